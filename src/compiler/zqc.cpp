@@ -1,0 +1,5 @@
+#include "zqc.h"
+
+int drvMain(int, char **) {
+    return 1;
+}

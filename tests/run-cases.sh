@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs the outside tests of one folder: every <name>.bas there is one case.
+#
+#   <name>.bas       the source (copied, with every <name>.* file and a <name>/
+#                    folder of fixtures, into a fresh temporary directory)
+#   <name>.args      optional: the zqc arguments on one line, split at blanks
+#                    (default: "<name>.bas")
+#   <name>.expected  what zqc prints on stdout, then "-- exit N"; optionally
+#                    followed by "-- run PROGRAM [ARGS]", the program's stdout
+#                    and another "-- exit N"
+#
+# Usage: run-cases.sh ZQC DIR [NAME...]
+set -u
+zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
+pass=0; fail=0
+
+run_case() {
+    local name=$1 work args out rc expect got section
+    work=$(mktemp -d)
+    cp -r "$dir/$name".* "$work/"
+    [ -d "$dir/$name" ] && cp -r "$dir/$name" "$work/"
+    if [ -f "$dir/$name.args" ]; then
+        read -r -a args < "$dir/$name.args"
+    else
+        args=("$name.bas")
+    fi
+    got=$(cd "$work" && "$zqc" "${args[@]}" < /dev/null 2>&1; echo "-- exit $?")
+    # A "-- run" line names the program to run once zqc has finished.
+    section=$(sed -n '/^-- run /{s/^-- run //;p;q}' "$dir/$name.expected")
+    if [ -n "$section" ]; then
+        local prog=($section)
+        got+=$'\n'"-- run $section"$'\n'
+        got+=$(cd "$work" && timeout 20 "./${prog[0]}" "${prog[@]:1}" < /dev/null 2>&1; echo "-- exit $?")
+    fi
+    expect=$(cat "$dir/$name.expected")
+    if [ "$got" == "$expect" ]; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $dir/$name"
+        diff <(echo "$expect") <(echo "$got") | head -40
+    fi
+    rm -rf "$work"
+}
+
+if [ $# -gt 0 ]; then
+    names=("$@")
+else
+    names=()
+    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
+fi
+for n in "${names[@]}"; do run_case "$n"; done
+echo "$pass passed, $fail failed"
+[ $fail -eq 0 ]
