@@ -1,0 +1,2 @@
+' hello.bas: the first program
+print "Hello, world!"
