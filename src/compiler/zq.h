@@ -13,16 +13,349 @@ constexpr zqbool zqTrue = -1;
 constexpr zqbool zqFalse = 0;
 
 // ---- driver: containers --------------------------------------------------
+// Pooled storage shared by every subsystem. The operations live in list.h,
+// stack.h, mempool.h, hash.h and arena.h. Link words are pointer-sized.
+
+// One heap block of nodes or items of a PoolList, ItemStack or ItemArena.
+struct PoolListChunk {
+    PoolListChunk *next; // null for the last chunk
+    void *memory;        // all nodes of the chunk in one heap block
+    int32_t count;       // nodes in the chunk
+};
+
+// Bits of PoolList::flags (callers pass -1 for all of them).
+enum PoolListFlags : int32_t {
+    plfZeroNodes = 1, // payloads are handed out all zero
+    plfLinkFree = 2,  // the nodes of every new chunk are threaded onto the free list
+    plfUsedList = 4,  // nodes in use are chained in allocation order
+};
+
+// A node: {prev link, next link, payload}. With plfUsedList the caller's item
+// is the payload behind the links; without it the item is the node itself.
+struct PoolListNode {
+    PoolListNode *prev;
+    PoolListNode *next; // on the free list: the next free node
+};
+
+// Fixed-size nodes carved from chunks, with a free list and an optional list
+// of the nodes in use. Grows by a quarter of its total when the free list runs dry.
+struct PoolList {
+    PoolListChunk *firstChunk, *lastChunk;
+    int32_t totalNodes;
+    int32_t nodeSize; // payload size + the two link words
+    PoolListNode *freeNode;
+    PoolListNode *firstUsed, *lastUsed;
+    int32_t flags;
+};
+
+// An item of an ItemStack: {prev, next, payload}.
+struct ItemStackItem {
+    ItemStackItem *prev;
+    ItemStackItem *next;
+};
+
+// A stack of fixed-size items; all items of all chunks form one chain that
+// `top` walks forward on push and backward on pop.
+struct ItemStack {
+    PoolListChunk *firstChunk, *lastChunk;
+    int32_t total;
+    int32_t itemSize; // payload size + the two link words
+    ItemStackItem *top; // null when the stack is empty
+    zqbool clearOnPop;
+};
+
+// Small-block allocator: class i holds blocks of (i+1) * granule bytes. Each
+// block is preceded by a header holding its class index.
+struct MemPool {
+    int32_t classCount;
+    int32_t granule;
+    PoolList *lists; // classCount list headers in one heap block
+};
+
+// A key/value item of a hash chain; items come from one pool shared by every table.
+struct HashChainItem {
+    const char *key; // kept by pointer, never copied; a heap block when the table owns keys
+    void *data;
+    HashChainItem *prev, *next;
+};
+
+struct HashBucket {
+    HashChainItem *head, *tail;
+};
+
+// A chained hash table from string keys to pointers.
+struct HashTable {
+    HashBucket *buckets;
+    int32_t bucketCount;
+    zqbool ownsKeys;
+};
+
+struct StringSetEntry {
+    char *text;    // heap copy owned by the set
+    int32_t value; // library sets: 0 = named by the user or a source, -1 = added by the driver
+};
+
+// An insertion-ordered set of texts, each with a value, indexed by a hash table.
+struct StringSet {
+    PoolList entries; // of StringSetEntry, all flags
+    HashTable index;  // text -> entry, keys not owned
+};
+
+// An item of an ItemArena: {next item in allocation order, payload}.
+struct ArenaItem {
+    ArenaItem *next;
+};
+
+// A bump allocator of fixed-size items chained in allocation order and rewound
+// in one step.
+struct ItemArena {
+    int32_t capacity;
+    int32_t leftInChunk;
+    char *chunkBase;
+    int32_t indexInChunk;
+    ArenaItem *tail; // the item taken last, null after set-up and rewind
+    PoolList chunks; // flags 0: a store of chunks only
+    PoolListChunk *currentChunk;
+};
 
 // ---- driver: options, targets and core state ------------------------------
 
 // ---- driver: diagnostics --------------------------------------------------
+// Numbered errors and warnings; the operations live in diag.h.
+
+struct SymbolRecord;
+struct CompoundContext;
+struct LookupResult;
+
+// Error numbers 1..327 and warning numbers 1..47, each with a fixed text
+// (and, for warnings, a level). Error -1 is a free-text error (#ERROR).
+using ErrorId = int32_t;
+using WarningId = int32_t;
+constexpr int32_t diagErrorIdCount = 327;
+constexpr int32_t diagWarningIdCount = 47;
+
+// Bits of the flags of a report: where the text goes behind the message.
+enum DiagFlags : int32_t {
+    dfTextAfterComma = 0x1, // ", " before the text
+    dfTextAfterColon = 0x2, // ": " before the text (neither bit: " ")
+    dfTextQuoted = 0x4,     // the text in double quotes
+};
+
+// The argument being checked while a call is built; the diagnostics name it
+// in every report made while the context is pushed.
+struct DiagParamContext {
+    SymbolRecord *proc;    // the procedure called, or null
+    int32_t tag;           // keyword token id of a built-in statement; -1 from the *InParam reports
+    int32_t paramIndex;    // 1-based
+    const char *paramName; // or null: taken from the procedure's parameter list
+};
+
+// What the diagnostics read of the layers above the driver. The lexer and the
+// symbol table sit higher up, so they hand their readers in when they start
+// (diagLexerHooks / diagSymbolHooks); a reader left null stands for "no
+// lexer context" (line 0, no token, no source line) or "no text".
+struct DiagLexerHooks {
+    int32_t (*currentLine)();   // line number of the current lexer context, 0 when none
+    int32_t (*tokenId)();       // id of the current token (lexerTokenId)
+    const char *(*tokenText)(); // text of the current token (lexerTokenText)
+    // The current source line (lexerCurrentLineText): fills marker with one
+    // blank (a tab under a tab) per character before the current token and
+    // "^"; with trim the line comes without leading and trailing blanks/tabs.
+    const char *(*currentLineText)(char *marker, int32_t markerSize, bool trim);
+};
+
+struct DiagSymbolHooks {
+    int32_t (*procFlags)(const SymbolRecord *proc);                    // ProcFlags word
+    int32_t (*symbolStatus)(const SymbolRecord *proc);                 // SymbolStatus word
+    const char *(*symbolId)(const SymbolRecord *proc);                 // id, or null/empty
+    const char *(*paramNameAt)(const SymbolRecord *proc, int32_t pos); // name of the pos-th (1-based) entry of the parameter list, or null
+    const char *(*procTypeText)(const SymbolRecord *proc);             // symtabProcTypeText
+    const char *(*procFullText)(const SymbolRecord *proc);             // symtabProcFullText
+    const char *(*mangledName)(const SymbolRecord *proc);              // symtabMangledName
+    const char *(*keywordText)(int32_t tokenId);                       // symtabKeywordText
+};
+
+extern DiagLexerHooks diagLexerHooks;
+extern DiagSymbolHooks diagSymbolHooks;
+
 
 // ---- parser state (filled by the parser) ---------------------------------
+// The parser's global record, shared with the symbol table, the syntax trees,
+// the diagnostics and the preprocessor.
+
+// Bits of ParserState::exprFlags. Every setter restores the bit it changed.
+enum ExprFlags : int32_t {
+    efCallArgParen = 0x1,   // a '(' at an argument's start may open a call statement's whole list
+    efArrayNeedsIndex = 0x2, // an array name without index is an error (on after the reset)
+    efInExpression = 0x4,   // inside an expression, not a statement's own target
+    efInScopeBlock = 0x8,   // inside an explicit SCOPE block
+    efStopAtEquals = 0x100, // '=' ends the expression instead of comparing
+    efStopAtGreater = 0x200, // '>' ends the expression; the lexer forms no ">="
+    efPpCondition = 0x400,  // a preprocessor condition is being evaluated
+    efNoArrayIndex = 0x1000, // a '(' after an array name opens no index list
+};
+
+constexpr int32_t exprFlagsAfterReset = efArrayNeedsIndex;
+constexpr uint32_t expectedTypeNone = 0x80000000u; // expectedType: no type expected
+
+struct ParserState {
+    ItemStack compoundStack;     // open blocks; made and freed by the module start and end
+    int32_t innermostBlockKind;  // opening-keyword token id of the innermost block, 0 none
+    int32_t stmtCounter;         // +1 per statement; one error is shown per statement
+    CompoundContext *forChain;   // innermost open block of each kind
+    CompoundContext *doChain;
+    CompoundContext *whileChain;
+    CompoundContext *selectChain;
+    CompoundContext *procChain;
+    CompoundContext *withChain;
+    PoolList letTargets;         // targets of one LET(...) = assignment
+    int32_t namespaceDepth;      // open NAMESPACE blocks, below 64
+    LookupResult *pendingLookup; // a lookup already made for the current token
+    int32_t scopeLevel;          // 0 module level, 1 in a procedure, +1 per scope
+    int32_t mangleMode;          // MangleMode of the innermost EXTERN block, 0 none
+    SymbolRecord *currentProc;   // procedure being parsed (the implicit main at module level)
+    SymbolRecord *currentScope;  // innermost open scope block, or null
+    PoolList argPool;            // argument records of the calls being parsed
+    int32_t parenDepth;          // nesting of parentheses and of bare argument lists
+    int32_t exprFlags;           // ExprFlags bits
+    uint32_t expectedType;       // TypeWord the expression should have; expectedTypeNone when none
+    SymbolRecord *expectedSubtype;
+    zqbool argEqualsSeen;        // '=' taken as a comparison in a call argument
+};
+
+extern ParserState parser;
+
+// Clears the per-module fields of the parser state (the containers are left to
+// their owners). Called first of all subsystem starts of a module.
+void parseStateReset();
 
 // ---- symbols --------------------------------------------------------------
 
 // ---- lexer ----------------------------------------------------------------
+// Tokens and the stack of lexer contexts. The operations live in lex.h
+// (contexts, tokens, lookahead, -pp echo), lex-decode.h (source decoders),
+// lex-number.h (number literals) and pp.h (the preprocessor).
+#include <string>
+
+struct SymbolRecord;
+struct LookupResult;
+
+// Token ids. A number literal's id is its data-type code (below 32); 33..255
+// are one-character tokens (the character code); keywords carry the ids of
+// the keyword table (260..518), and inside a directive line 266..288 name
+// the directives.
+enum TokenId : int32_t {
+    tkUnread = -1,          // a ring slot that has not been read yet
+    tkWhitespace = 32,      // a run of blanks and tabs, only under lfWhitespace
+    tkEof = 256,
+    tkEol = 257,
+    tkStatementSep = 258,   // ":"
+    tkComment = 259,        // "'": the comment's text stays in the stream
+    tkRem = 260,            // the keyword REM
+    tkString = 262,
+    tkEscapedString = 263,  // "!" prefix, or any literal under OPTION ESCAPE
+    tkRawString = 264,      // "$" prefix
+    tkIdentifier = 265,     // an identifier that is no keyword
+    tkEq = 299,             // "="
+    tkGreater = 300,        // ">"
+    tkLess = 301,           // "<"
+    tkNotEqual = 302,       // "<>"
+    tkLessEqual = 303,      // "<="
+    tkGreaterEqual = 304,   // ">="
+    tkImplies = 305,        // "=>"
+    tkArrow = 399,          // "->"
+};
+
+enum TokenClass : int32_t {
+    tcIdentifier = 0,
+    tcKeyword = 1,
+    tcSharedKeyword = 2,    // a keyword that user symbols may share
+    tcNumber = 3,
+    tcString = 4,
+    tcOperator = 5,         // the operator keywords included
+    tcDelimiter = 6,        // brackets , . ; : end of line, end of file, comment, whitespace
+    tcOther = 7,
+};
+
+// The flag bits every token-reading call takes.
+enum LexerFlags : int32_t {
+    lfNone = 0,
+    lfNoContinuation = 0x1,       // no "_" continuation, no truncation warnings, "." starts no number
+    lfNoExpand = 0x2,             // defines are not expanded, dotted names not joined
+    lfWhitespace = 0x4,           // blanks and tabs come back as a whitespace token
+    lfNoSuffix = 0x8,             // no type suffix after names and numbers; "." starts no number
+    lfKeepQuotes = 0x10,          // string tokens keep their prefix and quotes
+    lfNoLookup = 0x20,            // identifiers are not looked up
+    lfNoDottedJoin = 0x40,        // no dotted-name joining
+    lfDotInName = 0x80,           // "." is an identifier character
+    lfDirectiveLookup = 0x100,    // identifiers are looked up only in the context's altTable
+    lfNoBlockComment = 0x200,     // "/'" opens no block comment
+    lfNoLetterSuffix = 0x400,     // the letter suffixes of numbers (U, L, LL, D, F) are not taken
+    lfCheckSuffix = 0x800,        // suffix checks when a token is left
+    lfCheckSuffixDialect = 0x1000,
+    lfCheckSuffixNotString = 0x2000,
+};
+
+constexpr int32_t lexTextSize = 1028;       // bytes of a token's text buffer
+constexpr int32_t lexMaxStringChars = 1024; // string literal characters kept
+constexpr int32_t lexMaxNameChars = 128;    // identifier characters kept
+constexpr int32_t lexMaxNumberChars = 64;   // number literal characters kept
+constexpr int32_t lexBufferChars = 8192;    // decoded characters per refill
+
+// One token of a context's ring.
+struct LexToken {
+    int32_t id;                 // TokenId; -1 for a slot not read yet
+    int32_t tokenClass;         // TokenClass
+    int32_t dtype;              // literal type, suffix type, character code, or 0x80000000
+    char text[lexTextSize];     // NUL-terminated
+    int32_t length;             // characters in text
+    LookupResult *lookup;       // symbols found for an identifier or keyword
+    int32_t dottedLen;          // name: length before a joined "."; string: -1 after a backslash
+    int32_t suffix;             // ! # $ % & taken after an identifier, else 0
+    zqbool wsBefore;            // blanks, a continuation or a block comment came before
+    LexToken *next;             // next slot of the ring
+};
+
+// One source being read: the main file, an include file or a text evaluation.
+// Pending text (macro expansions, evaluated texts) is read before the file.
+// A wide character is one byte on this host, so one narrow text serves both
+// the 8-bit and the Unicode encodings.
+struct LexerContext {
+    LexToken ring[4];
+    int32_t lookaheadCount;     // tokens read ahead of the current one (0..3)
+    LexToken *current;
+    LexToken *lastRead;         // equal to current when nothing is read ahead
+    int32_t curChar;            // -1 when not read yet
+    int32_t peekChar1;
+    int32_t peekChar2;
+    int32_t line;               // current line, from 1
+    int32_t prevId;             // id of the token last left, -1 at the start
+    int32_t ppDepth;            // above 0 inside a directive or an evaluation
+    SymbolRecord *expandingDefine;
+    SymbolRecord *altTable;     // searched under lfDirectiveLookup
+    int32_t pendingCount;       // pending characters not read yet
+    const char *pendingPos;     // next pending character
+    std::string pendingText;
+    int32_t bufLeft;            // characters left in the buffer
+    unsigned char *bufPos;      // next character; null before the first refill
+    unsigned char buffer[lexBufferChars + 4];
+    int32_t bufFileOffset;      // one-based file position of the block's first byte
+    int32_t tokenFileOffset;    // zero-based file offset where the current token began
+    std::string lineText;       // current source line, kept for debug information
+    zqbool whitespaceSeen;      // a blank or tab was skipped since the last token began
+};
+
+// Main file, sixteen nested includes and one text evaluation inside the
+// deepest include.
+constexpr int32_t lexContextSlots = 18;
+
+struct LexerContextStack {
+    LexerContext slots[lexContextSlots];
+};
+
+extern LexerContextStack lexerContextStack;
+extern LexerContext *lexerCurrent;
+
 
 // ---- trees and the backend interface -------------------------------------
 

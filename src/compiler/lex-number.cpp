@@ -1,0 +1,4 @@
+// lex-number: number literals.
+#include "lex-number.h"
+
+void lexerReadNumber(LexToken *, int32_t) {}
