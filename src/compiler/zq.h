@@ -150,35 +150,6 @@ struct DiagParamContext {
     const char *paramName; // or null: taken from the procedure's parameter list
 };
 
-// What the diagnostics read of the layers above the driver. The lexer and the
-// symbol table sit higher up, so they hand their readers in when they start
-// (diagLexerHooks / diagSymbolHooks); a reader left null stands for "no
-// lexer context" (line 0, no token, no source line) or "no text".
-struct DiagLexerHooks {
-    int32_t (*currentLine)();   // line number of the current lexer context, 0 when none
-    int32_t (*tokenId)();       // id of the current token (lexerTokenId)
-    const char *(*tokenText)(); // text of the current token (lexerTokenText)
-    // The current source line (lexerCurrentLineText): fills marker with one
-    // blank (a tab under a tab) per character before the current token and
-    // "^"; with trim the line comes without leading and trailing blanks/tabs.
-    const char *(*currentLineText)(char *marker, int32_t markerSize, bool trim);
-};
-
-struct DiagSymbolHooks {
-    int32_t (*procFlags)(const SymbolRecord *proc);                    // ProcFlags word
-    int32_t (*symbolStatus)(const SymbolRecord *proc);                 // SymbolStatus word
-    const char *(*symbolId)(const SymbolRecord *proc);                 // id, or null/empty
-    const char *(*paramNameAt)(const SymbolRecord *proc, int32_t pos); // name of the pos-th (1-based) entry of the parameter list, or null
-    const char *(*procTypeText)(const SymbolRecord *proc);             // symtabProcTypeText
-    const char *(*procFullText)(const SymbolRecord *proc);             // symtabProcFullText
-    const char *(*mangledName)(const SymbolRecord *proc);              // symtabMangledName
-    const char *(*keywordText)(int32_t tokenId);                       // symtabKeywordText
-};
-
-extern DiagLexerHooks diagLexerHooks;
-extern DiagSymbolHooks diagSymbolHooks;
-
-
 // ---- parser state (filled by the parser) ---------------------------------
 // The parser's global record, shared with the symbol table, the syntax trees,
 // the diagnostics and the preprocessor.
