@@ -119,6 +119,350 @@ struct ItemArena {
 };
 
 // ---- driver: options, targets and core state ------------------------------
+// The option record, the fixed target, CPU, family, dialect and backend
+// tables, and the one global record of the compiler core. The operations are
+// implemented in zq.cpp.
+#include <string>
+
+struct SymbolRecord;
+struct SyntaxNode;
+
+// Option ids: the index passed to coreOptionGet / coreOptionSet.
+enum CoreOptionId : int32_t {
+    optOutputKind = 0,       // 0 executable, 1 static library, 2 dynamic library, 3 objects only
+    optPreprocessOnly = 1,
+    optBackend = 2,          // BackendId
+    optTargetOs = 3,         // TargetOsId
+    optCpu = 4,              // CpuId
+    optFpu = 5,              // 0 x87, 1 sse
+    optFpMode = 6,           // 0 precise, 1 fast
+    optVectorize = 7,        // 0..2
+    optOptimize = 8,         // 0..3
+    optAsmSyntax = 9,        // 0 intel, 1 att
+    optDialect = 10,         // DialectId
+    optDialectForced = 11,   // dialect given by -forcelang
+    optDebug = 12,
+    optDebugInfo = 13,
+    optAssertions = 14,
+    optErrorCheck = 15,
+    optResumeError = 16,
+    optExtraErrorCheck = 17,
+    optErrorLocation = 18,
+    optNullPtrCheck = 19,
+    optUnwindInfo = 20,
+    optArrayBoundCheck = 21,
+    optProfile = 22,
+    optWarnLevel = 23,       // lowest warning level shown
+    optShowErrorLine = 24,
+    optMaxErrors = 25,
+    optWarnFlags = 26,       // WarnFlagBits
+    optGosubSetjmp = 27,
+    optValistAsPointer = 28,
+    optNoThiscall = 29,
+    optAltRuntime = 30,      // link "zqrt" instead of "zq"
+    optExport = 31,
+    optMsBitfields = 32,
+    optLookup108 = 33,
+    optMultithreaded = 34,
+    optGfx = 35,
+    optPic = 36,
+    optStackSize = 37,       // bytes
+    optCtInfo = 38,          // read and write compile-time info
+    optShowIncludes = 39,
+    optGuiSubsystem = 40,
+    optNoCmdline = 41,       // #cmdline disabled
+};
+constexpr int32_t coreOptionCount = 42;
+
+// Bits of optWarnFlags.
+enum WarnFlagBits : int32_t {
+    wfEscape = 0x1,
+    wfParam = 0x2,
+    wfNext = 0x8,
+    wfSignedness = 0x20,
+    wfFuncPtr = 0x40,
+    wfConstness = 0x80,
+    wfSuffix = 0x100,
+    wfWarningsAreErrors = 0x200,
+};
+
+// The 42 option values, stored in id order except that the array bounds check
+// sits between the error location and the null-pointer check.
+struct CoreOptions {
+    int32_t outputKind;
+    int32_t preprocessOnly;
+    int32_t backend;
+    int32_t targetOs;
+    int32_t cpu;
+    int32_t fpu;
+    int32_t fpMode;
+    int32_t vectorize;
+    int32_t optimize;
+    int32_t asmSyntax;
+    int32_t dialect;
+    int32_t dialectForced;
+    int32_t debug;
+    int32_t debugInfo;
+    int32_t assertions;
+    int32_t errorCheck;
+    int32_t resumeError;
+    int32_t extraErrorCheck;
+    int32_t errorLocation;
+    int32_t arrayBoundCheck;
+    int32_t nullPtrCheck;
+    int32_t unwindInfo;
+    int32_t profile;
+    int32_t warnLevel;
+    int32_t showErrorLine;
+    int32_t maxErrors;
+    int32_t warnFlags;
+    int32_t gosubSetjmp;
+    int32_t valistAsPointer;
+    int32_t noThiscall;
+    int32_t altRuntime;
+    int32_t exportPublic;
+    int32_t msBitfields;
+    int32_t lookup108;
+    int32_t multithreaded;
+    int32_t gfx;
+    int32_t pic;
+    int32_t stackSize;
+    int32_t ctInfo;
+    int32_t showIncludes;
+    int32_t guiSubsystem;
+    int32_t noCmdline;
+};
+
+enum TargetOsId : int32_t {
+    osWin32 = 0, osCygwin = 1, osLinux = 2, osDos = 3, osXbox = 4, osFreebsd = 5,
+    osDragonfly = 6, osSolaris = 7, osOpenbsd = 8, osDarwin = 9, osNetbsd = 10, osJs = 11,
+};
+constexpr int32_t coreTargetCount = 12;
+
+enum CpuId : int32_t {
+    cpu386 = 0, cpu486 = 1, cpu586 = 2, cpu686 = 3, cpuAthlon = 4, cpuAthlonXp = 5,
+    cpuAthlonFx = 6, cpuK8Sse3 = 7, cpuPentiumMmx = 8, cpuPentium2 = 9, cpuPentium3 = 10,
+    cpuPentium4 = 11, cpuPentium4Sse3 = 12, cpuX86_64 = 13, cpuArmv6 = 14, cpuArmv7a = 15,
+    cpuAarch64 = 16, cpuPowerpc = 17, cpuPowerpc64 = 18, cpuPowerpc64le = 19, cpuAsmjs = 20,
+};
+constexpr int32_t coreCpuCount = 21;
+
+enum ArchFamilyId : int32_t {
+    afX86 = 0, afX86_64 = 1, afArm = 2, afAarch64 = 3, afPowerpc = 4, afPowerpc64 = 5,
+    afPowerpc64le = 6, afAsmjs = 7,
+};
+constexpr int32_t coreArchFamilyCount = 8;
+
+enum DialectId : int32_t { dlZq = 0, dlDeprecated = 1, dlZqlite = 2, dlQb = 3 };
+constexpr int32_t coreDialectCount = 4;
+
+enum BackendId : int32_t { beGas = 0, beGcc = 1, beLlvm = 2, beGas64 = 3 };
+constexpr int32_t coreBackendCount = 4;
+
+enum TargetFlags : int32_t {
+    tfUnixLike = 0x1,
+    tfExportDirective = 0x4,
+    tfCalleePopsResultPointer = 0x8,
+    tfSmallUdtResultInRegs = 0x10,
+    tfAlignStack16 = 0x20,
+    tfObjElf = 0x40,
+    tfObjCoff = 0x80,
+    tfObjMachO = 0x100,
+};
+
+// Language features of a dialect (bits of CoreState::dialectMask).
+enum DialectFeature : uint32_t {
+    featScopeBlocks = 0x2,
+    featNamespaces = 0x4,
+    featExternBlocks = 0x8,
+    featOverload = 0x10,
+    featOperator = 0x20,
+    featMembers = 0x40,          // constructors, destructors, properties, member procedures
+    featInitialisers = 0x80,
+    featInlineErrorLine = 0x100, // error lines show the source line inline
+    featVar = 0x800,
+    featGosub = 0x10000,
+    featCall = 0x20000,
+    featLet = 0x40000,
+    featDottedNames = 0x80000,
+    featLineNumbers = 0x100000,
+    featImplicitVars = 0x200000,
+    featDefTypeSuffixes = 0x400000, // DEFxxx and type suffixes
+    featSuffixRules = 0x800000,
+    featMetacommands = 0x1000000,   // '$ metacommands
+    featOptionStatements = 0x2000000, // OPTION statements and LPRINT
+    featResume = 0x8000000,
+};
+
+struct TargetInfo {
+    const char *name;
+    int32_t wcharType;       // data-type code of the wide character: 3 ubyte, 6 ushort, 12 ulong
+    int32_t defaultCallConv; // CallConv
+    int32_t stdcallCallConv; // what STDCALL means: 1 decorated, 2 undecorated
+    int32_t flags;           // TargetFlags
+};
+
+struct CpuInfo {
+    const char *toolchainName; // given to gcc and llc; null: use name
+    const char *name;
+    int32_t family;            // ArchFamilyId
+    int32_t bits;              // 32 or 64
+    zqbool bigEndian;
+};
+
+struct ArchFamilyInfo {
+    const char *name;
+    int32_t defaultCpu; // CpuId
+};
+
+struct DialectInfo {
+    const char *name;
+    uint32_t featureMask; // DialectFeature bits
+};
+
+// The -target names with their OS and CPU.
+struct LegacyTargetRow {
+    const char *name;
+    int32_t osId;
+    int32_t cpuId;
+};
+
+// The architecture and OS words of a target triplet.
+struct TripletArchRow {
+    const char *name;
+    int32_t cpuId;
+};
+
+struct TripletOsRow {
+    const char *name;
+    int32_t osId;
+};
+
+// Bits of the restart words of CoreState.
+enum RestartFlags : int32_t {
+    rfDialect = 1, // the dialect was changed by #lang
+    rfModule = 2,  // compile the module again
+    rfRun = 4,     // compile the whole run again
+};
+
+// Source encodings found by the byte-order mark.
+enum SourceEncoding : int32_t {
+    encNone = 0, encUtf8 = 1, encUtf16Le = 2, encUtf16Be = 3, encUtf32Le = 4, encUtf32Be = 5,
+};
+
+constexpr int32_t corePathSize = 261; // file and directory names: 260 characters + NUL
+constexpr int32_t coreNameSize = 128; // entry names
+
+// The file being read.
+struct InputFileContext {
+    int32_t fileNumber;       // host file number of the open source file
+    char name[corePathSize];  // the path as opened
+    const char *includedItem; // its key in CoreState::includedFiles (upper-cased path)
+    zqbool isMain;
+    int32_t encoding;         // SourceEncoding
+};
+
+// The one global record of the compiler core; fields marked "module" are set
+// when a module begins.
+struct CoreState {
+    PoolList cmdlineDefines;   // "-d" texts, name or name=value
+    PoolList preIncludeFiles;  // "-include" files
+    PoolList includeDirs;      // "-i" directories, then the installation's include directory
+    CoreOptions optionValues;
+    TargetInfo activeTarget;   // copy of the row of optTargetOs
+    zqbool wcharIsByte;        // module: the target's wide character has size 1
+    zqbool symbolsUnderscored; // module: global symbols get a leading underscore
+    int32_t ptrByteSize;       // module: 0, then 4 or 8 from the symbol table's start-up
+    InputFileContext inputFile;
+    int32_t outFileNumber;     // the backend's output file
+    char outFileName[corePathSize];
+    zqbool isMainModule;
+    int32_t ppFileNumber;      // the ".pp.bas" output, 0 when none
+    HashTable includedFiles;   // module: every file read in the module
+    HashTable includeOnceFiles; // module: files entered through #include
+    HashTable pragmaOnceFiles; // module: files that used the "once" pragma
+    int32_t includeDepth;      // module: 0..16
+    char entryName[coreNameSize]; // module: the -entry name
+    SymbolRecord *mainProc;    // module: the implicit main procedure
+    SyntaxNode *mainInitCall;  // the runtime-initialisation call of the implicit main procedure
+    uint32_t dialectMask;      // featureMask of optDialect
+    int32_t langIntTypes[8];   // module: data-type codes for literals and integer keywords
+    int32_t optionBase;        // module: OPTION state
+    int32_t defaultParamMode;
+    zqbool explicitVars;
+    zqbool publicProcs;
+    zqbool escapeStrings;
+    zqbool dynamicArrays;
+    zqbool gosubEnabled;
+    zqbool moduleActive;       // from coreModuleBegin to coreModuleFinish
+    int32_t moduleNumber;      // module: 1-based
+    int32_t restartPending;    // RestartFlags words
+    int32_t restartRequested;
+    int32_t restartDone;
+    int32_t restartsAccepted;
+    StringSet libSet;          // module: libraries named by the module
+    StringSet libPathSet;      // module: library paths named by the module
+    zqbool ctInfoStarted;      // module: the compile-time-info section was opened
+};
+
+extern CoreState core;
+
+// A growable string (narrow or wide; the host's wide character is one byte).
+// The operations live in dynstr.h.
+struct DynStr {
+    char *data;       // NUL-terminated; null when there is no buffer
+    int32_t length;   // characters in use
+    int32_t capacity; // characters the buffer holds without the terminator
+};
+
+// The fixed tables, indexed by their ids.
+extern const TargetInfo coreTargetTable[coreTargetCount];
+extern const CpuInfo coreCpuTable[coreCpuCount];
+extern const ArchFamilyInfo coreArchFamilyTable[coreArchFamilyCount];
+extern const DialectInfo coreDialectTable[coreDialectCount];
+extern const char *const coreBackendNames[coreBackendCount];
+constexpr int32_t coreLegacyTargetCount = 12;
+constexpr int32_t coreTripletArchCount = 17;
+constexpr int32_t coreTripletOsCount = 11;
+extern const LegacyTargetRow coreLegacyTargets[coreLegacyTargetCount];
+extern const TripletArchRow coreTripletArchs[coreTripletArchCount];
+extern const TripletOsRow coreTripletOses[coreTripletOsCount];
+
+// Options.
+void coreInitDefaults();
+void coreOptionSet(int32_t id, int32_t value);
+int32_t coreOptionGet(int32_t id);
+void coreOptionSetFromSource(int32_t id, int32_t value);
+void coreAddIncludeDir(const char *dir);
+void coreAddCmdlineDefine(const char *text);
+void coreAddPreInclude(const char *file);
+void coreApplyDialect();
+void coreApplyTarget();
+uint32_t coreDialectFlagsAt(int32_t dialectId);
+const char *coreDialectNameAt(int32_t dialectId);
+int32_t coreDialectFromName(const char *name);
+const char *coreBackendName();
+int32_t coreVaListKind();
+
+// Targets and CPUs.
+zqbool coreCrossCompiling();
+std::string coreTargetNameFor(int32_t osId, int32_t cpuId);
+std::string coreTargetLabel();
+std::string coreHostLabel();
+int32_t coreOsIdFromName(const char *name);
+int32_t coreArchFamilyFromName(const char *name);
+int32_t coreArchFamilyDefaultCpu(const char *familyName);
+int32_t coreCpuFromName(const char *text);
+const char *coreCpuName();
+const char *coreCpuToolchainName();
+int32_t coreCpuBits();
+zqbool coreCpuIs64();
+int32_t coreDefaultCpuBits();
+int32_t coreCpuFamily();
+zqbool coreCpuBigEndian();
+zqbool coreObjFormatElf();
+zqbool coreObjFormatCoff();
+zqbool coreObjFormatMachO();
 
 // ---- driver: diagnostics --------------------------------------------------
 // Numbered errors and warnings; the operations live in diag.h.
@@ -206,8 +550,6 @@ void parseStateReset();
 // Tokens and the stack of lexer contexts. The operations live in lex.h
 // (contexts, tokens, lookahead, -pp echo), lex-decode.h (source decoders),
 // lex-number.h (number literals) and pp.h (the preprocessor).
-#include <string>
-
 struct SymbolRecord;
 struct LookupResult;
 
@@ -289,8 +631,8 @@ struct LexToken {
 
 // One source being read: the main file, an include file or a text evaluation.
 // Pending text (macro expansions, evaluated texts) is read before the file.
-// A wide character is one byte on this host, so one narrow text serves both
-// the 8-bit and the Unicode encodings.
+// A wide character is one byte on this host, so the narrow and the wide form
+// of pendingText hold the same bytes.
 struct LexerContext {
     LexToken ring[4];
     int32_t lookaheadCount;     // tokens read ahead of the current one (0..3)
@@ -306,13 +648,13 @@ struct LexerContext {
     SymbolRecord *altTable;     // searched under lfDirectiveLookup
     int32_t pendingCount;       // pending characters not read yet
     const char *pendingPos;     // next pending character
-    std::string pendingText;
+    DynStr pendingText;         // pending macro or evaluation text
     int32_t bufLeft;            // characters left in the buffer
     unsigned char *bufPos;      // next character; null before the first refill
     unsigned char buffer[lexBufferChars + 4];
     int32_t bufFileOffset;      // one-based file position of the block's first byte
     int32_t tokenFileOffset;    // zero-based file offset where the current token began
-    std::string lineText;       // current source line, kept for debug information
+    DynStr lineText;            // current source line, kept for debug information
     zqbool whitespaceSeen;      // a blank or tab was skipped since the last token began
 };
 

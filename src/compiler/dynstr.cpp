@@ -1,0 +1,2 @@
+// dynstr: growable strings.
+#include "dynstr.h"

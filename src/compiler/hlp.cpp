@@ -1,0 +1,2 @@
+// hlp: general helpers.
+#include "hlp.h"

@@ -1,0 +1,210 @@
+// host: the Linux layer under the dos host: directories, the environment,
+// numbered files and the console.
+#include "host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+// The open files: slot i holds file number i + 1, null when free.
+struct HostFileState {
+    std::vector<FILE *> files;
+};
+
+static HostFileState hostFiles;
+
+static FILE *fileOf(int32_t fileNumber) {
+    if (fileNumber < 1 || fileNumber > (int32_t)hostFiles.files.size())
+        return nullptr;
+    return hostFiles.files[fileNumber - 1];
+}
+
+// Any processor this runs on is at least a 686 as far as the compiler cares.
+int32_t hostCpuFamily() { return 6; }
+
+std::string hostExeDirectory() {
+    std::vector<char> buffer(4096);
+    ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (n <= 0)
+        return "";
+    std::string path(buffer.data(), (size_t)n);
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return "";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string hostCurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() >= 65536)
+            return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string dir(buffer.data());
+    if (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    return dir;
+}
+
+const char *hostGetEnv(const char *name) { return name != nullptr ? std::getenv(name) : nullptr; }
+
+// ---- numbered files --------------------------------------------------------
+
+int32_t hostFileOpen(const char *name, int32_t mode) {
+    if (name == nullptr || *name == '\0')
+        return 0;
+    FILE *f = nullptr;
+    switch (mode) {
+    case hfmInput: f = std::fopen(name, "rb"); break;
+    case hfmOutput: f = std::fopen(name, "wb"); break;
+    case hfmAppend: f = std::fopen(name, "ab"); break;
+    case hfmBinary:
+        f = std::fopen(name, "r+b");
+        if (f == nullptr)
+            f = std::fopen(name, "w+b");
+        break;
+    case hfmBinaryRead: f = std::fopen(name, "rb"); break;
+    default: return 0;
+    }
+    if (f == nullptr)
+        return 0;
+    for (size_t i = 0; i < hostFiles.files.size(); i++) {
+        if (hostFiles.files[i] == nullptr) {
+            hostFiles.files[i] = f;
+            return (int32_t)i + 1;
+        }
+    }
+    hostFiles.files.push_back(f);
+    return (int32_t)hostFiles.files.size();
+}
+
+void hostFileClose(int32_t fileNumber) {
+    if (fileNumber == 0) {
+        for (FILE *&f : hostFiles.files) {
+            if (f != nullptr)
+                std::fclose(f);
+            f = nullptr;
+        }
+        return;
+    }
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr)
+        return;
+    std::fclose(f);
+    hostFiles.files[fileNumber - 1] = nullptr;
+}
+
+bool hostFileLineInput(int32_t fileNumber, std::string &line) {
+    line.clear();
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr)
+        return false;
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return false;
+    for (; c != EOF; c = std::fgetc(f)) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            int next = std::fgetc(f);
+            if (next != '\n' && next != EOF)
+                std::ungetc(next, f);
+            break;
+        }
+        line.push_back((char)c);
+    }
+    return true;
+}
+
+int32_t hostFileRead(int32_t fileNumber, void *buffer, int32_t size) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr || buffer == nullptr || size <= 0)
+        return 0;
+    return (int32_t)std::fread(buffer, 1, (size_t)size, f);
+}
+
+bool hostFileWrite(int32_t fileNumber, const void *data, int32_t size) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr || size < 0)
+        return false;
+    if (size == 0)
+        return true;
+    return std::fwrite(data, 1, (size_t)size, f) == (size_t)size;
+}
+
+bool hostFilePrint(int32_t fileNumber, const std::string &text) {
+    return hostFileWrite(fileNumber, text.data(), (int32_t)text.size());
+}
+
+int64_t hostFilePosition(int32_t fileNumber) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr)
+        return 0;
+    long pos = std::ftell(f);
+    return pos < 0 ? 0 : (int64_t)pos + 1;
+}
+
+bool hostFileSeek(int32_t fileNumber, int64_t position) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr || position < 1)
+        return false;
+    return std::fseek(f, (long)(position - 1), SEEK_SET) == 0;
+}
+
+int64_t hostFileLength(int32_t fileNumber) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr)
+        return -1;
+    std::fflush(f);
+    long here = std::ftell(f);
+    if (here < 0 || std::fseek(f, 0, SEEK_END) != 0)
+        return -1;
+    long end = std::ftell(f);
+    std::fseek(f, here, SEEK_SET);
+    return end;
+}
+
+bool hostFileEof(int32_t fileNumber) {
+    FILE *f = fileOf(fileNumber);
+    if (f == nullptr)
+        return true;
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return true;
+    std::ungetc(c, f);
+    return false;
+}
+
+bool hostFileDelete(const char *name) { return name != nullptr && std::remove(name) == 0; }
+
+bool hostFileRename(const char *from, const char *to) {
+    return from != nullptr && to != nullptr && std::rename(from, to) == 0;
+}
+
+int64_t hostFileLengthByName(const char *name) {
+    if (name == nullptr)
+        return -1;
+    FILE *f = std::fopen(name, "rb");
+    if (f == nullptr)
+        return -1;
+    int64_t length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0)
+        length = std::ftell(f);
+    std::fclose(f);
+    return length;
+}
+
+// ---- console -----------------------------------------------------------------
+
+void hostConsoleLine(const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void hostConsoleText(const std::string &text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
