@@ -1,8 +1,270 @@
-// zqc: program entry and the run loop.
+// zqc: the program entry and the run loop: start-up, the command line and the
+// settling of options, -version, -help and -print, the compile of every
+// source module (again when a source asks for a restart), the build stages,
+// and the one exit that deletes the temporary files.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "diag.h"
+#include "hash.h"
+#include "hlp.h"
+#include "host.h"
+#include "list.h"
+#if __has_include("objinfo.h")
+#include "objinfo.h"
+#define ZQC_HAVE_OBJINFO 1
+#endif
+#include "zq-module.h"
+#include "zqc-build.h"
+#include "zqc-link.h"
 #include "zqc.h"
 
 DriverState driver;
 
-int drvMain(int, char **) {
-    return 1;
+namespace {
+
+void setField(char *field, size_t size, const std::string &text) {
+    size_t n = text.size() < size - 1 ? text.size() : size - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+bool setIsEmpty(const StringSet &set) {
+    return poolListFirst(&set.entries) == nullptr;
+}
+
+bool backendIsCOrLlvm() {
+    int32_t backend = coreOptionGet(optBackend);
+    return backend == beGcc || backend == beLlvm;
+}
+
+// A -print request: one line, then the end of the run.
+[[noreturn]] void answerPrintRequest(bool haveInputs) {
+    std::string line;
+    switch (driver.printRequest) {
+    case prHost: line = coreHostLabel(); break;
+    case prTarget: line = coreTargetLabel(); break;
+    case prOutputName:
+        if (haveInputs) drvPickMainModule();
+        drvOutputFileName();
+        line = driver.outputName;
+        break;
+    case prLibDir: line = driver.libDir; break;
+    default: line = drvSourceSha1(); break;
+    }
+    hostConsoleLine(line);
+    drvQuit(0);
+}
+
+// The stages after the modules, each ending the run when it fails; -pp, -r,
+// -rr and -c stop between them.
+[[noreturn]] void runBuildStages() {
+    if (!drvBuildXpmModule()) drvQuit(1);
+    if (driver.stopAfterCompile != zqFalse) drvQuit(0);
+    if (backendIsCOrLlvm()) drvRunCCompilerAll();
+    if (driver.stopAfterCCompile != zqFalse) drvQuit(0);
+    drvRunAssemblerAll();
+    drvRunResourceCompilerAll();
+    drvBuildXpmObject();
+    if (coreOptionGet(optOutputKind) == 3) drvQuit(0);
+    drvAddDefaultLibPaths();
+#ifdef ZQC_HAVE_OBJINFO
+    if (coreOptionGet(optCtInfo) != zqFalse && !coreCrossCompiling()) drvScanInputCtInfo();
+#endif
+    if (coreOptionGet(optOutputKind) == 1) drvQuit(drvBuildArchive() ? 0 : 1);
+    if (driver.noDefaultLibs == zqFalse) drvAddDefaultLibs();
+    drvQuit(drvLinkOutput() ? 0 : 1);
+}
+
+} // namespace
+
+void drvStartup() {
+    driver.pendingOptionId = -1;
+    driver.pendingBackend = -1;
+    driver.pendingCpu = -1;
+    driver.pendingAsmSyntax = -1;
+    poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
+    poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
+    poolListInitStrings(&driver.tempFiles, 16);
+    poolListInitStrings(&driver.objectInputs, 64);
+    poolListInitStrings(&driver.libraryInputs, 16);
+    strSetCreate(&driver.cmdlineLibs, 16);
+    strSetCreate(&driver.cmdlineLibPaths, 16);
+    strSetCreate(&driver.linkLibs, 32);
+    strSetCreate(&driver.linkLibPaths, 32);
+    coreInitDefaults();
+    driver.stripSymbols = zqTrue;
+    driver.cmdlineDialect = coreOptionGet(optDialect);
+    driver.printRequest = prNone;
+}
+
+void drvQuit(int32_t exitCode) {
+    for (auto *name = static_cast<char **>(poolListFirst(&driver.tempFiles)); name != nullptr;
+         name = static_cast<char **>(poolListNext(name))) {
+        hostFileDelete(*name);
+    }
+    std::exit(exitCode);
+}
+
+void drvTrackTempFile(const char *name) {
+    poolListAddString(&driver.tempFiles, name);
+}
+
+char **drvAddObjectInput(const char *name) {
+    return poolListAddString(&driver.objectInputs, name);
+}
+
+void drvPickMainModule() {
+    if (driver.mainModuleName[0] != '\0') return;
+    std::string name = "unnamed";
+    auto *source = static_cast<InputEntry *>(poolListFirst(&driver.sourceInputs));
+    auto *object = static_cast<char **>(poolListFirst(&driver.objectInputs));
+    if (source != nullptr) name = source->fileName;
+    else if (object != nullptr) name = *object;
+    setField(driver.mainModuleName, sizeof driver.mainModuleName, pathWithoutExt(name));
+}
+
+std::string drvStageFileName(const InputEntry *entry, int32_t stage) {
+    std::string base = pathWithoutExt(*entry->objectName);
+    if (stage == 1) {
+        int32_t backend = coreOptionGet(optBackend);
+        if (backend == beGcc) return base + ".c";
+        if (backend == beLlvm) return base + ".ll";
+        return base + ".asm";
+    }
+    return base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
+}
+
+void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber) {
+    std::string outName = drvStageFileName(entry, 1);
+    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
+    if (driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse))
+        drvTrackTempFile(outName.c_str());
+
+    std::string ppName;
+    bool preprocessOnly = coreOptionGet(optPreprocessOnly) != zqFalse;
+    if (preprocessOnly) {
+        ppName = *entry->objectName;
+        if (entry->explicitObjectName == zqFalse) ppName = pathWithoutExt(ppName) + ".pp.bas";
+    }
+
+    if (driver.verbose != zqFalse) {
+        std::string line = "compiling: ";
+        line.append(14 - line.size(), ' ');
+        line += std::string(entry->fileName) + " -o " + outName;
+        if (preprocessOnly) line += " -pp " + ppName;
+        if (isMain) line += " (main module)";
+        else if (isCtInfoModule) line += " (ZQ compile-time info)";
+        hostConsoleLine(line);
+    }
+
+    int32_t savedDialect = coreOptionGet(optDialect);
+    int32_t savedOutputKind = coreOptionGet(optOutputKind);
+    if (isCtInfoModule) coreOptionSet(optOutputKind, 3);
+
+    for (;;) {
+        coreModuleBegin(isMain ? zqTrue : zqFalse, driver.entryProcName, moduleNumber);
+        if (isCtInfoModule) coreLibListsLoad(&driver.linkLibs, &driver.linkLibPaths);
+        else coreLibListsLoad(&driver.cmdlineLibs, &driver.cmdlineLibPaths);
+        coreCompileSourceFile(entry->fileName, outName.c_str(), ppName.c_str(),
+                              isMain ? zqTrue : zqFalse);
+        if (diagErrorCount() > 0) drvQuit(1);
+
+        if (coreRestartPending()) {
+            coreRestartAccept(rfDialect | rfModule);
+            coreModuleFinish();
+            // A whole-run restart goes back to the run loop; a dialect or
+            // module restart compiles this module again.
+            if (coreRestartPending()) {
+                coreOptionSet(optDialect, savedDialect);
+                return;
+            }
+            continue;
+        }
+
+        if (!isCtInfoModule) coreLibListsStore(&driver.linkLibs, &driver.linkLibPaths);
+        coreModuleFinish();
+        if (isCtInfoModule) coreOptionSet(optOutputKind, savedOutputKind);
+        coreOptionSet(optDialect, savedDialect);
+        return;
+    }
+}
+
+void drvCompileModules() {
+    int32_t kind = coreOptionGet(optOutputKind);
+    bool markMain = kind == 0 || kind == 2 || driver.mainModuleGiven != zqFalse;
+    std::string mainBase;
+    if (markMain) mainBase = pathFileName(driver.mainModuleName);
+
+    if (poolListFirst(&driver.sourceInputs) == nullptr) {
+        strSetInsertAll(&driver.linkLibs, &driver.cmdlineLibs);
+        strSetInsertAll(&driver.linkLibPaths, &driver.cmdlineLibPaths);
+        return;
+    }
+
+    int32_t number = 1;
+    for (auto *entry = static_cast<InputEntry *>(poolListFirst(&driver.sourceInputs)); entry != nullptr;
+         entry = static_cast<InputEntry *>(poolListNext(entry)), number++) {
+        bool isMain = markMain && pathFileName(pathWithoutExt(entry->fileName)) == mainBase;
+        drvCompileModule(entry, isMain, false, number);
+        if (coreRestartPending()) return;
+    }
+}
+
+int drvMain(int argc, char **argv) {
+    if (hostCpuFamily() < 4) {
+        hostConsoleLine("This program requires at least a 486 to run.");
+        return 1;
+    }
+    drvStartup();
+    if (argc <= 1) {
+        drvShowUsage(false);
+        drvQuit(1);
+    }
+
+    drvParseArgv(argc, argv);
+    drvSettleOptions();
+    if (driver.showVersion != zqFalse) {
+        drvShowVersion(driver.verbose != zqFalse);
+        drvQuit(0);
+    }
+    if (driver.verbose != zqFalse) {
+        driver.showVersion = zqTrue;
+        drvShowVersion(false);
+    }
+    if (driver.showHelp != zqFalse) {
+        drvShowUsage(driver.verbose != zqFalse);
+        drvQuit(1);
+    }
+
+    for (;;) {
+        drvResolvePrefix();
+        drvResolveDirs();
+        if (driver.verbose != zqFalse) drvShowTargetInfo();
+        coreAddIncludeDir(driver.incDir);
+
+        bool haveInputs = poolListFirst(&driver.sourceInputs) != nullptr ||
+                          poolListFirst(&driver.objectInputs) != nullptr ||
+                          !setIsEmpty(driver.cmdlineLibs) ||
+                          poolListFirst(&driver.libraryInputs) != nullptr;
+        if (driver.printRequest >= 0) answerPrintRequest(haveInputs);
+
+        drvPickMainModule();
+        if (!haveInputs) {
+            drvShowUsage(driver.verbose != zqFalse);
+            drvQuit(1);
+        }
+
+        drvCompileModules();
+        if (!coreRestartPending()) break;
+        // A whole-run restart: the inputs, the temporary files and the link
+        // sets stay; what the sources changed stays changed.
+        coreRestartAccept(rfRun);
+        diagResume();
+        drvSettleOptions();
+        if (driver.verbose != zqFalse) hostConsoleLine("Restarting zqc ...");
+    }
+
+    runBuildStages();
 }

@@ -6,16 +6,8 @@
 
 #include <string>
 
-#include "zq.h"
-#if __has_include("dynstr.h")
 #include "dynstr.h"
-#else
-struct DynStr { // placeholder until the growable strings land
-    char *data;
-    int32_t length;
-    int32_t capacity;
-};
-#endif
+#include "zq.h"
 
 // ---- records ---------------------------------------------------------------
 
