@@ -545,6 +545,474 @@ extern ParserState parser;
 void parseStateReset();
 
 // ---- symbols --------------------------------------------------------------
+// Type words, symbol records with their per-class parts, member lists and
+// hashed tables, lookup results and the keyword rows. The operations live in
+// symb.h and the symb-*.h headers.
+
+struct SymbolRecord;
+struct SyntaxNode;
+struct LookupResult;
+struct ImportNode;
+struct ProcExtension;
+struct UdtExtension;
+
+// A data type: bits 0-4 base type, bits 5-8 pointer depth (0..8), bits 9-17
+// const flags (bit 9 + k for level k, level 0 the outermost), bits 20-24 the
+// mangling-override base type. Only bit 31 set: no type.
+using TypeWord = uint32_t;
+
+constexpr TypeWord typeNone = 0x80000000u;
+constexpr TypeWord typeBaseMask = 0x1fu;
+constexpr TypeWord typePtrMask = 0x1e0u;
+constexpr TypeWord typeLowMask = 0x1ffu;     // base and pointer depth
+constexpr TypeWord typeConstMask = 0x3fe00u;
+constexpr TypeWord typeMangleMask = 0x1f00000u;
+constexpr int32_t typePtrShift = 5;
+constexpr TypeWord typePtrLevel = 32u;       // one pointer level
+constexpr int32_t typeConstShift = 9;
+constexpr int32_t typeMangleShift = 20;
+constexpr int32_t typeMaxPtrDepth = 8;
+
+enum BaseType : int32_t {
+    btAny = 0, btBoolean = 1, btByte = 2, btUbyte = 3, btZstring = 4, btShort = 5,
+    btUshort = 6, btWstring = 7, btInteger = 8, btUinteger = 9, btEnum = 10, btLong = 11,
+    btUlong = 12, btLongint = 13, btUlongint = 14, btSingle = 15, btDouble = 16,
+    btString = 17, btFixString = 18, btVaList = 19, btStruct = 20, btNamespace = 21,
+    btFunction = 22, btFwdRef = 23, btPointer = 24, btXmmword = 25,
+};
+constexpr int32_t typeTableRowCount = 26;
+
+constexpr int32_t typeBase(TypeWord t) { return int32_t(t & typeBaseMask); }
+constexpr int32_t typePtrDepth(TypeWord t) { return int32_t((t & typePtrMask) >> typePtrShift); }
+constexpr TypeWord typeLow(TypeWord t) { return t & typeLowMask; }
+constexpr int32_t typeMangleBase(TypeWord t) { return int32_t((t & typeMangleMask) >> typeMangleShift); }
+// Whether level k (0 = outermost) of the word is const.
+constexpr bool typeIsConstAt(TypeWord t, int32_t level) { return (t >> (typeConstShift + level)) & 1u; }
+// One pointer level more: the const flags move one level inwards.
+constexpr TypeWord typeAddPtr(TypeWord t)
+{
+    return ((t & typeLowMask) + typePtrLevel) | ((t & typeConstMask) << 1 & typeConstMask) |
+           (t & typeMangleMask);
+}
+// One pointer level less: the reverse of typeAddPtr.
+constexpr TypeWord typeRemovePtr(TypeWord t)
+{
+    return ((t & typeLowMask) - typePtrLevel) | ((t & typeConstMask) >> 1 & typeConstMask) |
+           (t & typeMangleMask);
+}
+
+enum TypeClass : int32_t {
+    typeClassInteger = 0, typeClassFloat = 1, typeClassString = 2, typeClassUdt = 3,
+    typeClassProc = 4, typeClassOther = 5,
+};
+
+// A row of the type table; size -1 = set for the target, 0 = no fixed size.
+struct TypeTableRow {
+    int32_t typeClass;  // TypeClass
+    int32_t size;
+    zqbool isSigned;
+    int32_t rank;       // integer rank
+    int32_t remap;      // base type in which the value is stored and computed
+    int32_t sizedIndex; // selects per-type runtime procedures; -1 none
+    const char *name;
+};
+
+enum SymbolClass : int32_t {
+    scVariable = 1, scConstant = 2, scProc = 3, scParam = 4, scDefine = 5, scKeyword = 6,
+    scLabel = 7, scNamespace = 8, scEnum = 9, scStruct = 10, scClass = 11, scField = 12,
+    scTypeAlias = 13, scFwdRef = 14, scScope = 15, scReserved = 16, scImport = 17,
+};
+constexpr int32_t symClassCount = 18; // ids 1..17
+
+enum SymbolAttrs : uint32_t {
+    saShared = 0x1, saStatic = 0x2, saDynamic = 0x4, saCommon = 0x8, saExtern = 0x10,
+    saPublic = 0x20, saPrivate = 0x40, saLocal = 0x80, saExport = 0x100, saImport = 0x200,
+    saLiteral = 0x400, saConst = 0x800, saTemp = 0x1000, saDescriptor = 0x2000,
+    saParamByDesc = 0x4000, saParamByVal = 0x8000, saParamByRef = 0x10000,
+    saFuncResult = 0x20000, saRefVar = 0x40000, saThis = 0x80000, saSuffixed = 0x100000,
+    saPrivateMember = 0x200000, saProtectedMember = 0x400000, saCompilerMade = 0x800000,
+};
+
+enum ProcFlags : uint32_t {
+    pfOverloaded = 0x1, pfMethod = 0x2, pfConstructor = 0x4, pfDestructor = 0x8,
+    pfOperator = 0x10, pfProperty = 0x20, pfStaticMember = 0x40, pfNaked = 0x80,
+    pfVirtual = 0x100, pfAbstract = 0x200, pfCtorOrDtor = 0x400, pfResultByRef = 0x800,
+    pfDeletingDtor = 0x1000,
+};
+
+// Several bits mean different things by class; the names give the main use.
+enum SymbolStatus : uint32_t {
+    ssAccessed = 0x2,
+    ssImplicitCtorCode = 0x4,   // procedure: implicit constructor code added
+    ssDefined = 0x8,
+    ssNoDebug = 0x10,
+    ssRtlProc = 0x20,
+    ssErrorResult = 0x40,
+    ssClosedOk = 0x80,          // procedure: body closed without errors
+    ssRttiVar = 0x100,
+    ssExplicitAlias = 0x200,
+    ssVtableVar = 0x400,
+    ssCExtern = 0x800,          // procedure: C-style EXTERN; variable: no implicit initialisation
+    ssMainProc = 0x1000,
+    ssModuleProc = 0x2000,
+    ssProcPtrProto = 0x4000,
+    ssJumpTableVar = 0x8000,
+    ssModuleCtor = 0x10000,
+    ssModuleDtor = 0x20000,
+    ssOpenUdt = 0x40000,
+    ssNoSideEffects = 0x80000,
+    ssRedefinable = 0x100000,
+    ssAliasLength = 0x200000,   // type alias with explicit length
+    ssHasVtable = 0x400000,
+    ssImplicitBuilt = 0x800000, // structure: implicit members built; variable: registered
+    ssEmitted = 0x1000000,      // procedure: emitted; field: union member
+    ssDeclaredInOutput = 0x4000000,
+    ssUdtBeingWritten = 0x8000000,
+};
+
+enum CallConv : int32_t {
+    ccNone = 0, ccStdcall = 1, ccStdcallMs = 2, ccCdecl = 3, ccPascal = 4, ccThiscall = 5,
+};
+
+enum MangleMode : int32_t {
+    mmNone = 0, mmC = 1, mmWindows = 2, mmWindowsMs = 3, mmCpp = 4, mmRtlib = 6,
+};
+
+enum ParamMode : int32_t { pmNone = 0, pmByVal = 1, pmByRef = 2, pmByDesc = 3, pmVarArg = 4 };
+
+// The members of a table-owning symbol in declaration order.
+struct SymbolList {
+    SymbolRecord *owner;
+    SymbolRecord *head, *tail;
+};
+
+// The hashed table of a table-owning symbol: ids to the first record of
+// their same-name chain (keys not owned), linked into the lookup chain.
+struct SymbolHash {
+    SymbolRecord *owner;
+    HashTable table;
+    SymbolHash *prev, *next; // in the lookup chain
+};
+
+// Imports of a namespace, structure or enum; made zeroed on first need.
+struct NamespaceExtension {
+    SymbolRecord *importsHead, *importsTail;     // import records whose importing table is this one
+    SymbolRecord *importersHead, *importersTail; // import records that import this table
+    int32_t useCount;
+    ImportNode *publishedHead, *publishedTail;   // nodes published in the import table
+};
+
+// A node of a lookup result: the symbol is the first record of a same-name
+// chain; the records behind it in that chain belong to the result too.
+struct LookupResult {
+    SymbolRecord *symbol;
+    LookupResult *next;
+    zqbool imported; // found through an import
+};
+
+// A node of the module's import table. Its first part is a LookupResult
+// (next = the next node of the same id, imported always -1), so a chain of
+// import nodes is handed out as a lookup result as it is.
+struct ImportNode {
+    LookupResult result;
+    ImportNode *prev;          // previous node of the same id
+    HashChainItem *hashItem;
+    ImportNode *nextPublished; // next node published by the same table
+};
+
+struct ArrayDim {
+    int64_t lower;
+    int64_t upper; // INT64_MIN: an open "..." bound
+};
+constexpr int64_t arrayDimOpenBound = INT64_MIN;
+
+enum KeywordFlags : int32_t {
+    kfQbPrefix = 0x1,     // spelled with "__" in the qb dialect
+    kfStringResult = 0x2, // the keyword yields a string
+    kfQbOnly = 0x4,       // loaded only in the qb dialect
+};
+
+struct KeywordRow {
+    const char *name; // upper case
+    int32_t tokenId;  // TokenId, 260..518
+    int32_t tokenClass; // TokenClass: 1, 2 or 5
+    int32_t flags;    // KeywordFlags
+};
+constexpr int32_t keywordTableSlots = 262;
+constexpr int32_t keywordCount = 246;
+
+// Per-class parts.
+
+// Variables (1) and fields (12).
+struct VariablePart {
+    union {
+        char *text;           // literal text (owned under saLiteral)
+        SyntaxNode *initTree; // static or descriptor initialiser
+    };
+    int32_t dimCount;         // 0 scalar, -1 not known yet
+    ArrayDim *dims;           // heap array of dimCount entries, or null
+    int64_t diff;             // byte offset of the all-zero-index element from the first
+    int64_t elementCount;     // 1 for a scalar
+    SymbolRecord *descriptor; // descriptor variable of an array
+    SymbolRecord *descType;   // its ZQARRAY type
+    SymbolRecord *array;      // on a descriptor variable: the array it describes
+    int32_t declStmt;         // statement counter at the declaration
+    int32_t bitPos, bitWidth; // bitfields; width 0 or less: not a bitfield
+    int32_t align;            // forced alignment, 0 = natural
+};
+
+// The value of a constant: a signed integer, a double (single constants too),
+// or for string types the pooled literal variable.
+union ConstValue {
+    int64_t intValue;
+    double floatValue;
+    SymbolRecord *literal;
+};
+
+struct ConstantPart {
+    ConstValue value;
+};
+
+struct ProcedurePart {
+    int16_t paramCount;       // the hidden THIS included
+    int16_t optParamCount;
+    SymbolList params;        // owner = the procedure
+    int32_t callConv;         // CallConv
+    TypeWord realType;
+    SymbolRecord *realSubtype;
+    int32_t floatResultReg;   // 0 FPU, 1 SSE, 2 target default
+    zqbool (*rtlCallback)(SymbolRecord *proc); // runtime-library declaration callback
+    int16_t minParams, maxParams; // on the head of an overload set
+    SymbolRecord *nextOverload;
+    ProcExtension *ext;
+    SymbolList locals;        // local symbols of the body, apart from the parameters
+};
+
+struct ParameterPart {
+    int32_t mode;             // ParamMode
+    SymbolRecord *var;        // the variable standing for it inside the body
+    SyntaxNode *defaultValue; // owned
+    int32_t dimCount;
+    SymbolRecord *descType;
+    int32_t position;         // 1-based; the hidden THIS is 1
+};
+
+struct DefineParam {
+    char *name; // upper-cased
+    int32_t index;
+    DefineParam *next;
+};
+
+struct DefineToken {
+    int32_t kind; // 0 parameter, 1 parameter as a string literal, 2 text, 3 wide text
+    union {
+        int32_t paramIndex;
+        char *text;
+    };
+    DefineToken *prev, *next;
+};
+
+enum DefineFlags : int32_t {
+    dfnString = 0x1, dfnRtlMacro = 0x2, dfnVariadic = 0x4, dfnFunctionLike = 0x8,
+};
+
+struct MacroArgList;
+
+struct DefinePart {
+    int32_t paramCount;
+    DefineParam *params;
+    union {
+        char *text;
+        DefineToken *tokens;
+    };
+    void *emptyParens;       // not null: declared with "()"
+    int32_t flags;           // DefineFlags
+    const char *(*textCallback)(const MacroArgList *args, int32_t *errorId);
+    const char *(*wideCallback)(const MacroArgList *args, int32_t *errorId);
+};
+
+struct KeywordPart {
+    int32_t tokenId;
+    int32_t tokenClass;
+};
+
+struct LabelPart {
+    SymbolRecord *scope;  // scope block of the definition
+    zqbool defined;
+    int32_t stmtCounter;  // at the definition
+    uint8_t gosubTarget;
+};
+
+// The first three items of every table-owning part (namespace, enum, structure).
+struct TableHead {
+    SymbolList members;
+    SymbolHash hash;
+    NamespaceExtension *ext;
+};
+
+struct NamespacePart {
+    TableHead head;
+    int32_t closedBlocks;
+    SymbolRecord *lastAtClose;
+};
+
+struct EnumPart {
+    TableHead head;
+    int32_t memberCount;
+    int32_t debugTypeNum;
+};
+
+struct UdtPart {
+    TableHead head;
+    SymbolRecord *baseField;
+    SymbolRecord *parent;
+    int32_t align;
+    int64_t unpaddedLength;
+    int32_t options;      // UdtOptions
+    uint8_t bitPos;
+    uint8_t fieldPacking;
+    TypeWord returnType;
+    int32_t sysvRetClass;
+    int32_t debugTypeNum;
+    UdtExtension *ext;
+};
+
+enum UdtOptions : int32_t {
+    uoUnion = 0x1, uoAnonymous = 0x2, uoDynamicData = 0x4, uoFieldCtors = 0x8,
+    uoFieldDtors = 0x10, uoByvalSelf = 0x20, uoReturnedInside = 0x40, uoFieldInits = 0x1000,
+    uoBitfields = 0x8000, uoExtendsWstring = 0x10000, uoExtendsZstring = 0x20000,
+    uoVaListKindShift = 20, uoVaListKindMask = 0xf00000,
+};
+
+struct FwdRefUser {
+    SymbolRecord *user;
+    FwdRefUser *next;
+};
+
+struct FwdRefPart {
+    FwdRefUser *users;
+};
+
+struct ScopePart {
+    SyntaxNode *beginNode;
+    SymbolList members;
+    int32_t debugStartLine, debugEndLine;
+    void *debugStartLabel, *debugEndLabel;
+};
+
+struct ImportPart {
+    SymbolRecord *imported;  // null once released
+    SymbolRecord *prevImport, *nextImport;
+    SymbolRecord *importer;  // the importing table
+    SymbolRecord *prevImporter, *nextImporter;
+};
+
+struct SymbolRecord {
+    int32_t symClass;     // SymbolClass
+    uint32_t attrs;       // SymbolAttrs
+    uint32_t procFlags;   // ProcFlags
+    uint32_t status;      // SymbolStatus
+    char *id;             // from the id pool; null when unnamed
+    char *alias;          // heap
+    char *mangled;        // heap, cached by the name mangling
+    TypeWord type;
+    SymbolRecord *subtype;
+    uint16_t scopeLevel;
+    int16_t mangleMode;   // MangleMode
+    int64_t length;
+    int64_t offset;
+    union {
+        VariablePart var;
+        ConstantPart con;
+        ProcedurePart proc;
+        ParameterPart param;
+        DefinePart def;
+        KeywordPart kw;
+        LabelPart label;
+        TableHead table;  // namespaces, enums, structures
+        NamespacePart ns;
+        EnumPart enm;
+        UdtPart udt;
+        FwdRefPart fwd;
+        ScopePart scope;
+        ImportPart imp;
+    };
+    SymbolHash *hashTable;   // the table it was created in
+    HashChainItem *hashItem; // null when not hashed
+    uint32_t nameHash;
+    SymbolRecord *prevSame, *nextSame; // same-name chain
+    SymbolList *list;                  // member list it belongs to
+    SymbolRecord *parentUdt;           // field: the structure block that declared it
+    SymbolRecord *prev, *next;         // in the member list
+};
+
+// What the symbol table calls of its later areas (syntax trees, defines,
+// procedures, structures, variables, name mangling). Each area puts its own
+// operations in at start-up, before the first symtabInit; until then the
+// symbol table's plain defaults stand in, so the core runs alone.
+struct SymbolHooks {
+    // syntax trees
+    void (*freeTree)(SyntaxNode *node);
+    // defines and built-in macros
+    void (*definesInit)(zqbool isMainModule);
+    void (*definesEnd)();
+    void (*deleteDefine)(SymbolRecord *define);
+    // procedures
+    void (*procsInit)();
+    void (*procsEnd)();
+    void (*deleteProc)(SymbolRecord *proc);
+    SymbolRecord *(*cloneProcPtrType)(SymbolRecord *proto);
+    int64_t (*paramLength)(SymbolRecord *param);
+    void (*setProcRealType)(SymbolRecord *proc);
+    int32_t (*procTypeMatch)(SymbolRecord *proto1, SymbolRecord *proto2);
+    std::string (*procTypeText)(const SymbolRecord *proto);
+    zqbool (*procHasFwdRef)(const SymbolRecord *proc);
+    // structures, contexts, type aliases and forward references
+    void (*compoundInit)();
+    void (*compoundEnd)();
+    void (*pushContext)(SymbolRecord *table, int32_t flags);
+    void (*popContext)(int32_t flags);
+    void (*typeAliasesInit)();
+    void (*typeAliasesEnd)();
+    void (*createRttiAndObject)();
+    void (*rttiEnd)();
+    void (*deleteStruct)(SymbolRecord *udt);
+    SymbolRecord *(*cloneStruct)(SymbolRecord *udt);
+    int32_t (*baseDepth)(const SymbolRecord *derived, const SymbolRecord *base);
+    void (*fwdRefAddUser)(SymbolRecord *fwdRef, SymbolRecord *user);
+    void (*fwdRefRemoveUser)(SymbolRecord *fwdRef, SymbolRecord *user);
+    void (*fwdRefDetachUsers)(SymbolRecord *fwdRef); // users forget the reference
+    void (*fwdRefResolve)(SymbolRecord *type);       // pending references of its name
+    SymbolRecord *(*createTypeAlias)(const char *name, TypeWord type, SymbolRecord *subtype,
+                                     int64_t length);
+    SymbolRecord *(*beginStruct)(const char *name, const char *alias);
+    SymbolRecord *(*addField)(SymbolRecord *udt, const char *name, TypeWord type,
+                              SymbolRecord *subtype);
+    void (*endStruct)(SymbolRecord *udt);
+    SymbolRecord *(*udtAnyCtor)(const SymbolRecord *udt);
+    SymbolRecord *(*udtDefaultCtor)(const SymbolRecord *udt);
+    SymbolRecord *(*udtDtor)(const SymbolRecord *udt);
+    zqbool (*udtIsPlain)(const SymbolRecord *udt);
+    SymbolRecord *(*dataDescType)(); // the DATA descriptor record type, or null
+    // variables and arrays
+    void (*variablesInit)();
+    void (*variablesEnd)();
+    void (*deleteVar)(SymbolRecord *var, zqbool flag);
+    SymbolRecord *(*cloneVar)(SymbolRecord *var);
+    SymbolRecord *(*arrayDescType)(SymbolRecord *descType); // same dimensions and element type
+    zqbool (*varUsableInProc)(const SymbolRecord *var);
+    SymbolRecord *(*createVariable)(const char *name, const char *alias, TypeWord type,
+                                    SymbolRecord *subtype, int64_t length, int32_t dimCount,
+                                    const ArrayDim *dims, uint32_t attrs, int32_t options);
+    // name mangling and generated names
+    void (*manglingInit)();
+    void (*manglingEnd)();
+    const char *(*newTempName)();  // scratch buffer, copy at once
+    const char *(*newLabelName)(); // scratch buffer, copy at once
+};
+
+extern SymbolHooks symtabHooks;
+
 
 // ---- lexer ----------------------------------------------------------------
 // Tokens and the stack of lexer contexts. The operations live in lex.h
