@@ -1,24 +1,24 @@
 // diag: numbered errors and warnings, one line each on standard output.
 #include "diag.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "hash.h"
+#include "host.h"
 #include "lex.h"
 #include "list.h"
 
 // What the diagnostics remember of the module being compiled.
 struct DiagState {
-    int32_t moduleDepth;   // > 0 while a module is compiled
-    int32_t errorCount;    // errors, plus warnings counted as errors
-    zqbool suppressed;     // nothing is reported
-    int32_t lastErrorLine; // of the last error reported at the current position
-    int32_t lastErrorStmt; // the parser's statement counter then
-    zqbool ready;          // the two containers below are set up
-    HashTable onceTexts;   // texts already reported by diagErrorOnce
-    PoolList paramContexts; // stack of DiagParamContext, top = last used node
+    int32_t moduleDepth;      // > 0 while a module is compiled
+    int32_t errorCount;       // errors, plus warnings counted as errors
+    zqbool suppressed;        // nothing is reported
+    int32_t lastErrorLine;    // of the last error reported at the current position
+    int32_t lastErrorStmt;    // the parser's statement counter then
+    zqbool ready;             // the two containers below are set up
+    HashTable onceTexts;      // texts already reported by diagErrorOnce
+    PoolList paramContexts;   // stack of DiagParamContext, top = last used node
     std::string tokenContext; // results of the text operations
     std::string dialectList;
     std::string paramContext;
@@ -27,8 +27,12 @@ struct DiagState {
 static DiagState diag = {0, 0, zqFalse, -1, -1, zqFalse, {}, {}, {}, {}, {}};
 
 // The lexer's own readers; tests and other callers may put their own in.
-static int32_t lexCurrentLine() { return lexerCurrent ? lexerCurrent->line : 0; }
-static int32_t lexTokenId() { return lexerTokenId(0); }
+static int32_t lexCurrentLine() {
+    return lexerCurrent ? lexerCurrent->line : 0;
+}
+static int32_t lexTokenId() {
+    return lexerTokenId(0);
+}
 static std::string lexLineText(std::string &marker, bool trim) {
     return lexerCurrentLineText(marker, trim ? zqTrue : zqFalse);
 }
@@ -36,15 +40,22 @@ static std::string lexLineText(std::string &marker, bool trim) {
 DiagLexerHooks diagLexerHooks = {lexCurrentLine, lexTokenId, lexerTokenText, lexLineText};
 DiagSymbolHooks diagSymbolHooks = {};
 
-static void writeOut(const std::string &text) { std::fputs(text.c_str(), stdout); }
+// Whole lines, each ended by "\n", flushed in order with child processes' output.
+static void writeOut(const std::string &lines) {
+    hostConsoleText(lines);
+}
 
-static bool isEmpty(const char *text) { return text == nullptr || text[0] == 0; }
+static bool isEmpty(const char *text) {
+    return text == nullptr || text[0] == 0;
+}
 
 static int32_t currentLine() {
     return diagLexerHooks.currentLine ? diagLexerHooks.currentLine() : 0;
 }
 
-static const char *orEmpty(const char *text) { return text ? text : ""; }
+static const char *orEmpty(const char *text) {
+    return text ? text : "";
+}
 
 // The text behind a message: its separator, then the text, quoted on request.
 static void appendText(std::string &line, const char *text, int32_t flags) {
@@ -121,9 +132,15 @@ void diagShutdown() {
         diag.moduleDepth--;
 }
 
-void diagSuppress() { diag.suppressed = zqTrue; }
-void diagResume() { diag.suppressed = zqFalse; }
-int32_t diagErrorCount() { return diag.errorCount; }
+void diagSuppress() {
+    diag.suppressed = zqTrue;
+}
+void diagResume() {
+    diag.suppressed = zqFalse;
+}
+int32_t diagErrorCount() {
+    return diag.errorCount;
+}
 
 const char *diagTokenContext(bool before, bool comma, const char *tokenText) {
     diag.tokenContext.clear();
@@ -253,8 +270,7 @@ int32_t diagErrorAt(ErrorId errId, const char *text, int32_t line, int32_t flags
         diag.lastErrorStmt = parser.stmtCounter;
     }
 
-    diagPrintError(errId, shown.c_str(), flags, line, coreOptionGet(optShowErrorLine) != 0,
-                   extra);
+    diagPrintError(errId, shown.c_str(), flags, line, coreOptionGet(optShowErrorLine) != 0, extra);
 
     diag.errorCount++;
     if (diag.errorCount >= coreOptionGet(optMaxErrors)) {
@@ -359,4 +375,6 @@ void diagPopParamContext() {
         poolListDeleteNode(&diag.paramContexts, ctx);
 }
 
-bool diagInParamContext() { return topParamContext() != nullptr; }
+bool diagInParamContext() {
+    return topParamContext() != nullptr;
+}

@@ -23,14 +23,18 @@ struct DiagLexerHooks {
 };
 
 struct DiagSymbolHooks {
-    int32_t (*procFlags)(const SymbolRecord *proc);                    // ProcFlags word
-    int32_t (*symbolStatus)(const SymbolRecord *proc);                 // SymbolStatus word
-    const char *(*symbolId)(const SymbolRecord *proc);                 // id, or null/empty
-    const char *(*paramNameAt)(const SymbolRecord *proc, int32_t pos); // name of the pos-th (1-based) entry of the parameter list, or null
-    const char *(*procTypeText)(const SymbolRecord *proc);             // type text of a procedure-pointer prototype
-    const char *(*procFullText)(const SymbolRecord *proc);             // full text of a constructor, destructor or operator
-    const char *(*mangledName)(const SymbolRecord *proc);              // mangled name
-    const char *(*keywordText)(int32_t tokenId);                       // keyword text of a token id
+    int32_t (*procFlags)(const SymbolRecord *proc);    // ProcFlags word
+    int32_t (*symbolStatus)(const SymbolRecord *proc); // SymbolStatus word
+    const char *(*symbolId)(const SymbolRecord *proc); // id, or null/empty
+    const char *(*paramNameAt)(
+        const SymbolRecord *proc,
+        int32_t pos); // name of the pos-th (1-based) entry of the parameter list, or null
+    const char *(*procTypeText)(
+        const SymbolRecord *proc); // type text of a procedure-pointer prototype
+    const char *(*procFullText)(
+        const SymbolRecord *proc); // full text of a constructor, destructor or operator
+    const char *(*mangledName)(const SymbolRecord *proc); // mangled name
+    const char *(*keywordText)(int32_t tokenId);          // keyword text of a token id
 };
 
 extern DiagLexerHooks diagLexerHooks;
@@ -70,8 +74,7 @@ void diagErrorOnce(ErrorId errId, const char *text);
 void diagErrorNeedsDialect(uint32_t featureBit, ErrorId errId, const char *tokenText);
 
 // An error / a warning about the paramIndex-th argument of a call of proc.
-void diagErrorInParam(SymbolRecord *proc, int32_t paramIndex, const char *paramName,
-                      ErrorId errId);
+void diagErrorInParam(SymbolRecord *proc, int32_t paramIndex, const char *paramName, ErrorId errId);
 void diagWarningInParam(SymbolRecord *proc, int32_t paramIndex, const char *paramName,
                         WarningId warnId);
 
@@ -109,4 +112,3 @@ void diagPrintError(ErrorId errId, const char *text, int32_t flags, int32_t line
 const char *diagErrorMessage(ErrorId errId);
 const char *diagWarningMessage(WarningId warnId);
 int32_t diagWarningLevel(WarningId warnId);
-

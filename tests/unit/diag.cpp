@@ -23,9 +23,15 @@ struct FakeLexer {
 };
 FakeLexer fakeLexer;
 
-int32_t fakeLine() { return fakeLexer.line; }
-int32_t fakeTokenId() { return fakeLexer.tokenId; }
-const char *fakeTokenText() { return fakeLexer.tokenText.c_str(); }
+int32_t fakeLine() {
+    return fakeLexer.line;
+}
+int32_t fakeTokenId() {
+    return fakeLexer.tokenId;
+}
+const char *fakeTokenText() {
+    return fakeLexer.tokenText.c_str();
+}
 
 std::string fakeLineText(std::string &marker, bool trim) {
     const std::string &src = fakeLexer.source;
@@ -56,7 +62,9 @@ struct FakeProc {
 const FakeProc *asFake(const SymbolRecord *proc) {
     return reinterpret_cast<const FakeProc *>(proc);
 }
-SymbolRecord *asSym(FakeProc &proc) { return reinterpret_cast<SymbolRecord *>(&proc); }
+SymbolRecord *asSym(FakeProc &proc) {
+    return reinterpret_cast<SymbolRecord *>(&proc);
+}
 
 const DiagSymbolHooks fakeSymbols = {
     [](const SymbolRecord *p) { return asFake(p)->flags; },
@@ -160,8 +168,7 @@ TEST_F(Diag, ErrorLineForms) {
          [] { diagErrorAt(23, "x.bi", -1, dfTextAfterComma | dfTextQuoted, nullptr); },
          "a.bas() error 23: File not found, \"x.bi\"\n"},
         {"no file: no line either", "", dlQb, false, "", 0,
-         [] { diagErrorAt(26, "b.bas", 4, 0, nullptr); },
-         "error 26: File access error b.bas\n"},
+         [] { diagErrorAt(26, "b.bas", 4, 0, nullptr); }, "error 26: File access error b.bas\n"},
         {"explicit line, extra text and colon", "a.bas", dlQb, false, "", 0,
          [] { diagErrorAt(20, "y", 5, dfTextAfterColon, " (extra)"); },
          "a.bas(5) error 20: Type mismatch (extra): y\n"},
@@ -169,8 +176,7 @@ TEST_F(Diag, ErrorLineForms) {
          [] { diagErrorAt(-1, "stop here", 4, dfTextAfterComma, nullptr); },
          "a.bas(4) error: stop here\n"},
         {"id outside the table", "a.bas", dlQb, false, "", 0,
-         [] { diagErrorAt(400, "t", 3, dfTextAfterComma, nullptr); },
-         "a.bas(3) error 400: , t\n"},
+         [] { diagErrorAt(400, "t", 3, dfTextAfterComma, nullptr); }, "a.bas(3) error 400: , t\n"},
     };
     coreOptionSet(optMaxErrors, 1000);
     for (const Case &c : cases) {
@@ -213,7 +219,7 @@ TEST_F(Diag, OneErrorPerStatement) {
     atToken(3, tkIdent, "x");
     std::string out = capture([] {
         diagError(17, false, nullptr);
-        diagError(3, false, nullptr);         // same statement: dropped
+        diagError(3, false, nullptr);            // same statement: dropped
         diagErrorAt(20, nullptr, 3, 0, nullptr); // an explicit line always shows
         diagErrorAt(9, nullptr, 0, 0, nullptr);  // still the same statement
         parser.stmtCounter++;
@@ -293,8 +299,8 @@ TEST_F(Diag, Warnings) {
         {"level 0 shown under -w all", "a.bas", 0, 0,
          [] { diagWarningAt(40, nullptr, 7, 0, nullptr); },
          "a.bas(7) warning 40(0): CONST qualifier discarded\n"},
-        {"-w none hides level 3", "a.bas", 4, 0,
-         [] { diagWarningAt(20, nullptr, 7, 0, nullptr); }, ""},
+        {"-w none hides level 3", "a.bas", 4, 0, [] { diagWarningAt(20, nullptr, 7, 0, nullptr); },
+         ""},
         {"level 3 shown at level 3", "a.bas", 3, 0,
          [] { diagWarningAt(23, "a", 7, dfTextAfterComma, nullptr); },
          "a.bas(7) warning 23(3): Array too large for stack, consider making it var-len or "
@@ -423,8 +429,8 @@ TEST_F(Diag, ParamContexts) {
         SCOPED_TRACE(c.what);
         atToken(9, tkIdent, "z");
         parser.stmtCounter++;
-        std::string expected = std::string("a.bas(9) error 22: Parameter type mismatch") +
-                               c.expected + "\n";
+        std::string expected =
+            std::string("a.bas(9) error 22: Parameter type mismatch") + c.expected + "\n";
         EXPECT_EQ(capture([&] { diagErrorInParam(asSym(*c.proc), c.index, c.name, 22); }),
                   expected);
         EXPECT_FALSE(diagInParamContext());
@@ -511,6 +517,29 @@ TEST(DiagTables, CountsAndRows) {
     EXPECT_EQ(diagWarningLevel(0), -1);
     EXPECT_EQ(diagWarningLevel(48), -1);
     EXPECT_STREQ(diagWarningMessage(48), "");
+}
+
+// The parser state as every module starts it: no blocks, no procedure, no
+// expected type, and the expression flags of a fresh parse.
+TEST(ParserStateReset, ClearsThePerModuleFields) {
+    parser.stmtCounter = 7;
+    parser.scopeLevel = 2;
+    parser.exprFlags = efInExpression | efPpCondition;
+    parser.expectedType = 3;
+    parser.innermostBlockKind = 300;
+    parser.forChain = reinterpret_cast<CompoundContext *>(&parser);
+    parser.withChain = reinterpret_cast<CompoundContext *>(&parser);
+    parser.argEqualsSeen = zqTrue;
+    parseStateReset();
+    EXPECT_EQ(parser.stmtCounter, 0);
+    EXPECT_EQ(parser.scopeLevel, 0);
+    EXPECT_EQ(parser.exprFlags, 2);
+    EXPECT_EQ(parser.expectedType, 0x80000000u);
+    EXPECT_EQ(parser.innermostBlockKind, 0);
+    EXPECT_EQ(parser.forChain, nullptr);
+    EXPECT_EQ(parser.withChain, nullptr);
+    EXPECT_EQ(parser.currentProc, nullptr);
+    EXPECT_EQ(parser.argEqualsSeen, zqTrue); // not the reset's to touch
 }
 
 } // namespace
