@@ -14,8 +14,9 @@ std::vector<std::string> hostSplitCommandTail(const char *tail);
 
 // Runs the program at path with the words of the tail and waits for it.
 // Its exit code (128 + the signal number when a signal ended it), or -1 when
-// it could not be started.
-int32_t hostRunProcess(const char *path, const char *tail);
+// it could not be started. With discardOutput its standard output goes to
+// the null device.
+int32_t hostRunProcess(const char *path, const char *tail, bool discardOutput = false);
 
 // Runs the program with the tail, its standard output read through a pipe;
 // line = its first line without the line end. False when it could not be

@@ -1,14 +1,258 @@
-// zqc-build: the build stages after compiling.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
+// zqc-build: the build stages after the modules are compiled: gcc or llc,
+// the assembler, the resource compiler, and the XPM icon module.
 #include "zqc-build.h"
 
-// Temporary bodies: filled in step by step.
-bool drvRunCCompiler(InputEntry *entry) { return false; }
-void drvRunCCompilerAll() {  }
-bool drvRunAssembler(InputEntry *entry) { return false; }
-void drvRunAssemblerAll() {  }
-bool drvRunResourceCompiler(InputEntry *entry) { return false; }
-void drvRunResourceCompilerAll() {  }
-bool drvXpmToSource(const char *xpmFile, std::string &source) { return false; }
-bool drvBuildXpmModule() { return false; }
-void drvBuildXpmObject() {  }
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "hlp.h"
+#include "host.h"
+#include "list.h"
+#include "zqc-tools.h"
+
+static std::string quoted(const std::string &name) { return "\"" + name + "\""; }
+
+static bool familyIs64(int32_t family) {
+    return family == afX86_64 || family == afPowerpc64 || family == afPowerpc64le;
+}
+
+static bool familyIsX86(int32_t family) { return family == afX86 || family == afX86_64; }
+
+// The gcc (or emcc) arguments for a module's C output, without the file names.
+static std::string gccArguments(bool js) {
+    int32_t family = coreCpuFamily();
+    std::string args;
+    if (family == afX86 || family == afPowerpc)
+        args += "-m32 ";
+    else if (familyIs64(family))
+        args += "-m64 ";
+    if (!js) {
+        bool power = family == afPowerpc || family == afPowerpc64 || family == afPowerpc64le;
+        const char *option = power ? "-mcpu=" : "-march=";
+        if (driver.cpuIsNative)
+            args += std::string(option) + "native ";
+        else
+            args += std::string(option) + coreCpuToolchainName() + " ";
+    }
+    if (coreOptionGet(optPic))
+        args += "-fPIC ";
+    if (js) {
+        args += "-c -nostdlib -nostdinc -Wall -Wno-unused-label -Wno-unused-function "
+                "-Wno-unused-variable ";
+        args += "-Wno-warn-absolute-paths -s ASYNCIFY=1 -s RETAIN_COMPILER_SETTINGS=1 ";
+    } else {
+        args += "-S -nostdlib -nostdinc -Wall ";
+        args += "-Wno-unused ";
+    }
+    args += "-Wno-main ";
+    args += "-Werror-implicit-function-declaration ";
+    if (!js)
+        args += "-O" + std::to_string(coreOptionGet(optOptimize)) + " ";
+    args += "-fno-strict-aliasing ";
+    if (!js)
+        args += "-frounding-math ";
+    args += "-fno-math-errno ";
+    args += "-fwrapv ";
+    args += "-fno-exceptions -fno-asynchronous-unwind-tables ";
+    args += familyIs64(family) ? "-funwind-tables " : "-fno-unwind-tables ";
+    args += "-Wno-format ";
+    if (coreOptionGet(optDebugInfo))
+        args += "-g ";
+    if (coreOptionGet(optFpu) == 1)
+        args += "-mfpmath=sse -msse2 ";
+    if (familyIsX86(family) && coreOptionGet(optAsmSyntax) == 0)
+        args += "-masm=intel ";
+    return args;
+}
+
+static std::string llcArguments() {
+    int32_t family = coreCpuFamily();
+    static const char *const marchByFamily[coreArchFamilyCount] = {
+        "-march=x86 ",        "-march=x86-64 ",   "-march=arm ",         "-march=armv8-a ",
+        "-mcpu=powerpc ",     "-mcpu=powerpc64 ", "-mcpu=powerpc64le ", "",
+    };
+    std::string args = family >= 0 && family < coreArchFamilyCount ? marchByFamily[family] : "";
+    if (coreOptionGet(optPic))
+        args += "-relocation-model=pic ";
+    args += "-O" + std::to_string(coreOptionGet(optOptimize)) + " ";
+    if (familyIsX86(family) && coreOptionGet(optAsmSyntax) == 0)
+        args += "--x86-asm-syntax=intel ";
+    return args;
+}
+
+bool drvRunCCompiler(InputEntry *entry) {
+    int32_t backend = coreOptionGet(optBackend);
+    if (backend != beGcc && backend != beLlvm)
+        return false;
+    bool js = coreOptionGet(optTargetOs) == osJs;
+    std::string out = drvStageFileName(entry, 2);
+    if (!drvCheckNotInput(out))
+        return false;
+    if (!driver.keepFinalAsm && !(js && driver.keepObjects))
+        drvTrackTempFile(out.c_str());
+    std::string args = backend == beGcc ? gccArguments(js) : llcArguments();
+    args += quoted(drvStageFileName(entry, 1)) + " ";
+    args += "-o " + quoted(out);
+    if (driver.toolOptions.ccOptions.data != nullptr)
+        args += driver.toolOptions.ccOptions.data;
+    if (backend == beGcc)
+        return drvRunTool("compiling C", js ? toolEmccCc : toolGcc, args);
+    return drvRunTool("compiling LLVM IR", toolLlc, args);
+}
+
+void drvRunCCompilerAll() {
+    for (auto *e = static_cast<InputEntry *>(poolListFirst(&driver.sourceInputs)); e != nullptr;
+         e = static_cast<InputEntry *>(poolListNext(e)))
+        if (!drvRunCCompiler(e))
+            drvQuit(1);
+}
+
+bool drvRunAssembler(InputEntry *entry) {
+    int32_t target = coreOptionGet(optTargetOs);
+    if (target == osJs)
+        return true;
+    int32_t family = coreCpuFamily();
+    std::string args;
+    if (family == afX86)
+        args += target == osDarwin ? "-arch i386 " : "--32 ";
+    else if (family == afX86_64)
+        args += target == osDarwin ? "-arch x86_64 " : "--64 ";
+    if (!coreOptionGet(optDebugInfo) && target != osDarwin)
+        args += "--strip-local-absolute ";
+    std::string object = *entry->objectName;
+    if (!drvCheckNotInput(object))
+        return false;
+    args += quoted(drvStageFileName(entry, 2)) + " ";
+    args += "-o " + quoted(object);
+    if (driver.toolOptions.asOptions.data != nullptr)
+        args += driver.toolOptions.asOptions.data;
+    bool ok = drvRunTool("assembling", toolAs, args);
+    if (ok && !driver.keepObjects)
+        drvTrackTempFile(object.c_str());
+    return ok;
+}
+
+void drvRunAssemblerAll() {
+    for (auto *e = static_cast<InputEntry *>(poolListFirst(&driver.sourceInputs)); e != nullptr;
+         e = static_cast<InputEntry *>(poolListNext(e)))
+        if (!drvRunAssembler(e))
+            drvQuit(1);
+}
+
+bool drvRunResourceCompiler(InputEntry *entry) {
+    std::string object = *entry->objectName;
+    if (!drvCheckNotInput(object))
+        return false;
+    std::string args = "--output-format=coff --include-dir=. " + quoted(entry->fileName) + " " +
+                       quoted(object);
+    bool ok = drvRunTool("compiling rc", toolWindres, args);
+    if (!driver.keepObjects)
+        drvTrackTempFile(object.c_str());
+    return ok;
+}
+
+void drvRunResourceCompilerAll() {
+    for (auto *e = static_cast<InputEntry *>(poolListFirst(&driver.resourceInputs)); e != nullptr;
+         e = static_cast<InputEntry *>(poolListNext(e)))
+        if (!drvRunResourceCompiler(e))
+            drvQuit(1);
+}
+
+// Generated module text: lines end in CR LF.
+static const char *const crlf = "\r\n";
+
+bool drvXpmToSource(const char *xpmFile, std::string &source) {
+    source += crlf;
+    source += "dim shared as zstring ptr ";
+    source += "zq_program_icon_data";
+    source += "(0 to ...) = _";
+    source += crlf;
+    source += "{ _";
+    source += crlf;
+    int32_t file = hostFileOpen(xpmFile, hfmInput);
+    if (file == 0)
+        return false;
+    std::string line;
+    bool ok = hostFileLineInput(file, line);
+    std::string upper = line;
+    for (char &c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!ok || upper != "/* XPM */") {
+        hostFileClose(file);
+        return false;
+    }
+    int32_t kept = 0;
+    while (hostFileLineInput(file, line)) {
+        size_t open = line.find('"');
+        if (open == std::string::npos)
+            continue;
+        size_t close = line.find('"', open + 1);
+        if (close == std::string::npos)
+            continue;
+        if (kept > 0) {
+            source += ", _";
+            source += crlf;
+        }
+        source += "\t@" + line.substr(open, close - open + 1);
+        kept++;
+    }
+    hostFileClose(file);
+    if (kept == 0)
+        return false;
+    source += " _ ";
+    source += crlf;
+    source += "}";
+    source += crlf;
+    source += crlf;
+    source += "extern as zstring ptr ptr zq_program_icon alias \"zq_program_icon\"";
+    source += crlf;
+    source += "dim shared as zstring ptr ptr zq_program_icon = @zq_program_icon_data(0)";
+    source += crlf;
+    return true;
+}
+
+bool drvBuildXpmModule() {
+    InputEntry &entry = driver.xpmInput;
+    if (entry.fileName == nullptr || entry.fileName[0] == 0)
+        return true;
+    std::string xpmFile = entry.fileName;
+    std::string objectName = entry.objectName != nullptr && *entry.objectName != nullptr
+                                 ? *entry.objectName
+                                 : std::string();
+    std::string moduleName =
+        (objectName.empty() ? pathWithoutExt(xpmFile) : pathWithoutExt(objectName)) + ".bas";
+    if (driver.verbose)
+        hostConsoleLine(drvVerboseLabel("parsing xpm: ") + xpmFile + " -o " + moduleName);
+    std::string text;
+    if (!drvXpmToSource(xpmFile.c_str(), text))
+        return false;
+    // The generated module must not replace a source of the run.
+    if (!drvCheckNotInput(moduleName))
+        return false;
+    int32_t file = hostFileOpen(moduleName.c_str(), hfmOutput);
+    if (file == 0)
+        return false;
+    bool written = hostFilePrint(file, text);
+    hostFileClose(file);
+    if (!driver.keepIntermediate)
+        drvTrackTempFile(moduleName.c_str());
+    if (!written)
+        return false;
+    // The entry now names the generated module; the icon file is kept aside.
+    std::free(entry.fileName);
+    entry.fileName = static_cast<char *>(checkedMalloc(moduleName.size() + 1));
+    std::memcpy(entry.fileName, moduleName.c_str(), moduleName.size() + 1);
+    drvCompileModule(&entry, false, false, -1);
+    return true;
+}
+
+void drvBuildXpmObject() {
+    InputEntry &entry = driver.xpmInput;
+    if (entry.fileName == nullptr || entry.fileName[0] == 0)
+        return;
+    if (coreOptionGet(optBackend) != beGas)
+        drvRunCCompiler(&entry);
+    if (!drvRunAssembler(&entry))
+        drvQuit(1);
+}
