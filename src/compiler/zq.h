@@ -788,6 +788,23 @@ struct ProcedurePart {
     SymbolList locals;        // local symbols of the body, apart from the parameters
 };
 
+// Made zeroed on first use and freed with its procedure; the fields are
+// pointer-sized so that the backends may keep pointers or numbers in theirs.
+constexpr int32_t procExtBackendFields = 9;
+struct ProcExtension {
+    SymbolRecord *resultVar;
+    intptr_t backend[procExtBackendFields]; // frame layout, debug line record ...
+    intptr_t operatorIndex;   // OperatorCode of an operator
+    void *staticDtorList;     // procedure-static variables that need a destructor
+    intptr_t backendExtra;
+    intptr_t stmtAtStart;     // statement counter at the procedure's start
+    intptr_t ctorPriority;    // module constructor or destructor priority
+    SymbolRecord *gosubVar;   // GOSUB context variable
+    SyntaxNode *baseCtorCall;
+    intptr_t vtableSlot;      // 0 = not virtual
+    SymbolRecord *overridden; // the base method this one overrides
+};
+
 struct ParameterPart {
     int32_t mode;             // ParamMode
     SymbolRecord *var;        // the variable standing for it inside the body
@@ -882,6 +899,24 @@ enum UdtOptions : int32_t {
     uoFieldDtors = 0x10, uoByvalSelf = 0x20, uoReturnedInside = 0x40, uoFieldInits = 0x1000,
     uoBitfields = 0x8000, uoExtendsWstring = 0x10000, uoExtendsZstring = 0x20000,
     uoVaListKindShift = 20, uoVaListKindMask = 0xf00000,
+};
+
+// The special members of a structure; made zeroed on first use.
+constexpr int32_t udtSelfOpChains = 28;
+struct UdtExtension {
+    SymbolRecord *firstCtor;
+    SymbolRecord *defaultCtor;
+    SymbolRecord *copyCtor;
+    SymbolRecord *constCopyCtor;
+    SymbolRecord *dtor;
+    SymbolRecord *deletingDtor;
+    SymbolRecord *let;
+    SymbolRecord *constLet;
+    SymbolRecord *selfOps[udtSelfOpChains]; // chain heads per OperatorCode 0..27
+    int32_t nextVtableSlot;                  // 0 until needed, then from 2
+    SymbolRecord *vtableVar;
+    SymbolRecord *rttiVar;
+    int32_t abstractCount;                   // unimplemented abstract methods
 };
 
 struct FwdRefUser {
@@ -1012,6 +1047,18 @@ struct SymbolHooks {
 };
 
 extern SymbolHooks symtabHooks;
+
+// What the declarations of variables and procedures build as trees; the
+// syntax trees fill these at start-up. Null: nothing is built.
+struct SymbolTreeHooks {
+    SyntaxNode *(*makeDecl)(SymbolRecord *sym, zqbool withInit);
+    SyntaxNode *(*addStatement)(SyntaxNode *stmt);
+    // The initialiser of an array descriptor variable (arrayExpr may be null).
+    SyntaxNode *(*composeArrayDescInit)(SymbolRecord *desc, SymbolRecord *array,
+                                        SyntaxNode *arrayExpr);
+};
+
+extern SymbolTreeHooks symtabTreeHooks;
 
 
 // ---- lexer ----------------------------------------------------------------
