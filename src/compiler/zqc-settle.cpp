@@ -109,7 +109,10 @@ void drvSettleOptions() {
 void drvResolvePrefix() {
     std::string prefix;
     if (driver.prefixDir[0] == '\0') {
+        // When the system cannot tell where the compiler lives, the
+        // installation is looked for below the current directory.
         prefix = pathTrimTrailingSep(hostExeDirectory());
+        if (prefix.empty()) prefix = ".";
         if (!endsWithSeparator(prefix.c_str())) prefix += hostPathSep;
     } else {
         prefix = driver.prefixDir;

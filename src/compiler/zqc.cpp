@@ -11,10 +11,7 @@
 #include "hlp.h"
 #include "host.h"
 #include "list.h"
-#if __has_include("objinfo.h")
 #include "objinfo.h"
-#define ZQC_HAVE_OBJINFO 1
-#endif
 #include "zq-module.h"
 #include "zqc-build.h"
 #include "zqc-link.h"
@@ -69,9 +66,7 @@ bool backendIsCOrLlvm() {
     drvBuildXpmObject();
     if (coreOptionGet(optOutputKind) == 3) drvQuit(0);
     drvAddDefaultLibPaths();
-#ifdef ZQC_HAVE_OBJINFO
     if (coreOptionGet(optCtInfo) != zqFalse && !coreCrossCompiling()) drvScanInputCtInfo();
-#endif
     if (coreOptionGet(optOutputKind) == 1) drvQuit(drvBuildArchive() ? 0 : 1);
     if (driver.noDefaultLibs == zqFalse) drvAddDefaultLibs();
     drvQuit(drvLinkOutput() ? 0 : 1);
