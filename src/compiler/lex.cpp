@@ -713,6 +713,9 @@ void lexerReadToken(LexToken *token, int32_t flags)
     LexerContext *ctx = lexerCurrent;
     token->wsBefore = ctx->whitespaceSeen;
     ctx->whitespaceSeen = zqFalse;
+    // The slot counts as read from here on: a report made while it is being
+    // filled must not start reading it again.
+    token->id = tkEof;
 
     for (;;) { // restart point: after an expanded define or a block comment
         token->text[0] = 0;
