@@ -70,9 +70,9 @@ void symtabDeleteSymbol(SymbolRecord *record, zqbool flag);
 void symtabDeleteGlobals();
 void symtabClearTable(SymbolList *list, zqbool unhashOnly);
 SymbolRecord *symtabCloneSymbol(SymbolRecord *record);
-// Gives a record a new id; a hashed record is moved to the chain of the new id.
-// Returns false (and keeps the old id) when the duplicate rules refuse the name.
-zqbool symtabSetId(SymbolRecord *record, const char *name);
+// Gives a record a new id (an empty text: none); a hashed record is moved to
+// the same-name chain of the new id, since the hash keys point at ids.
+void symtabSetId(SymbolRecord *record, const char *name);
 
 // Type and length of a record.
 int64_t symtabComputeLength(SymbolRecord *record);
