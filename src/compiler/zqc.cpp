@@ -43,8 +43,10 @@ bool backendIsCOrLlvm() {
     case prHost: line = coreHostLabel(); break;
     case prTarget: line = coreTargetLabel(); break;
     case prOutputName:
+        // Without an input, -m or -x the name is not known: an empty line
+        // rather than a name made of the extension alone.
         if (haveInputs) drvPickMainModule();
-        drvOutputFileName();
+        if (driver.mainModuleName[0] != '\0' || driver.outputName[0] != '\0') drvOutputFileName();
         line = driver.outputName;
         break;
     case prLibDir: line = driver.libDir; break;
