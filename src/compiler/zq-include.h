@@ -8,6 +8,10 @@
 
 constexpr int32_t coreIncludeStackSize = 16;
 
+// The stack of saved input files, made and freed with the module.
+void coreIncludeStackCreate();
+void coreIncludeStackFree();
+
 // Includes a file; isOnce skips a file that was #included before.
 void coreEnterInclude(const char *name, zqbool isOnce);
 // The "once" pragma for the current file.

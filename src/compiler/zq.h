@@ -1186,5 +1186,278 @@ extern LexerContext *lexerCurrent;
 
 
 // ---- trees and the backend interface -------------------------------------
+// Syntax nodes, the operator numbering and its property table, the tree
+// subsystem's module-global state, and the operation table through which
+// trees reach a backend. The operations live in ast.h and ir.h.
+
+struct SymbolRecord;
+struct SyntaxNode;
+struct VirtualReg;
+struct AsmPiece;
+struct VregUseNode;
+struct ThreeAddrRecord;
+
+enum SyntaxNodeKind : int32_t {
+    nkNop = 0, nkLoad = 1, nkAssign = 2, nkBop = 3, nkUop = 4, nkConv = 5, nkAddrOf = 6,
+    nkBranch = 7, nkJmpTb = 8, nkCall = 9, nkCallCtor = 10, nkStack = 11, nkMem = 12,
+    nkLoop = 13, nkComp = 14, nkLink = 15, nkConst = 16, nkVar = 17, nkIdx = 18,
+    nkField = 19, nkDeref = 20, nkLabel = 21, nkArg = 22, nkOffset = 23, nkDecl = 24,
+    nkNidxArray = 25, nkIif = 26, nkLit = 27, nkAsm = 28, nkDataStmt = 29, nkDbg = 30,
+    nkBoundChk = 31, nkPtrChk = 32, nkScopeBegin = 33, nkScopeEnd = 34, nkScopeBreak = 35,
+    nkTypeIni = 36, nkTypeIniPad = 37, nkTypeIniAssign = 38, nkTypeIniCtorCall = 39,
+    nkTypeIniCtorList = 40, nkTypeIniScopeIni = 41, nkTypeIniScopeEnd = 42, nkProc = 43,
+    nkMacro = 44,
+};
+constexpr int32_t astNodeKindCount = 45;
+
+// The type word of a node without a value (statements).
+constexpr uint32_t astNoType = 0x80000000u;
+
+constexpr int32_t astPayloadWords = 9;
+
+// One node of an expression or statement tree. The payload words are
+// pointer-sized so that a word can hold a symbol or list pointer; a 64-bit
+// value lives whole in the first of the two words the kind gives it.
+struct SyntaxNode {
+    int32_t kind;          // SyntaxNodeKind
+    uint32_t dtype;        // TypeWord of the value; astNoType for statements
+    SymbolRecord *subtype; // structure, enum, procedure type or forward reference of dtype
+    SymbolRecord *sym;     // per kind: variable, procedure, label, field, scope ...
+    int32_t vectorWidth;   // 0 scalar, 2..4 after vectorising
+    int64_t payload[astPayloadWords];
+    SyntaxNode *l, *r;     // children
+    SyntaxNode *prev, *next; // statement lists, the PROC list, SCOPE_BREAK lists
+};
+
+// Payload words that hold pointers.
+template <typename T> inline T *astPayloadPtr(const SyntaxNode *node, int32_t word) {
+    return reinterpret_cast<T *>(static_cast<intptr_t>(node->payload[word]));
+}
+inline void astSetPayloadPtr(SyntaxNode *node, int32_t word, const void *pointer) {
+    node->payload[word] = static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer));
+}
+
+// Payload words of a PROC node.
+enum ProcNodeWord : int32_t {
+    pwEnclosingScope = 0, // always null: ends the scope walks
+    pwStmtAtOpen = 1,
+    pwStmtAtClose = 2,
+    pwInitLabel = 3,
+    pwExitLabel = 4,
+    pwBreakHead = 5,      // SCOPE_BREAK list
+    pwBreakTail = 6,
+    pwIsMain = 7,
+    pwInitInsertPoint = 8, // last statement inserted by astAddAtProcStart
+};
+
+// One numbering of operators for the trees, the backend operations and the
+// three-address code of the default backend.
+enum OperatorCode : int32_t {
+    opAssign = 0, opAddSelf, opSubSelf, opMulSelf, opDivSelf, opIntDivSelf, opModSelf,
+    opAndSelf, opOrSelf, opAndAlsoSelf, opOrElseSelf, opXorSelf, opEqvSelf, opImpSelf,
+    opShlSelf, opShrSelf, opPowSelf, opConcatSelf,
+    opNewSelf = 18, opNewVecSelf, opDelSelf, opDelVecSelf,
+    opAddrOf = 22, opPtrIndex = 23, opFor = 24, opStep = 25, opNext = 26, opCast = 27,
+    opAdd = 28, opSub, opMul, opDiv, opIntDiv, opMod, opAnd, opOr, opAndAlso, opOrElse,
+    opXor, opEqv, opImp, opShl, opShr, opPow, opConcat,
+    opEq = 45, opGt, opLt, opNe, opGe, opLe, opIs,
+    opNot = 52, opPlus, opNeg, opHAdd, opAbs, opSgn, opSin, opAsin, opCos, opAcos, opTan,
+    opAtan, opAtan2 = 64,
+    opSqrt = 65, opRSqrt, opRcp, opLog, opExp, opFloor, opFix, opFrac, opLen, opConvFd2Fs,
+    opSwzRep,
+    opDeref = 76, opFldDeref = 77, opNew = 78, opNewVec, opDel, opDelVec,
+    opToInt = 82, opToFlt, opToBool, opLoad = 85, opLoadRes = 86, opSpillRegs = 87,
+    opPush = 88, opPop, opPushUdt, opStackAlign,
+    opJeq = 92, opJgt, opJlt, opJne, opJge, opJle, opJmp, opCall, opLabel, opRet,
+    opCallFunct = 102, opCallPtr, opJumpPtr,
+    opMemMove = 105, opMemSwap, opMemClear, opStkClear,
+    opVaStart = 109, opVaEnd, opVaCopy, opVaArg,
+    opDbgLineIni = 113, opDbgLineEnd, opDbgScopeIni, opDbgScopeEnd,
+    opLitComment = 117, opLitAsm = 118, opToSigned = 119, opToUnsigned = 120,
+};
+constexpr int32_t astOperatorCount = 121;
+
+// Bits of OperatorInfo::flags.
+enum OperatorFlags : uint32_t {
+    ofMemberOnly = 0x1,  // an overload must be a member (without it: must not be)
+    ofCommutative = 0x2,
+    ofNoResult = 0x4,    // an overload has no result type
+    ofRelational = 0x8,
+};
+
+struct OperatorInfo {
+    int32_t nodeKind;         // SyntaxNodeKind implementing it (0 for 119, 120)
+    uint32_t flags;           // OperatorFlags
+    const char *overloadName; // lower-case name of overloads and messages, or null
+    int32_t paired;           // self-operator <-> plain operator; NEW/DEL forms -> 18..21
+    const char *printName;    // the operator's own name (astOpName)
+};
+
+extern const OperatorInfo astOperatorTable[astOperatorCount];
+
+// One piece of an inline-assembly statement.
+struct AsmPiece {
+    int32_t kind;      // 0 text, 1 symbol
+    char *text;        // kind 0: owned copy
+    SymbolRecord *sym; // kind 1: variable, label or procedure
+    AsmPiece *next;
+};
+
+// The module-global state of the tree subsystem (astStartup .. astShutdown).
+struct SyntaxTreeState {
+    PoolList nodePool;
+    SyntaxNode *procHead, *procTail; // PROC list: open or waiting procedures
+    SyntaxNode *astCurProc;          // PROC node receiving statements
+    PoolList callTempPool;           // call temporaries {symbol, expression, next}
+    PoolList moduleInitList;         // generated module initialisation entries
+    int32_t moduleInitCount;
+    int32_t moduleDtorCount;
+    SymbolRecord *astDataDescType;   // DATA state
+    SymbolRecord *astLastDataArray;
+    SymbolRecord *astFirstDataArray;
+    SymbolRecord *lastDataLabel;
+    SyntaxNode *astCurScope;         // innermost open scope node
+    zqbool emitFlag;                 // false while an unused private procedure is dropped
+    int32_t astPendingInitLists;     // pending initialisers
+    int32_t pendingBitfields;        // pending bitfield FIELD nodes
+    PoolList pendingDtors;           // pending-destructor list
+    ItemStack pendingDtorScopes;     // its scope stack
+    zqbool pendingDtorFlush;         // destructors are attached after each statement
+    PoolList asmPiecePool;
+    int32_t astFoldDepth;            // folding depth of the operator constructors
+};
+
+extern SyntaxTreeState astState;
+
+// Capability bits of the active backend (irBackendCaps).
+enum BackendCaps : uint32_t {
+    capSseFloat = 0x1,
+    capFloatImmediates = 0x2,
+    capFloatFlagBranch = 0x4,
+    capFloatSelfOps = 0x8,
+    capIntFlagBranch = 0x100,
+    capIntSelfOps = 0x200,
+    capInt64FlagBranch = 0x400,
+    capScaledIndex = 0x10000,
+    capPartialMathOps = 0x20000,
+};
+
+enum VirtualRegKind : int32_t {
+    vrImm = 0, vrVar = 1, vrIdx = 2, vrPtr = 3, vrReg = 4, vrOfs = 5,
+};
+
+// The operand of the backend operations.
+struct VirtualReg {
+    int32_t kind;          // VirtualRegKind
+    uint32_t dtype;        // TypeWord
+    SymbolRecord *subtype;
+    int32_t reg;           // REG: sequence number per procedure; other kinds: -1
+    int32_t sse;           // default backend: the value lives in an SSE register
+    int32_t vectorWidth;
+    int64_t imm;           // IMM: integer value or the bits of a double
+    SymbolRecord *sym;     // VAR, IDX, OFS
+    int64_t offset;        // VAR, IDX, PTR, OFS
+    int32_t mult;          // IDX multiplier (default backend only)
+    VirtualReg *index;     // IDX: index register; PTR: base register
+    VirtualReg *high;      // default backend: high half of a 64-bit integer
+    VregUseNode *firstUse; // default backend: use list
+    VregUseNode *lastUse;
+    ThreeAddrRecord *lastRecord;
+};
+
+// One argument queued by the C, LLVM and 64-bit backends until its call.
+struct QueuedArg {
+    SymbolRecord *param; // null for a hidden argument
+    VirtualReg *vreg;
+    int32_t level;       // call nesting level
+};
+
+// The 68 operations through which trees reach a backend, in slot order.
+struct IrBackendTable {
+    zqbool (*slotInit)();
+    void (*slotEnd)();
+    zqbool (*slotModuleBegin)();
+    void (*slotModuleEnd)();
+    int32_t (*slotGetOptionValue)(int32_t id);
+    zqbool (*slotSupportsOp)(int32_t op, uint32_t dtype);
+    void (*slotProcBeginLine)(SymbolRecord *proc);
+    void (*slotProcEndLine)(SymbolRecord *proc);
+    void (*slotAllocParam)(SymbolRecord *proc, SymbolRecord *var);
+    void (*slotAllocLocal)(SymbolRecord *proc, SymbolRecord *var);
+    const char *(*slotFrameRegName)();
+    void (*slotScopeDebugOpen)(SymbolRecord *scope);
+    void (*slotScopeDebugClose)(SymbolRecord *scope);
+    void (*slotEmitProcStatics)(SymbolRecord *firstLocal);
+    void (*slotConvert)(VirtualReg *dst, VirtualReg *src);
+    void (*slotLabelNow)(SymbolRecord *label);
+    void (*slotLabel)(SymbolRecord *label);
+    void (*slotGosubReturn)(int32_t bytes);
+    void (*slotProcBegin)(SymbolRecord *proc, SymbolRecord *initLabel);
+    void (*slotProcEnd)(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
+    void (*slotPushArg)(SymbolRecord *param, VirtualReg *arg, int64_t udtBytes, int32_t level,
+                        VirtualReg *reg);
+    void (*slotInlineAsm)(AsmPiece *pieces);
+    void (*slotComment)(const char *text);
+    void (*slotBinaryOp)(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
+                         SymbolRecord *label);
+    void (*slotUnaryOp)(int32_t op, VirtualReg *operand, VirtualReg *result);
+    void (*slotStore)(VirtualReg *dst, VirtualReg *src);
+    void (*slotSpillAll)();
+    void (*slotLoad)(VirtualReg *value);
+    void (*slotLoadResult)(VirtualReg *value, VirtualReg *result);
+    void (*slotStackOp)(int32_t op, VirtualReg *value, int32_t extra);
+    void (*slotAddressOp)(int32_t op, VirtualReg *value, VirtualReg *result);
+    void (*slotCall)(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level);
+    void (*slotCallIndirect)(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result,
+                             int32_t bytesToPop, int32_t level);
+    void (*slotStackAlign)(int32_t bytes);
+    void (*slotJumpIndirect)(VirtualReg *pointer);
+    void (*slotBranch)(int32_t op, SymbolRecord *label);
+    void (*slotJumpTable)(VirtualReg *index, SymbolRecord *table, const int64_t *values,
+                          SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
+                          int64_t bias, int64_t span);
+    void (*slotMemOp)(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes);
+    void (*slotVarArgOp)(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result);
+    void (*slotScopeBegin)(SymbolRecord *scope);
+    void (*slotScopeEnd)(SymbolRecord *scope);
+    void (*slotDeclareVar)(SymbolRecord *var);
+    void (*slotDebugInfo)(int32_t op, SymbolRecord *proc, intptr_t data, intptr_t extra);
+    void (*slotVarInitBegin)(SymbolRecord *sym);
+    void (*slotVarInitEnd)(SymbolRecord *sym);
+    void (*slotVarInitInt)(SymbolRecord *sym, int64_t value);
+    void (*slotVarInitFloat)(SymbolRecord *sym, double value);
+    void (*slotVarInitAddress)(SymbolRecord *sym, SymbolRecord *target, int64_t offset);
+    void (*slotVarInitString)(int64_t capacity, const char *text, int64_t length);
+    void (*slotVarInitWideString)(int64_t capacity, const char *text, int64_t length);
+    void (*slotVarInitPad)(int64_t bytes);
+    void (*slotVarInitScopeBegin)(SymbolRecord *sym, zqbool isArray);
+    void (*slotVarInitScopeEnd)();
+    void (*slotCtInfoBegin)();
+    void (*slotCtInfoString)(const char *text);
+    void (*slotCtInfoEnd)();
+    VirtualReg *(*slotNewVregReg)(uint32_t dtype, SymbolRecord *subtype);
+    VirtualReg *(*slotNewVregImmInt)(uint32_t dtype, SymbolRecord *subtype, int64_t value);
+    VirtualReg *(*slotNewVregImmFloat)(uint32_t dtype, SymbolRecord *subtype, double value);
+    VirtualReg *(*slotNewVregVar)(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
+                                  int64_t offset);
+    VirtualReg *(*slotNewVregIndexed)(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
+                                      int64_t offset, int32_t mult, VirtualReg *index);
+    VirtualReg *(*slotNewVregPointer)(uint32_t dtype, SymbolRecord *subtype, int64_t offset,
+                                      VirtualReg *base);
+    VirtualReg *(*slotNewVregOffset)(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
+                                     int64_t offset);
+    void (*slotSetVregType)(VirtualReg *value, uint32_t dtype, SymbolRecord *subtype);
+    int32_t (*slotLastUseDistance)(VirtualReg *value);
+    void (*slotAssignRegister)(int32_t reg, VirtualReg *value, zqbool noLoad);
+    void (*slotSpillToTemp)(VirtualReg *value, VirtualReg *second);
+    void (*slotFpuExchange)(int32_t reg);
+};
+constexpr int32_t irSlotCount = 68;
+
+// The active table (copied from the selected backend at every module start)
+// and its capability word.
+extern IrBackendTable irActiveTable;
+extern uint32_t irBackendCaps;
+
 
 // ---- runtime-library interface --------------------------------------------

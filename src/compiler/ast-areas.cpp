@@ -1,0 +1,335 @@
+// ast-areas: the plain forms of the tree areas' operations: constructors
+// that build their node without type checks, overloads or folding, and
+// passes that leave a statement as it is.
+#include "ast-areas.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ast.h"
+#include "list.h"
+#include "symb.h"
+
+// ---- calls ----
+
+void astCallTempsRelease(SyntaxNode *call) {
+    CallTemp *temp = astPayloadPtr<CallTemp>(call, 4);
+    while (temp != nullptr) {
+        CallTemp *next = temp->next;
+        astDiscardTree(temp->expr);
+        poolListDeleteNode(&astState.callTempPool, temp);
+        temp = next;
+    }
+    call->payload[4] = 0;
+}
+
+void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy) {
+    CallTemp *last = nullptr;
+    copy->payload[4] = 0;
+    for (CallTemp *temp = astPayloadPtr<CallTemp>(source, 4); temp != nullptr; temp = temp->next) {
+        auto *dup = static_cast<CallTemp *>(poolListNewNode(&astState.callTempPool));
+        dup->sym = temp->sym;
+        dup->expr = astCopyTree(temp->expr);
+        dup->next = nullptr;
+        if (last == nullptr) astSetPayloadPtr(copy, 4, dup);
+        else last->next = dup;
+        last = dup;
+    }
+}
+
+SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr) {
+    SyntaxNode *call = astNewNode(nkCall, proc->type, proc->subtype);
+    call->sym = proc;
+    for (int64_t &word : call->payload) word = 0;
+    call->payload[0] = (proc->status & ssRtlProc) != 0 ? zqTrue : zqFalse;
+    // Arguments come last parameter first.
+    astSetPayloadPtr(call, 2, proc->proc.params.tail);
+    call->l = ptrExpr;
+    proc->status |= ssAccessed;
+    if (proc->proc.rtlCallback != nullptr) proc->proc.rtlCallback(proc);
+    return call;
+}
+
+SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t, int32_t mode) {
+    SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, 2);
+    if (expr == nullptr) return nullptr;
+    SyntaxNode *arg = astNewNode(nkArg, expr->dtype, expr->subtype);
+    arg->sym = param;
+    for (int64_t &word : arg->payload) word = 0;
+    arg->payload[0] = mode >= 0 || param == nullptr ? mode : param->param.mode;
+    arg->l = expr;
+    SyntaxNode *last = astPayloadPtr<SyntaxNode>(call, 3);
+    if (last == nullptr) call->r = arg;
+    else last->r = arg;
+    astSetPayloadPtr(call, 3, arg);
+    call->payload[1]++;
+    astSetPayloadPtr(call, 2, param != nullptr ? param->prev : nullptr);
+    return arg;
+}
+
+// ---- values ----
+
+SyntaxNode *astMakeIntConst(int64_t value, uint32_t dtype, SymbolRecord *subtype) {
+    SyntaxNode *node = astNewNode(nkConst, dtype, subtype);
+    node->payload[0] = value;
+    return node;
+}
+
+SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype) {
+    if (dtype == typeNone) {
+        dtype = sym->type;
+        subtype = sym->subtype;
+    }
+    SyntaxNode *node = astNewNode(nkVar, dtype, subtype);
+    node->sym = sym;
+    node->payload[0] = offset;
+    if (sym->symClass == scVariable && (sym->attrs & saTemp) != 0) astPendingDtorsRef(sym);
+    return node;
+}
+
+SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
+                         int64_t offset) {
+    SyntaxNode *node = astNewNode(nkDeref, dtype, subtype);
+    node->payload[0] = offset;
+    node->l = pointer;
+    return node;
+}
+
+SyntaxNode *astMakeAddrOf(SyntaxNode *expr) {
+    SyntaxNode *node = astNewNode(nkAddrOf, typeAddPtr(expr->dtype), expr->subtype);
+    node->payload[0] = opAddrOf;
+    node->l = expr;
+    return node;
+}
+
+SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options) {
+    SyntaxNode *node = astNewNode(nkAssign, target->dtype, target->subtype);
+    node->payload[0] = options;
+    node->l = target;
+    node->r = value;
+    return node;
+}
+
+SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, SymbolRecord *label,
+                         int32_t options) {
+    bool relational = (astOperatorTable[op].flags & ofRelational) != 0;
+    uint32_t dtype = label != nullptr ? astNoType : relational ? uint32_t(btInteger) : left->dtype;
+    SyntaxNode *node = astNewNode(nkBop, dtype, label != nullptr || relational ? nullptr : left->subtype);
+    node->payload[0] = op;
+    node->payload[1] = options;
+    astSetPayloadPtr(node, 2, label);
+    node->l = left;
+    node->r = right;
+    return node;
+}
+
+// ---- statements ----
+
+SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
+    SyntaxNode *node = astNewNode(nkLabel, astNoType, nullptr);
+    node->sym = label;
+    node->payload[0] = placeNow;
+    return node;
+}
+
+SyntaxNode *astMakeNop() {
+    return astNewNode(nkNop, astNoType, nullptr);
+}
+
+SyntaxNode *astMakeComment(const char *text) {
+    SyntaxNode *node = astNewNode(nkLit, astNoType, nullptr);
+    astSetPayloadPtr(node, 0, strdup(text != nullptr ? text : ""));
+    return node;
+}
+
+SyntaxNode *astLowerBitfields(SyntaxNode *stmt) {
+    return stmt;
+}
+
+void astAsmPiecesFree(AsmPiece *first) {
+    while (first != nullptr) {
+        AsmPiece *next = first->next;
+        free(first->text);
+        poolListDeleteNode(&astState.asmPiecePool, first);
+        first = next;
+    }
+}
+
+AsmPiece *astAsmPiecesCopy(const AsmPiece *first) {
+    AsmPiece *head = nullptr, *last = nullptr;
+    for (; first != nullptr; first = first->next) {
+        auto *piece = static_cast<AsmPiece *>(poolListNewNode(&astState.asmPiecePool));
+        piece->kind = first->kind;
+        piece->text = first->text != nullptr ? strdup(first->text) : nullptr;
+        piece->sym = first->sym;
+        piece->next = nullptr;
+        if (last == nullptr) head = piece;
+        else last->next = piece;
+        last = piece;
+    }
+    return head;
+}
+
+// ---- tree utilities and pending destructors ----
+
+void astPendingDtorsStart() {
+    astState.pendingDtorFlush = zqTrue;
+}
+
+void astPendingDtorsEnd() {}
+void astPendingDtorsRef(SymbolRecord *) {}
+void astPendingDtorsUnref(SymbolRecord *) {}
+
+SyntaxNode *astPendingDtorsFlush(int32_t) {
+    return nullptr;
+}
+
+void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype) {
+    while (node != nullptr) {
+        node->dtype = dtype;
+        node->subtype = subtype;
+        if (node->kind != nkLink) break;
+        node = node->payload[0] == 1 ? node->l : node->payload[0] == 2 ? node->r : nullptr;
+    }
+}
+
+SyntaxNode *astFoldLiteralConcat(SyntaxNode *node) {
+    return node;
+}
+
+void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *newSym) {
+    for (; tree != nullptr; tree = tree->r) {
+        if (tree->sym == oldSym) tree->sym = newSym;
+        int32_t labelWord = -1;
+        switch (tree->kind) {
+        case nkBop:
+        case nkUop:
+        case nkBranch:
+        case nkLoop: labelWord = 2; break;
+        case nkIif: labelWord = 0; break;
+        default: break;
+        }
+        if (labelWord >= 0 && astPayloadPtr<SymbolRecord>(tree, labelWord) == oldSym)
+            astSetPayloadPtr(tree, labelWord, newSym);
+        if (tree->kind == nkCall)
+            for (CallTemp *t = astPayloadPtr<CallTemp>(tree, 4); t != nullptr; t = t->next) {
+                if (t->sym == oldSym) t->sym = newSym;
+                astSwapSymbolInTree(t->expr, oldSym, newSym);
+            }
+        astSwapSymbolInTree(tree->l, oldSym, newSym);
+    }
+}
+
+SymbolRecord *astNewAnonymousLabel() {
+    return symtabCreateLabel(nullptr, lcfDefine);
+}
+
+SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype) {
+    const char *name = symtabHooks.newTempName != nullptr ? symtabHooks.newTempName() : nullptr;
+    SymbolRecord *var = nullptr;
+    if (symtabHooks.createVariable != nullptr)
+        var = symtabHooks.createVariable(name, nullptr, dtype, subtype, 0, 0, nullptr, saTemp, 0);
+    if (var == nullptr)
+        var = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr, scVariable, name,
+                                 nullptr, dtype, subtype, saTemp, 0);
+    if (var != nullptr) var->status |= ssNoDebug;
+    return var;
+}
+
+// ---- scopes, GOSUB, DATA ----
+
+void astAddScopeVarDtors(SymbolRecord *) {}
+
+zqbool astScopeBreakChecks(SyntaxNode *) {
+    return zqTrue;
+}
+
+void astGosubRelease(SymbolRecord *) {}
+
+void astDataStart() {
+    astState.astDataDescType = nullptr;
+    astState.astLastDataArray = nullptr;
+    astState.astFirstDataArray = nullptr;
+    astState.lastDataLabel = nullptr;
+}
+
+SymbolRecord *astDataArrayPrevious(SymbolRecord *) {
+    return nullptr;
+}
+
+// ---- code a procedure gets implicitly ----
+
+// Module initialisation entries: {variable, initialiser tree}.
+struct ModuleInitEntry {
+    SymbolRecord *var;
+    SyntaxNode *init;
+};
+
+void astModuleInitListStart() {
+    poolListInit(&astState.moduleInitList, 32, sizeof(ModuleInitEntry), plfLinkFree | plfUsedList);
+    astState.moduleInitCount = 0;
+    astState.moduleDtorCount = 0;
+}
+
+void astModuleInitListEnd() {
+    poolListEnd(&astState.moduleInitList);
+    astState.moduleInitCount = 0;
+    astState.moduleDtorCount = 0;
+}
+
+// The variable that stands for each parameter inside the body, in the
+// procedure's local list.
+void astDeclareParams(SymbolRecord *proc) {
+    for (SymbolRecord *param = proc->proc.params.head; param != nullptr; param = param->next) {
+        if (param->symClass != scParam) continue;
+        uint32_t attrs = 0;
+        if (param->param.mode == pmByVal) attrs = saParamByVal;
+        else if (param->param.mode == pmByRef) attrs = saParamByRef;
+        else if (param->param.mode == pmByDesc) attrs = saParamByDesc;
+        SymbolRecord *var =
+            symtabCreateSymbol(scoNoDupCheck | scoKeepCase, nullptr, &proc->proc.locals, nullptr,
+                               scVariable, param->id, nullptr, param->type, param->subtype,
+                               attrs | saLocal, 0);
+        param->param.var = var;
+    }
+}
+
+SyntaxNode *astComposeVptrInit(SymbolRecord *) {
+    return nullptr;
+}
+
+void astAddImplicitCtorCode(SymbolRecord *) {}
+void astAddImplicitDtorCode(SymbolRecord *) {}
+void astAddDeletingDtorCode(SymbolRecord *) {}
+void astAddProfileHook(SymbolRecord *) {}
+void astAddErrorLocationCode(SymbolRecord *) {}
+void astAddResultCtorCall(SymbolRecord *) {}
+void astAddResultLoad(SymbolRecord *) {}
+void astEmitStaticDtorProcs(SymbolRecord *) {}
+void astEmitGlobalCtorDtor() {}
+
+SymbolRecord *astProcResultVar(SymbolRecord *) {
+    return nullptr;
+}
+
+// ---- initialisers, optimiser, vectoriser ----
+
+SyntaxNode *astInitListExpandInStatement(SyntaxNode *stmt) {
+    return stmt;
+}
+
+void astInitListCopy(const SyntaxNode *, SyntaxNode *) {}
+
+void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *) {
+    astDiscardTree(tree);
+}
+
+SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt) {
+    return stmt;
+}
+
+SyntaxNode *astRewriteAssignments(SyntaxNode *stmt) {
+    return stmt;
+}
+
+void astVectorizeProc(SyntaxNode *) {}

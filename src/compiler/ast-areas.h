@@ -1,0 +1,156 @@
+// ast-areas: the operations of the tree areas that the node core, the
+// procedure trees and the implicit main procedure call: node constructors,
+// calls, pending destructors, scopes, GOSUB, DATA, the code a procedure gets
+// implicitly, initialisers, the optimiser and the vectoriser. The bodies in
+// ast-areas.cpp are their plain forms (nodes built without checks, passes
+// that change nothing) until each area is built in its own module.
+#pragma once
+
+#include "zq.h"
+
+// ---- calls ----
+
+// A call temporary: a temporary the call needs, with its initialising
+// expression (CALL payload word 4 heads the list).
+struct CallTemp {
+    SymbolRecord *sym;
+    SyntaxNode *expr;
+    CallTemp *next;
+};
+
+void astCallTempsRelease(SyntaxNode *call);
+void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy);
+// A CALL of proc (typed as its result), or of the pointer expression.
+SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr);
+// Binds the next parameter of the call; the ARG, or null when refused.
+SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t typeHint, int32_t mode);
+
+// ---- values ----
+
+SyntaxNode *astMakeIntConst(int64_t value, uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
+                         int64_t offset);
+SyntaxNode *astMakeAddrOf(SyntaxNode *expr);
+
+enum AssignOptions : int32_t {
+    assignNoCheck = 0x10,
+    assignNoOverload = 0x20,
+    assignInit = 0x40,
+};
+SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options);
+
+enum BinOpOptions : int32_t {
+    bopResultReg = 0x1,
+    bopScalePointerLeft = 0x2,
+    bopScalePointerRight = 0x4,
+    bopNoUdtRetry = 0x8,
+};
+// With a relational operator and a label: a compare-and-jump to the label.
+SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, SymbolRecord *label,
+                         int32_t options);
+
+// ---- statements ----
+
+SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow);
+SyntaxNode *astMakeNop();
+// A LIT statement holding a copy of the text.
+SyntaxNode *astMakeComment(const char *text);
+SyntaxNode *astLowerBitfields(SyntaxNode *stmt);
+void astAsmPiecesFree(AsmPiece *first);
+AsmPiece *astAsmPiecesCopy(const AsmPiece *first);
+
+// ---- tree utilities and pending destructors ----
+
+void astPendingDtorsStart();
+void astPendingDtorsEnd();
+void astPendingDtorsRef(SymbolRecord *temp);
+void astPendingDtorsUnref(SymbolRecord *temp);
+// The destructions of the temporaries pending in the scope (0: outside any).
+SyntaxNode *astPendingDtorsFlush(int32_t scope);
+void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astFoldLiteralConcat(SyntaxNode *node);
+void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *newSym);
+// A new label without a name, defined here (IIF and LOOP copies, procedure labels).
+SymbolRecord *astNewAnonymousLabel();
+// A new temporary variable of the type.
+SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype);
+
+// ---- scopes, GOSUB, DATA ----
+
+// Destructors of the variables of a symbol list, appended to the procedure.
+void astAddScopeVarDtors(SymbolRecord *firstSymbol);
+// The checks of the jumps that leave scope blocks; false when one failed.
+zqbool astScopeBreakChecks(SyntaxNode *procNode);
+void astGosubRelease(SymbolRecord *proc);
+void astDataStart();
+// The DATA array emitted before this one, or null.
+SymbolRecord *astDataArrayPrevious(SymbolRecord *array);
+
+// ---- code a procedure gets implicitly ----
+
+void astModuleInitListStart();
+void astModuleInitListEnd();
+void astDeclareParams(SymbolRecord *proc);
+SyntaxNode *astComposeVptrInit(SymbolRecord *proc);
+void astAddImplicitCtorCode(SymbolRecord *proc);
+void astAddImplicitDtorCode(SymbolRecord *proc);
+void astAddDeletingDtorCode(SymbolRecord *proc);
+void astAddProfileHook(SymbolRecord *proc);
+void astAddErrorLocationCode(SymbolRecord *proc);
+void astAddResultCtorCall(SymbolRecord *proc);
+void astAddResultLoad(SymbolRecord *proc);
+void astEmitStaticDtorProcs(SymbolRecord *proc);
+void astEmitGlobalCtorDtor();
+// The variable holding a function's result, or null.
+SymbolRecord *astProcResultVar(SymbolRecord *proc);
+
+// ---- initialisers, optimiser, vectoriser ----
+
+SyntaxNode *astInitListExpandInStatement(SyntaxNode *stmt);
+void astInitListCopy(const SyntaxNode *source, SyntaxNode *copy);
+void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *sym);
+SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt);
+SyntaxNode *astRewriteAssignments(SyntaxNode *stmt);
+void astVectorizeProc(SyntaxNode *procNode);
+
+// ---- emit handlers, one per node kind (ast-emit.cpp holds the table) ----
+// Each emits and releases its children, calls backend operations only while
+// the emit flag is on, and returns the value's VirtualReg (null for statements).
+
+VirtualReg *astEmitNop(SyntaxNode *node);
+VirtualReg *astEmitLoad(SyntaxNode *node);
+VirtualReg *astEmitAssign(SyntaxNode *node);
+VirtualReg *astEmitBinOp(SyntaxNode *node);
+VirtualReg *astEmitUnaryOp(SyntaxNode *node);
+VirtualReg *astEmitConv(SyntaxNode *node);
+VirtualReg *astEmitAddrOf(SyntaxNode *node);
+VirtualReg *astEmitBranch(SyntaxNode *node);
+VirtualReg *astEmitJumpTable(SyntaxNode *node);
+VirtualReg *astEmitCall(SyntaxNode *node);
+VirtualReg *astEmitCallCtor(SyntaxNode *node);
+VirtualReg *astEmitStackOp(SyntaxNode *node);
+VirtualReg *astEmitMemOp(SyntaxNode *node);
+VirtualReg *astEmitLoop(SyntaxNode *node);
+VirtualReg *astEmitLink(SyntaxNode *node);
+VirtualReg *astEmitConst(SyntaxNode *node);
+VirtualReg *astEmitVar(SyntaxNode *node);
+VirtualReg *astEmitIndex(SyntaxNode *node);
+VirtualReg *astEmitField(SyntaxNode *node);
+VirtualReg *astEmitDeref(SyntaxNode *node);
+VirtualReg *astEmitLabel(SyntaxNode *node);
+VirtualReg *astEmitOffset(SyntaxNode *node);
+VirtualReg *astEmitDecl(SyntaxNode *node);
+VirtualReg *astEmitWholeArray(SyntaxNode *node);
+VirtualReg *astEmitIif(SyntaxNode *node);
+VirtualReg *astEmitComment(SyntaxNode *node);
+VirtualReg *astEmitAsm(SyntaxNode *node);
+VirtualReg *astEmitDebugMarker(SyntaxNode *node);
+VirtualReg *astEmitBoundCheck(SyntaxNode *node);
+VirtualReg *astEmitNullPtrCheck(SyntaxNode *node);
+VirtualReg *astEmitScopeBegin(SyntaxNode *node);
+VirtualReg *astEmitScopeEnd(SyntaxNode *node);
+VirtualReg *astEmitVaMacro(SyntaxNode *node);
+
+using AstEmitHandler = VirtualReg *(*)(SyntaxNode *node);
+extern const AstEmitHandler astNodeEmitTable[astNodeKindCount];

@@ -1,0 +1,334 @@
+// ast-emit: the emit dispatcher and the table of emit handlers by node kind.
+// The handlers here give each kind its plain form: values become operands,
+// statements become the backend operation they stand for, and kinds whose
+// code needs more than that walk and release their children.
+#include <cstdlib>
+#include <cstring>
+
+#include "ast-areas.h"
+#include "ast.h"
+
+VirtualReg *astEmitNodeToIr(SyntaxNode *node) {
+    if (node == nullptr) return nullptr;
+    AstEmitHandler handler = astNodeEmitTable[node->kind];
+    return handler != nullptr ? handler(node) : nullptr;
+}
+
+static bool emitting() {
+    return astState.emitFlag != zqFalse;
+}
+
+// Emits a child and returns it to the pool.
+static VirtualReg *emitChild(SyntaxNode *child) {
+    VirtualReg *v = astEmitNodeToIr(child);
+    astReleaseNode(child);
+    return v;
+}
+
+// The form of kinds without code of their own yet: both children walked.
+static VirtualReg *emitChildrenOnly(SyntaxNode *node) {
+    emitChild(node->l);
+    emitChild(node->r);
+    return nullptr;
+}
+
+static bool hasValue(uint32_t dtype) {
+    return dtype != astNoType && typeLow(dtype) != btAny;
+}
+
+static bool isFloat(uint32_t dtype) {
+    return typePtrDepth(dtype) == 0 && (typeBase(dtype) == btSingle || typeBase(dtype) == btDouble);
+}
+
+VirtualReg *astEmitNop(SyntaxNode *) {
+    return nullptr;
+}
+
+VirtualReg *astEmitLoad(SyntaxNode *node) {
+    VirtualReg *v = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    if (node->payload[0] != 0) {
+        VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+        irActiveTable.slotLoadResult(v, result);
+    } else {
+        irActiveTable.slotLoad(v);
+    }
+    return nullptr;
+}
+
+// The value is emitted before the place it goes to.
+VirtualReg *astEmitAssign(SyntaxNode *node) {
+    VirtualReg *value = emitChild(node->r);
+    VirtualReg *target = emitChild(node->l);
+    if (emitting()) irActiveTable.slotStore(target, value);
+    return nullptr;
+}
+
+VirtualReg *astEmitBinOp(SyntaxNode *node) {
+    VirtualReg *left = emitChild(node->l);
+    VirtualReg *right = emitChild(node->r);
+    if (!emitting()) return nullptr;
+    auto *label = astPayloadPtr<SymbolRecord>(node, 2);
+    int32_t op = int32_t(node->payload[0]);
+    if (label != nullptr) {
+        irActiveTable.slotBinaryOp(op, left, right, nullptr, label);
+        return nullptr;
+    }
+    VirtualReg *result = nullptr;
+    if ((node->payload[1] & 0x1) != 0) result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+    irActiveTable.slotBinaryOp(op, left, right, result, nullptr);
+    return result != nullptr ? result : left;
+}
+
+VirtualReg *astEmitUnaryOp(SyntaxNode *node) {
+    VirtualReg *operand = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+    irActiveTable.slotUnaryOp(int32_t(node->payload[0]), operand, result);
+    return result;
+}
+
+VirtualReg *astEmitConv(SyntaxNode *node) {
+    VirtualReg *operand = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    if (node->payload[0] == 0) {
+        irActiveTable.slotSetVregType(operand, node->dtype, node->subtype);
+        return operand;
+    }
+    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+    irActiveTable.slotConvert(result, operand);
+    return result;
+}
+
+VirtualReg *astEmitAddrOf(SyntaxNode *node) {
+    VirtualReg *operand = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+    irActiveTable.slotAddressOp(int32_t(node->payload[0]), operand, result);
+    return result;
+}
+
+VirtualReg *astEmitBranch(SyntaxNode *node) {
+    VirtualReg *target = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    int32_t op = int32_t(node->payload[0]);
+    if (op == opJumpPtr) irActiveTable.slotJumpIndirect(target);
+    else irActiveTable.slotBranch(op, astPayloadPtr<SymbolRecord>(node, 2));
+    return nullptr;
+}
+
+VirtualReg *astEmitJumpTable(SyntaxNode *node) {
+    emitChild(node->l);
+    free(astPayloadPtr<int64_t>(node, 0));
+    free(astPayloadPtr<SymbolRecord *>(node, 1));
+    node->payload[0] = node->payload[1] = 0;
+    return nullptr;
+}
+
+// Arguments are pushed in the order of the CALL's list; a call made while
+// another one's arguments are pushed is one level deeper.
+VirtualReg *astEmitCall(SyntaxNode *node) {
+    static int32_t callLevel = 0;
+    int32_t level = callLevel++;
+    SyntaxNode *arg = node->r;
+    while (arg != nullptr) {
+        SyntaxNode *next = arg->r;
+        VirtualReg *v = emitChild(arg->l);
+        if (emitting()) irActiveTable.slotPushArg(arg->sym, v, 0, level, nullptr);
+        astReleaseNode(arg);
+        arg = next;
+    }
+    node->r = nullptr;
+    VirtualReg *pointer = emitChild(node->l);
+    node->l = nullptr;
+    astCallTempsRelease(node);
+    callLevel--;
+    if (!emitting()) return nullptr;
+    VirtualReg *result = nullptr;
+    if (hasValue(node->dtype)) result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
+    if (pointer != nullptr)
+        irActiveTable.slotCallIndirect(node->sym, pointer, result, 0, level);
+    else
+        irActiveTable.slotCall(node->sym, 0, result, level);
+    return result;
+}
+
+VirtualReg *astEmitCallCtor(SyntaxNode *node) {
+    emitChild(node->l);
+    return emitChild(node->r);
+}
+
+VirtualReg *astEmitStackOp(SyntaxNode *node) {
+    VirtualReg *v = emitChild(node->l);
+    if (emitting() && irActiveTable.slotStackOp != nullptr)
+        irActiveTable.slotStackOp(int32_t(node->payload[0]), v, 0);
+    return nullptr;
+}
+
+VirtualReg *astEmitMemOp(SyntaxNode *node) {
+    VirtualReg *dst = emitChild(node->l);
+    VirtualReg *src = emitChild(node->r);
+    if (emitting()) irActiveTable.slotMemOp(int32_t(node->payload[2]), dst, src, node->payload[0]);
+    return nullptr;
+}
+
+VirtualReg *astEmitLoop(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+VirtualReg *astEmitLink(SyntaxNode *node) {
+    VirtualReg *left = emitChild(node->l);
+    VirtualReg *right = emitChild(node->r);
+    switch (node->payload[0]) {
+    case 1: return left;
+    case 2: return right;
+    default: return nullptr;
+    }
+}
+
+VirtualReg *astEmitConst(SyntaxNode *node) {
+    if (!emitting()) return nullptr;
+    if (isFloat(node->dtype)) {
+        double value;
+        memcpy(&value, &node->payload[0], sizeof value);
+        return irActiveTable.slotNewVregImmFloat(node->dtype, node->subtype, value);
+    }
+    return irActiveTable.slotNewVregImmInt(node->dtype, node->subtype, node->payload[0]);
+}
+
+VirtualReg *astEmitVar(SyntaxNode *node) {
+    if (!emitting()) return nullptr;
+    return irActiveTable.slotNewVregVar(node->dtype, node->subtype, node->sym, node->payload[0]);
+}
+
+VirtualReg *astEmitIndex(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+VirtualReg *astEmitField(SyntaxNode *node) {
+    return emitChild(node->l);
+}
+
+VirtualReg *astEmitDeref(SyntaxNode *node) {
+    VirtualReg *base = emitChild(node->l);
+    if (!emitting()) return nullptr;
+    return irActiveTable.slotNewVregPointer(node->dtype, node->subtype, node->payload[0], base);
+}
+
+VirtualReg *astEmitLabel(SyntaxNode *node) {
+    if (!emitting()) return nullptr;
+    if (node->payload[0] != 0) irActiveTable.slotLabelNow(node->sym);
+    else irActiveTable.slotLabel(node->sym);
+    return nullptr;
+}
+
+VirtualReg *astEmitOffset(SyntaxNode *node) {
+    if (!emitting()) return nullptr;
+    return irActiveTable.slotNewVregOffset(node->dtype, node->subtype, node->sym, node->payload[0]);
+}
+
+VirtualReg *astEmitDecl(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+VirtualReg *astEmitWholeArray(SyntaxNode *node) {
+    return emitChild(node->l);
+}
+
+VirtualReg *astEmitIif(SyntaxNode *node) {
+    emitChild(node->r);
+    return emitChild(node->l);
+}
+
+VirtualReg *astEmitComment(SyntaxNode *node) {
+    char *text = astPayloadPtr<char>(node, 0);
+    if (emitting() && text != nullptr) irActiveTable.slotComment(text);
+    free(text);
+    node->payload[0] = 0;
+    return nullptr;
+}
+
+VirtualReg *astEmitAsm(SyntaxNode *node) {
+    AsmPiece *pieces = astPayloadPtr<AsmPiece>(node, 0);
+    if (emitting()) irActiveTable.slotInlineAsm(pieces);
+    astAsmPiecesFree(pieces);
+    node->payload[0] = 0;
+    return nullptr;
+}
+
+VirtualReg *astEmitDebugMarker(SyntaxNode *node) {
+    if (emitting() && irActiveTable.slotDebugInfo != nullptr)
+        irActiveTable.slotDebugInfo(int32_t(node->payload[2]), parser.currentProc,
+                                    intptr_t(node->payload[0]), intptr_t(node->payload[1]));
+    return nullptr;
+}
+
+VirtualReg *astEmitBoundCheck(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+VirtualReg *astEmitNullPtrCheck(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+VirtualReg *astEmitScopeBegin(SyntaxNode *node) {
+    if (emitting()) irActiveTable.slotScopeBegin(node->sym);
+    return nullptr;
+}
+
+VirtualReg *astEmitScopeEnd(SyntaxNode *node) {
+    if (emitting()) irActiveTable.slotScopeEnd(node->sym);
+    return nullptr;
+}
+
+VirtualReg *astEmitVaMacro(SyntaxNode *node) {
+    return emitChildrenOnly(node);
+}
+
+constexpr AstEmitHandler astNodeEmitTable[astNodeKindCount] = {
+    astEmitNop,          // NOP
+    astEmitLoad,         // LOAD
+    astEmitAssign,       // ASSIGN
+    astEmitBinOp,        // BOP
+    astEmitUnaryOp,      // UOP
+    astEmitConv,         // CONV
+    astEmitAddrOf,       // ADDROF
+    astEmitBranch,       // BRANCH
+    astEmitJumpTable,    // JMPTB
+    astEmitCall,         // CALL
+    astEmitCallCtor,     // CALLCTOR
+    astEmitStackOp,      // STACK
+    astEmitMemOp,        // MEM
+    astEmitLoop,         // LOOP
+    nullptr,             // COMP: never built
+    astEmitLink,         // LINK
+    astEmitConst,        // CONST
+    astEmitVar,          // VAR
+    astEmitIndex,        // IDX
+    astEmitField,        // FIELD
+    astEmitDeref,        // DEREF
+    astEmitLabel,        // LABEL
+    nullptr,             // ARG: loaded by the CALL handler
+    astEmitOffset,       // OFFSET
+    astEmitDecl,         // DECL
+    astEmitWholeArray,   // NIDXARRAY
+    astEmitIif,          // IIF
+    astEmitComment,      // LIT
+    astEmitAsm,          // ASM
+    nullptr,             // DATASTMT: turned into data when parsed
+    astEmitDebugMarker,  // DBG
+    astEmitBoundCheck,   // BOUNDCHK
+    astEmitNullPtrCheck, // PTRCHK
+    astEmitScopeBegin,   // SCOPEBEGIN
+    astEmitScopeEnd,     // SCOPEEND
+    nullptr,             // SCOPE_BREAK: kept in the PROC's break list
+    nullptr,             // TYPEINI
+    nullptr,             // TYPEINI_PAD
+    nullptr,             // TYPEINI_ASSIGN
+    nullptr,             // TYPEINI_CTORCALL
+    nullptr,             // TYPEINI_CTORLIST
+    nullptr,             // TYPEINI_SCOPEINI
+    nullptr,             // TYPEINI_SCOPEEND
+    nullptr,             // PROC: emitted with its procedure
+    astEmitVaMacro,      // MACRO
+};

@@ -1,0 +1,57 @@
+// ir: the backend interface: choosing the active IrBackendTable per module,
+// the VirtualReg arena and the argument queue that the C, LLVM and 64-bit
+// backends share, and two services the backends call back.
+#pragma once
+
+#include "zq.h"
+
+// The tables of the four backends.
+extern const IrBackendTable tacOpTable;   // "gas": the default 32-bit x86 backend
+extern const IrBackendTable cbeOpTable;   // "gcc": C source
+extern const IrBackendTable llbeOpTable;  // "llvm": LLVM IR
+extern const IrBackendTable gas64OpTable; // "gas64": 64-bit x86 assembler
+
+// Copies the table chosen by optBackend into irActiveTable, clears
+// irBackendCaps and runs slotInit; returns its result.
+zqbool irSelectBackend();
+// Runs slotEnd and clears irBackendCaps.
+void irShutdown();
+
+// ---- the shared VirtualReg arena and argument queue ----
+
+// First capacity of the shared VirtualReg arena.
+constexpr int32_t irVregArenaSize = 6144;
+
+extern PoolList irArgQueue; // of QueuedArg, used list kept
+
+void irVregPoolInit();
+void irVregPoolEnd();
+void irResetVregNumbers();
+void irFreeAllVregs();
+VirtualReg *irNewVreg(uint32_t dtype, SymbolRecord *subtype, int32_t kind);
+
+VirtualReg *irNewVregReg(uint32_t dtype, SymbolRecord *subtype);
+VirtualReg *irNewVregImmInt(uint32_t dtype, SymbolRecord *subtype, int64_t value);
+VirtualReg *irNewVregImmFloat(uint32_t dtype, SymbolRecord *subtype, double value);
+VirtualReg *irNewVregVar(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym, int64_t offset);
+VirtualReg *irNewVregIndexed(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
+                             int64_t offset, int32_t mult, VirtualReg *index);
+VirtualReg *irNewVregPointer(uint32_t dtype, SymbolRecord *subtype, int64_t offset,
+                             VirtualReg *base);
+VirtualReg *irNewVregOffset(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
+                            int64_t offset);
+
+// slotPushArg of the queueing backends: appends {param, arg, level}.
+void irQueueArg(SymbolRecord *param, VirtualReg *arg, int64_t udtBytes, int32_t level,
+                VirtualReg *reg);
+// Takes the queued arguments of one call level, newest first, and removes
+// them; fn is called with each. Used by slotCall and slotCallIndirect.
+void irTakeQueuedArgs(int32_t level, void (*fn)(const QueuedArg *arg, void *context),
+                      void *context);
+
+// ---- services for the backends ----
+
+// Calls fn with every DATA descriptor array of the module, newest first.
+void irForEachDataArray(void (*fn)(SymbolRecord *array));
+// Emits the static initialiser kept on the symbol and clears it.
+void irEmitSymbolInitializer(SymbolRecord *sym);

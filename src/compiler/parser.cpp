@@ -1,0 +1,90 @@
+// parser: the parser's entry points in their plain form: a file is read
+// token by token to its end without building anything, so that the lexer
+// and the preprocessor (and with them #include) run over every line.
+#include "parser.h"
+
+#include "ast.h"
+#include "diag.h"
+#include "lex.h"
+#include "pp.h"
+#include "zq-module.h"
+
+void parseModulesInit() {}
+void parseModulesEnd() {}
+
+void parseModule() {
+    int32_t ifDepthAtStart = ppIfStackDepth;
+    while (coreKeepGoing()) {
+        if (lexerTokenId(lfNone) == tkEof) break;
+        lexerAdvance(lfNone);
+    }
+    if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
+}
+
+void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {
+    int32_t depth = 0;
+    for (;;) {
+        int32_t id = lexerTokenId(lexFlags);
+        if (id == tkEof || id == tkEol) break;
+        if (depth == 0) {
+            if (id == stopToken) {
+                if (eatStop) lexerAdvance(lexFlags);
+                return;
+            }
+            if (stopToken != tkEol && (id == tkStatementSep || id == tkComment)) break;
+            if (commaStops && id == ',') break;
+        }
+        if (id == '(' || id == '{') depth++;
+        else if ((id == ')' || id == '}') && depth > 0) depth--;
+        lexerAdvance(lexFlags);
+    }
+    if (eatStop && stopToken == tkEol && lexerTokenId(lexFlags) == tkEol) lexerAdvance(lexFlags);
+}
+
+LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t) {
+    if (outNamespace != nullptr) *outNamespace = nullptr;
+    return nullptr;
+}
+
+SyntaxNode *exprParse() {
+    return nullptr;
+}
+
+int64_t exprConstInteger(SyntaxNode *tree, uint32_t) {
+    if (tree == nullptr) {
+        diagError(9, false, nullptr);
+        return 0;
+    }
+    if (tree->kind != nkConst) {
+        diagError(11, false, nullptr);
+        astDiscardTree(tree);
+        return 0;
+    }
+    int64_t value = tree->payload[0];
+    astDiscardTree(tree);
+    return value;
+}
+
+zqbool stmtCommentSkip(int32_t) {
+    int32_t id = lexerTokenId(lfNone);
+    if (id != tkComment && id != tkRem) return zqFalse;
+    lexerCurrent->ppDepth++;
+    lexerSkipRestOfLine();
+    lexerCurrent->ppDepth--;
+    return zqTrue;
+}
+
+void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {
+    if (dtype != nullptr) *dtype = typeNone;
+    if (subtype != nullptr) *subtype = nullptr;
+    if (length != nullptr) *length = 0;
+    if (extra != nullptr) *extra = 0;
+}
+
+zqbool asmReserveName(const char *) {
+    return zqTrue;
+}
+
+zqbool asmReserveGlobalName(const char *) {
+    return zqTrue;
+}
