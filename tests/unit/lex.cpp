@@ -389,6 +389,22 @@ TEST_F(LexTest, DottedNamesJoinInDialectsThatHaveThem)
     EXPECT_EQ(brief(tokens(lfNoDottedJoin)), "265:a 46:. 265:b EOF");
 }
 
+// A namespace or a variable of a structure type keeps its members apart.
+TEST_F(LexTest, DottedNamesStayApartAfterNamespacesAndStructureVariables)
+{
+    start("n.x v.y p.z", dlDeprecated);
+    ASSERT_NE(symtabCreateNamespace("N", nullptr), nullptr);
+    ASSERT_NE(symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "V", nullptr, btStruct,
+                                 nullptr, 0, 0),
+              nullptr);
+    ASSERT_NE(symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "P", nullptr,
+                                 btStruct + typePtrLevel, nullptr, 0, 0),
+              nullptr);
+    std::vector<Tok> t = tokens();
+    EXPECT_EQ(brief(t), "265:n 46:. 265:x 265:v 46:. 265:y 265:p.z EOF");
+    EXPECT_EQ(t[6].dottedLen, 1);
+}
+
 TEST_F(LexTest, OptionEscapeMakesEveryPlainLiteralEscaped)
 {
     start("\"a\\\"b\" $\"c\"");
