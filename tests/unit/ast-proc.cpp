@@ -1,0 +1,187 @@
+// Procedure trees and the implicit main procedure, seen through the
+// recording backend: what is emitted, in which order, and what waits.
+#include <gtest/gtest.h>
+
+#include "ast-areas.h"
+#include "ast.h"
+#include "module-fixture.h"
+
+class ProcTest : public ModuleTest {};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
+    startModule(true);
+    mainProcOpen();
+    SymbolRecord *main = core.mainProc;
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->alias, "main");
+    EXPECT_EQ(main->type, uint32_t(btLong));
+    EXPECT_NE(main->status & ssMainProc, 0u);
+    ASSERT_NE(main->proc.params.head, nullptr);
+    EXPECT_STREQ(main->proc.params.head->id, "__ZQ_ARGC__");
+    EXPECT_STREQ(main->proc.params.tail->id, "__ZQ_ARGV__");
+    EXPECT_EQ(main->proc.params.tail->type, typeAddPtr(typeAddPtr(btZstring)));
+    EXPECT_EQ(parser.currentProc, main);
+    EXPECT_EQ(parser.scopeLevel, 0);
+    EXPECT_TRUE(mainProcClose());
+    EXPECT_EQ(trace_backend::calls,
+              (Lines{"slotProcBeginLine main", "slotProcEndLine main", "slotProcBegin main .L_0000",
+                     "slotAllocParam main __ZQ_ARGC__", "slotAllocParam main __ZQ_ARGV__",
+                     "slotLabelNow .L_0000", "slotLabelNow .L_0001",
+                     "slotProcEnd main .L_0000 .L_0001",
+                     "slotEmitProcStatics __ZQ_ARGC__"}));
+    EXPECT_EQ(astState.procHead, nullptr);
+}
+
+TEST_F(ProcTest, EntryNameFromOptionAndTarget) {
+    startModule(true);
+    strcpy(core.entryName, "start_here");
+    EXPECT_STREQ(coreEntryProcName(), "start_here");
+    core.entryName[0] = '\0';
+    core.optionValues.targetOs = osXbox;
+    EXPECT_STREQ(coreEntryProcName(), "XBoxStartup");
+    core.optionValues.targetOs = osLinux;
+    EXPECT_STREQ(coreEntryProcName(), "main");
+}
+
+TEST_F(ProcTest, OtherModuleGetsAModuleConstructorEmittedOnlyWithCode) {
+    for (bool withCode : {false, true}) {
+        startModule(false, "out/my-mod.asm");
+        mainProcOpen();
+        SymbolRecord *ctor = core.mainProc;
+        EXPECT_STREQ(ctor->alias, "zq_ctor__myzmod");
+        EXPECT_STREQ(ctor->id, "{modlevel}");
+        EXPECT_NE(ctor->attrs & saPrivate, 0u);
+        EXPECT_EQ(ctor->status & (ssModuleCtor | ssAccessed | ssModuleProc),
+                  uint32_t(ssModuleCtor | ssAccessed | ssModuleProc));
+        if (withCode) astAddStatement(astMakeComment("module-level code"));
+        EXPECT_TRUE(mainProcClose());
+        EXPECT_EQ(emittedProcs(), withCode ? Lines{"zq_ctor__myzmod"} : Lines{}) << withCode;
+        coreModuleFinish();
+        started = false;
+    }
+}
+
+TEST_F(ProcTest, PrivateProceduresWaitAndAreEmittedOnlyWhenUsed) {
+    startModule(true);
+    mainProcOpen();
+    SymbolRecord *used = newProc("USED", saPrivate);
+    SymbolRecord *unused = newProc("UNUSED", saPrivate);
+    SymbolRecord *pub = newProc("PUB", saPublic);
+    for (SymbolRecord *proc : {unused, used, pub}) {
+        astOpenProcedure(proc, zqFalse);
+        EXPECT_EQ(parser.scopeLevel, 1);
+        astAddStatement(astMakeComment(proc->id));
+        EXPECT_TRUE(astCloseProcedure(zqFalse));
+        EXPECT_EQ(parser.currentProc, core.mainProc);
+    }
+    // The public one goes at once; the private ones wait for the main close.
+    EXPECT_EQ(emittedProcs(), Lines{"PUB"});
+    astAddStatement(astMakeCall(used, nullptr));
+    EXPECT_TRUE(mainProcClose());
+    EXPECT_EQ(emittedProcs(), (Lines{"PUB", "main", "USED"}));
+    // The dropped one left no trace: its comment never reached the backend.
+    EXPECT_EQ(trace_backend::callsStartingWith("slotComment"), (Lines{"slotComment PUB",
+                                                                      "slotComment USED"}));
+    EXPECT_NE(used->status & ssEmitted, 0u);
+    EXPECT_EQ(unused->status & ssEmitted, 0u);
+}
+
+TEST_F(ProcTest, StatementsChainInOrder) {
+    startModule(true);
+    mainProcOpen();
+    SyntaxNode *b = astAddStatement(astMakeComment("b"));
+    astAddStatement(astMakeComment("d"));
+    astInsertStatementAfter(astMakeComment("c"), b);
+    // At the procedure start: after the first statement, then after each other.
+    astAddAtProcStart(astMakeComment("s1"));
+    astAddAtProcStart(astMakeComment("s2"));
+    astInsertStatementAfter(astMakeComment("head"), nullptr);
+    EXPECT_TRUE(mainProcClose());
+    EXPECT_EQ(trace_backend::callsStartingWith("slotComment"),
+              (Lines{"slotComment head", "slotComment s1", "slotComment s2", "slotComment b",
+                     "slotComment c", "slotComment d"}));
+}
+
+static Lines prepassOrder;
+static AstPrepassStep savedSteps[astPrepassStepCount];
+
+template <int N> static SyntaxNode *tracedStep(SyntaxNode *stmt) {
+    prepassOrder.push_back(std::to_string(N));
+    return savedSteps[N](stmt);
+}
+
+TEST_F(ProcTest, PrepassRunsItsStepsInOrderAndDropsRuntimeResults) {
+    startModule(true);
+    mainProcOpen();
+    std::copy(std::begin(astPrepassSteps), std::end(astPrepassSteps), savedSteps);
+    AstPrepassStep traced[astPrepassStepCount] = {tracedStep<0>, tracedStep<1>, tracedStep<2>,
+                                                  tracedStep<3>, tracedStep<4>, tracedStep<5>,
+                                                  tracedStep<6>};
+    std::copy(std::begin(traced), std::end(traced), astPrepassSteps);
+    prepassOrder.clear();
+
+    SymbolRecord *rtl = newProc("RTLFN", saPublic);
+    rtl->type = btInteger;
+    rtl->status |= ssRtlProc;
+    SyntaxNode *call = astAddStatement(astMakeCall(rtl, nullptr));
+    EXPECT_EQ(prepassOrder, (Lines{"0", "1", "2", "3", "4", "5", "6"}));
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->dtype, 0u);
+
+    std::copy(std::begin(savedSteps), std::end(savedSteps), astPrepassSteps);
+    EXPECT_TRUE(mainProcClose());
+}
+
+TEST_F(ProcTest, FirstRealStatementSkipsLabelsAndComments) {
+    startModule(true);
+    mainProcOpen();
+    astAddStatement(astMakeComment("x"));
+    astAddStatement(astMakeNop());
+    SyntaxNode *call = astAddStatement(astMakeCall(newProc("P", saPublic), nullptr));
+    EXPECT_EQ(astFirstRealStatement(astState.astCurProc), call);
+    EXPECT_TRUE(mainProcClose());
+}
+
+TEST_F(ProcTest, ProcedureClosedAfterAnErrorIsNotEmitted) {
+    startModule(true);
+    mainProcOpen();
+    diagErrorAt(10, nullptr, -1, 0, nullptr);
+    SymbolRecord *pub = newProc("PUB", saPublic);
+    astOpenProcedure(pub, zqFalse);
+    astAddStatement(astMakeComment("lost"));
+    astCloseProcedure(zqFalse);
+    mainProcClose();
+    EXPECT_TRUE(emittedProcs().empty());
+    EXPECT_EQ(astState.procHead, nullptr);
+}
+
+TEST_F(ProcTest, DynamicLibraryOnWin32GetsDllMain) {
+    core.optionValues.outputKind = 2;
+    core.optionValues.targetOs = osWin32;
+    coreApplyTarget();
+    startModule(true);
+    mainProcOpen();
+    SymbolRecord *main = core.mainProc;
+    EXPECT_NE(main->attrs & saPrivate, 0u);
+    // DllMain is public and goes out at its own close, calling the entry.
+    EXPECT_EQ(emittedProcs(), Lines{"DllMain"});
+    Lines calls = trace_backend::calls;
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "slotCall main 0 - 0"), calls.end());
+    // Reason 1 runs the entry; every reason returns.
+    Lines compares = trace_backend::callsStartingWith("slotBinaryOp 48 var:__ZQ_DLLREASON__ imm:1 - .L_");
+    EXPECT_EQ(compares.size(), 1u);
+    EXPECT_EQ(parser.currentProc, main);
+    EXPECT_TRUE(mainProcClose());
+    EXPECT_EQ(emittedProcs(), (Lines{"DllMain", "main"}));
+}
+
+TEST_F(ProcTest, DynamicLibraryElsewhereGetsALibraryConstructor) {
+    core.optionValues.outputKind = 2;
+    startModule(true);
+    mainProcOpen();
+    EXPECT_TRUE(emittedProcs().empty());
+    EXPECT_TRUE(mainProcClose());
+    EXPECT_EQ(emittedProcs(), (Lines{"main", "__zq_DllMain_ctor"}));
+}
