@@ -3,6 +3,8 @@
 // the main module, the exit routine and the compiled-in source revision.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
