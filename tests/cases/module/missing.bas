@@ -1,0 +1,1 @@
+' never read: the input named is another file
