@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Outside tests of the back end of the driver: the built zqc links gcc-made
+# objects with the system's tools through the staged installation, builds a
+# library, and, with the fake tools and a fixture prefix, writes the dos
+# response file and stack size.
+#
+# Usage: backend-cases.sh ZQC SOURCE_DIR
+set -u
+zqc=$(readlink -f "$1"); src=$(readlink -f "$2")
+fake=$src/tests/fake-tools
+pass=0; fail=0
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+check() { # NAME EXPECTED GOT
+    if [ "$2" == "$3" ]; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $1"
+        diff <(echo "$2") <(echo "$3") | head -20
+    fi
+}
+
+cd "$work"
+cat > x.c <<'C'
+#include <stdio.h>
+void zq_Init(int, char **, int);
+void zq_End(int);
+int main(int argc, char **argv) {
+    zq_Init(argc, argv, 0);
+    printf("linked through the staged tree\n");
+    zq_End(0);
+    return 1;
+}
+C
+
+# Real links for both linux targets; the program runs and prints its line.
+gcc -m32 -c x.c -o x.o
+got=$("$zqc" -target linux x.o 2>&1; echo "exit $?"; ./x; echo "run $?")
+check "linux x86 link" $'exit 0\nlinked through the staged tree\nrun 0' "$got"
+gcc -m64 -c x.c -o x64.o
+got=$("$zqc" -target linux-x86_64 x64.o -x prog64 2>&1; echo "exit $?"; ./prog64; echo "run $?")
+check "linux x86_64 link" $'exit 0\nlinked through the staged tree\nrun 0' "$got"
+check "response file removed" "" "$(ls ldopt.tmp 2>/dev/null)"
+
+# -R keeps the response file; -v echoes the tool in the 15th column.
+got=$("$zqc" -target linux x.o -R -v 2>&1 | grep '^linking:')
+check "verbose linking line" "linking:      $(dirname "$zqc")/bin/linux-x86/ld @ldopt.tmp" "$got"
+check "-R keeps the response file" "ldopt.tmp" "$(ls ldopt.tmp)"
+rm -f ldopt.tmp
+
+# -lib builds an archive next to the main module.
+got=$("$zqc" -target linux -lib x.o 2>&1; echo "exit $?"; ar t libx.a)
+check "-lib archive" $'exit 0\nx.o' "$got"
+
+# The dos link with the fake linker and a fixture installation.
+mkdir -p pre/lib/dos pre/bin/dos
+touch pre/lib/dos/crt0.o
+head -c 1024 /dev/zero > hello.o
+export LD=$fake/ld FAKE_TOOL_LOG=$work/fake.log
+got=$("$zqc" hello.o -prefix pre -t 2048 2>&1; echo "exit $?")
+check "dos link" "exit 0" "$got"
+lib=pre/lib/dos
+expected="-o \"hello.exe\" -T \"$lib/i386go32.x\" -s -L \"$lib\" -L \".\" \"$lib/crt0.o\" \"$lib/zqrt0.o\" \"hello.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lc\" \"-lm\" \"-)\" "
+check "dos response file" "$expected" "$(sed -n '/^response:$/,/^end response$/p' fake.log | sed '1d;$d')"
+check "dos stack size at 532" "00 00 20 00" "$(od -An -tx1 -j532 -N4 hello.exe | sed 's/^ //')"
+
+# A missing start-up object fails the link with exit code 1.
+rm -f pre/lib/dos/crt0.o fake.log hello.exe
+got=$("$zqc" hello.o -prefix pre 2>&1; echo "exit $?")
+check "missing crt0.o" $'error 23: File not found, crt0.o\nexit 1' "$got"
+check "linker not run" "" "$(cat fake.log 2>/dev/null)"
+
+echo "$pass passed, $fail failed"
+[ $fail -eq 0 ]
