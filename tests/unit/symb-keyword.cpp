@@ -24,8 +24,9 @@ TEST(KeywordTable, CountsAndInvariants)
         for (const char *p = row.name; *p; p++)
             EXPECT_FALSE(*p >= 'a' && *p <= 'z') << row.name;
         // SCREEN is the one name with two rows (one of them qb only).
-        if (std::strcmp(row.name, "SCREEN") != 0)
+        if (std::strcmp(row.name, "SCREEN") != 0) {
             EXPECT_TRUE(names.insert(row.name).second) << row.name;
+        }
     }
     EXPECT_EQ(used, keywordCount);
     EXPECT_EQ(int32_t(ids.size()), keywordCount);

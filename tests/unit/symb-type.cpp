@@ -255,8 +255,9 @@ TEST_F(SymbolTypes, TableInvariants)
         EXPECT_NE(row.name, nullptr);
         EXPECT_GE(row.remap, 0);
         EXPECT_LT(row.remap, typeTableRowCount);
-        if (row.rank > 0)
+        if (row.rank > 0) {
             EXPECT_EQ(row.typeClass, typeClassInteger) << i;
+        }
     }
     EXPECT_STREQ(symtabTypeTable[btFixString].name, "string");
 }
