@@ -126,22 +126,34 @@ static void renderSection() {
     writeOutput(out);
 }
 
+// The active backend writes the section itself once it has the operations;
+// until then an installed sink, else the built-in rendering.
+static bool backendWrites() { return irActiveTable.slotCtInfoString != nullptr; }
+
 static void sinkBegin() {
-    if (ctInfoWriter.sink != nullptr)
+    if (backendWrites()) {
+        if (irActiveTable.slotCtInfoBegin != nullptr)
+            irActiveTable.slotCtInfoBegin();
+    } else if (ctInfoWriter.sink != nullptr)
         ctInfoWriter.sink->begin();
     else
         ctInfoWriter.strings.clear();
 }
 
 static void sinkString(const char *text) {
-    if (ctInfoWriter.sink != nullptr)
+    if (backendWrites())
+        irActiveTable.slotCtInfoString(text);
+    else if (ctInfoWriter.sink != nullptr)
         ctInfoWriter.sink->putString(text);
     else
         ctInfoWriter.strings.push_back(text);
 }
 
 static void sinkEnd() {
-    if (ctInfoWriter.sink != nullptr) {
+    if (backendWrites()) {
+        if (irActiveTable.slotCtInfoEnd != nullptr)
+            irActiveTable.slotCtInfoEnd();
+    } else if (ctInfoWriter.sink != nullptr) {
         ctInfoWriter.sink->end();
     } else {
         renderSection();

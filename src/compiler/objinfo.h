@@ -33,8 +33,9 @@ const char *ctInfoOptionName(int32_t index);
 
 // Where the writer's strings go: one string per putString call, each to be
 // followed by one NUL in the section ".zqctinf" of the module's output.
-// The module's backend provides the rendering; until a backend installs its
-// own, the writer renders by the backend option itself.
+// The active backend's compile-time-info operations take them when it has
+// them; otherwise an installed sink, else a built-in rendering by the
+// backend option into the module's output file.
 struct CtInfoSink {
     void (*begin)();
     void (*putString)(const char *text);
