@@ -1094,8 +1094,8 @@ std::string lexerCurrentLineText(std::string &marker, zqbool trim)
         if (first == std::string::npos) {
             line.clear();
         } else {
-            size_t last = line.find_last_not_of(" \t");
-            line = line.substr(first, last - first + 1);
+            line.erase(line.find_last_not_of(" \t") + 1);
+            line.erase(0, first);
         }
     }
     marker += '^';
