@@ -1,0 +1,75 @@
+// rtl-decl: the runtime-procedure declarations of one module: the loader of
+// the declaration tables, the per-module start and end that run the area
+// starts in their fixed order, the cached lookup by RuntimeProcIndex, the
+// overloaded runtime call, the string-length and size arguments, and the
+// declaration callbacks that record libraries and options.
+#pragma once
+
+#include "zq.h"
+
+// Declares every row of one table that the dialect, target and CPU allow.
+void rtlLoadDeclTable(const DeclTableRow *table);
+
+// Whether a row is declared for the current dialect, target and CPU.
+zqbool rtlRowIsActive(const DeclTableRow *row);
+
+// The runtime procedure declared as name, cached under index; null after
+// error 8 when the module has no such procedure.
+SymbolRecord *rtlFindProc(const char *name, int32_t index);
+
+// A call of the closest overload of set for one or two operands (b may be
+// null); null when none fits or an argument is refused.
+SyntaxNode *rtlBuildOverloadedCall(SymbolRecord *set, SyntaxNode *a, SyntaxNode *b);
+
+// Length argument of a string operand: 0 no length (NUL-terminated), -1 a
+// string descriptor, otherwise the declared length.
+int64_t rtlCalcStrLenArg(SyntaxNode *expr, TypeWord type);
+// Size argument of a block-I/O or memory operand.
+int64_t rtlCalcArgSize(SyntaxNode *expr);
+
+// Area starts, in the order rtlInitAll runs them. Each loads its tables
+// through rtlLoadDeclTable (the macros area defines its macros instead).
+void rtlArraysInit();
+void rtlConsoleInit();
+void rtlDataInit();
+void rtlErrorsInit();
+void rtlFilesInit();
+void rtlGraphicsInit();
+void rtlMacrosInit();
+void rtlMathInit();
+void rtlMemoryInit();
+void rtlPrintInit();
+void rtlProfileInit();
+void rtlStringsInit();
+void rtlSystemInit();
+void rtlGosubInit(); // called only when the dialect has GOSUB
+void rtlTypeTestInit();
+
+// The declaration tables (rows counted without the closing null row).
+extern const DeclTableRow rtlArrayDeclTable[];   // 16
+extern const DeclTableRow rtlConsoleDeclTable[]; // 16
+extern const DeclTableRow rtlDataDeclTable[];    // 14
+extern const DeclTableRow rtlErrorDeclTable[];   // 16
+extern const DeclTableRow rtlFileDeclTable[];    // 71
+extern const DeclTableRow rtlGfxDeclTable[];     // 70
+extern const DeclTableRow rtlGosubDeclTable[];   // 4
+extern const DeclTableRow rtlSetJmpDeclTable[];       // 1: targets other than win32
+extern const DeclTableRow rtlSetJmpWin32DeclTable[];  // 1: win32, 32-bit CPU
+extern const DeclTableRow rtlSetJmpWin64DeclTable[];  // 1: win32, 64-bit CPU
+extern const DeclTableRow rtlMathDeclTable[];     // 30
+extern const DeclTableRow rtlMemoryDeclTable[];   // 11
+extern const DeclTableRow rtlTypeTestDeclTable[]; // 1
+extern const DeclTableRow rtlPrintDeclTable[];    // 54
+extern const DeclTableRow rtlProfileDeclTable[];      // 1: mcount
+extern const DeclTableRow rtlProfileWin64DeclTable[]; // 1: _mcount
+extern const DeclTableRow rtlProfileStartDeclTable[]; // 1: _monstartup
+extern const DeclTableRow rtlStringDeclTable[];   // 189
+extern const DeclTableRow rtlSystemDeclTable[];   // 53
+
+// Declaration callbacks.
+zqbool rtlCbPortIoLibs(SymbolRecord *proc);
+zqbool rtlCbGraphicsUsed(SymbolRecord *proc);
+zqbool rtlCbRandomLibs(SymbolRecord *proc);
+zqbool rtlCbPrinterLibs(SymbolRecord *proc);
+zqbool rtlCbThreadsUsed(SymbolRecord *proc);
+zqbool rtlCbThreadCallLibs(SymbolRecord *proc);
