@@ -7,6 +7,23 @@
 
 #include "zq.h"
 
+// Helpers for writing declaration rows. A const value or reference carries
+// declConst; the const data behind a pointer declConstData.
+constexpr TypeWord declConst = 0x200;
+constexpr TypeWord declConstData = 0x400;
+constexpr TypeWord declPtr(TypeWord t) { return t + typePtrLevel; }
+constexpr DeclParamSlot declByVal(TypeWord t) { return {t, pmByVal, 0, 0}; }
+constexpr DeclParamSlot declByRef(TypeWord t) { return {t, pmByRef, 0, 0}; }
+constexpr DeclParamSlot declByDesc(TypeWord t) { return {t, pmByDesc, 0, 0}; }
+constexpr DeclParamSlot declVarArg(TypeWord t) { return {t, pmVarArg, 0, 0}; }
+// The slot made optional with the given default word.
+constexpr DeclParamSlot declOpt(DeclParamSlot slot, int32_t value)
+{
+    return {slot.type, slot.mode, 1, value};
+}
+// The row value of callConv for the target's default calling convention.
+constexpr int32_t declDefaultCc = -1;
+
 // Declares every row of one table that the dialect, target and CPU allow.
 void rtlLoadDeclTable(const DeclTableRow *table);
 
