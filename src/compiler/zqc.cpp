@@ -13,6 +13,7 @@
 #include "list.h"
 #include "objinfo.h"
 #include "zq-module.h"
+#include "zqc-tools.h"
 #include "zqc-build.h"
 #include "zqc-link.h"
 #include "zqc.h"
@@ -135,16 +136,21 @@ std::string drvStageFileName(const InputEntry *entry, int32_t stage) {
 
 void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber) {
     std::string outName = drvStageFileName(entry, 1);
-    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
-    if (driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse))
-        drvTrackTempFile(outName.c_str());
-
     std::string ppName;
     bool preprocessOnly = coreOptionGet(optPreprocessOnly) != zqFalse;
     if (preprocessOnly) {
         ppName = *entry->objectName;
         if (entry->explicitObjectName == zqFalse) ppName = pathWithoutExt(ppName) + ".pp.bas";
     }
+    // The module's outputs must never replace an input (a "-b prog.c" source
+    // compiled with -gen gcc, "-pp a.bas -o a.bas"): refuse before anything is
+    // registered for deletion.
+    if (!drvCheckNotInput(outName) || (preprocessOnly && !drvCheckNotInput(ppName)))
+        drvQuit(1);
+
+    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
+    if (driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse))
+        drvTrackTempFile(outName.c_str());
 
     if (driver.verbose != zqFalse) {
         std::string line = "compiling: ";
