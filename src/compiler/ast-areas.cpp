@@ -12,7 +12,7 @@
 
 // ---- calls ----
 
-void astCallTempsRelease(SyntaxNode *call) {
+[[gnu::weak]] void astCallTempsRelease(SyntaxNode *call) {
     CallTemp *temp = astPayloadPtr<CallTemp>(call, 4);
     while (temp != nullptr) {
         CallTemp *next = temp->next;
@@ -23,7 +23,7 @@ void astCallTempsRelease(SyntaxNode *call) {
     call->payload[4] = 0;
 }
 
-void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy) {
+[[gnu::weak]] void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy) {
     CallTemp *last = nullptr;
     copy->payload[4] = 0;
     for (CallTemp *temp = astPayloadPtr<CallTemp>(source, 4); temp != nullptr; temp = temp->next) {
@@ -37,7 +37,7 @@ void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy) {
     }
 }
 
-SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr) {
+[[gnu::weak]] SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr) {
     SyntaxNode *call = astNewNode(nkCall, proc->type, proc->subtype);
     call->sym = proc;
     for (int64_t &word : call->payload) word = 0;
@@ -50,7 +50,7 @@ SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr) {
     return call;
 }
 
-SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t, int32_t mode) {
+[[gnu::weak]] SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t, int32_t mode) {
     SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, 2);
     if (expr == nullptr) return nullptr;
     SyntaxNode *arg = astNewNode(nkArg, expr->dtype, expr->subtype);
@@ -69,13 +69,13 @@ SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t, int32_t 
 
 // ---- values ----
 
-SyntaxNode *astMakeIntConst(int64_t value, uint32_t dtype, SymbolRecord *subtype) {
+[[gnu::weak]] SyntaxNode *astMakeIntConst(int64_t value, uint32_t dtype, SymbolRecord *subtype) {
     SyntaxNode *node = astNewNode(nkConst, dtype, subtype);
     node->payload[0] = value;
     return node;
 }
 
-SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype) {
+[[gnu::weak]] SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype) {
     if (dtype == typeNone) {
         dtype = sym->type;
         subtype = sym->subtype;
@@ -87,7 +87,7 @@ SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, Symbol
     return node;
 }
 
-SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
+[[gnu::weak]] SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
                          int64_t offset) {
     SyntaxNode *node = astNewNode(nkDeref, dtype, subtype);
     node->payload[0] = offset;
@@ -95,14 +95,14 @@ SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subt
     return node;
 }
 
-SyntaxNode *astMakeAddrOf(SyntaxNode *expr) {
+[[gnu::weak]] SyntaxNode *astMakeAddrOf(SyntaxNode *expr) {
     SyntaxNode *node = astNewNode(nkAddrOf, typeAddPtr(expr->dtype), expr->subtype);
     node->payload[0] = opAddrOf;
     node->l = expr;
     return node;
 }
 
-SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options) {
+[[gnu::weak]] SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options) {
     SyntaxNode *node = astNewNode(nkAssign, target->dtype, target->subtype);
     node->payload[0] = options;
     node->l = target;
@@ -110,7 +110,7 @@ SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options
     return node;
 }
 
-SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, SymbolRecord *label,
+[[gnu::weak]] SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, SymbolRecord *label,
                          int32_t options) {
     bool relational = (astOperatorTable[op].flags & ofRelational) != 0;
     uint32_t dtype = label != nullptr ? astNoType : relational ? uint32_t(btInteger) : left->dtype;
@@ -125,28 +125,28 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, Symbol
 
 // ---- statements ----
 
-SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
+[[gnu::weak]] SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
     SyntaxNode *node = astNewNode(nkLabel, astNoType, nullptr);
     node->sym = label;
     node->payload[0] = placeNow;
     return node;
 }
 
-SyntaxNode *astMakeNop() {
+[[gnu::weak]] SyntaxNode *astMakeNop() {
     return astNewNode(nkNop, astNoType, nullptr);
 }
 
-SyntaxNode *astMakeComment(const char *text) {
+[[gnu::weak]] SyntaxNode *astMakeComment(const char *text) {
     SyntaxNode *node = astNewNode(nkLit, astNoType, nullptr);
     astSetPayloadPtr(node, 0, strdup(text != nullptr ? text : ""));
     return node;
 }
 
-SyntaxNode *astLowerBitfields(SyntaxNode *stmt) {
+[[gnu::weak]] SyntaxNode *astLowerBitfields(SyntaxNode *stmt) {
     return stmt;
 }
 
-void astAsmPiecesFree(AsmPiece *first) {
+[[gnu::weak]] void astAsmPiecesFree(AsmPiece *first) {
     while (first != nullptr) {
         AsmPiece *next = first->next;
         free(first->text);
@@ -155,7 +155,7 @@ void astAsmPiecesFree(AsmPiece *first) {
     }
 }
 
-AsmPiece *astAsmPiecesCopy(const AsmPiece *first) {
+[[gnu::weak]] AsmPiece *astAsmPiecesCopy(const AsmPiece *first) {
     AsmPiece *head = nullptr, *last = nullptr;
     for (; first != nullptr; first = first->next) {
         auto *piece = static_cast<AsmPiece *>(poolListNewNode(&astState.asmPiecePool));
@@ -172,19 +172,19 @@ AsmPiece *astAsmPiecesCopy(const AsmPiece *first) {
 
 // ---- tree utilities and pending destructors ----
 
-void astPendingDtorsStart() {
+[[gnu::weak]] void astPendingDtorsStart() {
     astState.pendingDtorFlush = zqTrue;
 }
 
-void astPendingDtorsEnd() {}
-void astPendingDtorsRef(SymbolRecord *) {}
-void astPendingDtorsUnref(SymbolRecord *) {}
+[[gnu::weak]] void astPendingDtorsEnd() {}
+[[gnu::weak]] void astPendingDtorsRef(SymbolRecord *) {}
+[[gnu::weak]] void astPendingDtorsUnref(SymbolRecord *) {}
 
-SyntaxNode *astPendingDtorsFlush(int32_t) {
+[[gnu::weak]] SyntaxNode *astPendingDtorsFlush(int32_t) {
     return nullptr;
 }
 
-void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype) {
+[[gnu::weak]] void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype) {
     while (node != nullptr) {
         node->dtype = dtype;
         node->subtype = subtype;
@@ -193,11 +193,11 @@ void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype) {
     }
 }
 
-SyntaxNode *astFoldLiteralConcat(SyntaxNode *node) {
+[[gnu::weak]] SyntaxNode *astFoldLiteralConcat(SyntaxNode *node) {
     return node;
 }
 
-void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *newSym) {
+[[gnu::weak]] void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *newSym) {
     for (; tree != nullptr; tree = tree->r) {
         if (tree->sym == oldSym) tree->sym = newSym;
         int32_t labelWord = -1;
@@ -220,11 +220,11 @@ void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *n
     }
 }
 
-SymbolRecord *astNewAnonymousLabel() {
+[[gnu::weak]] SymbolRecord *astNewAnonymousLabel() {
     return symtabCreateLabel(nullptr, lcfDefine);
 }
 
-SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype) {
+[[gnu::weak]] SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype) {
     const char *name = symtabHooks.newTempName != nullptr ? symtabHooks.newTempName() : nullptr;
     SymbolRecord *var = nullptr;
     if (symtabHooks.createVariable != nullptr)
@@ -238,22 +238,22 @@ SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype) {
 
 // ---- scopes, GOSUB, DATA ----
 
-void astAddScopeVarDtors(SymbolRecord *) {}
+[[gnu::weak]] void astAddScopeVarDtors(SymbolRecord *) {}
 
-zqbool astScopeBreakChecks(SyntaxNode *) {
+[[gnu::weak]] zqbool astScopeBreakChecks(SyntaxNode *) {
     return zqTrue;
 }
 
-void astGosubRelease(SymbolRecord *) {}
+[[gnu::weak]] void astGosubRelease(SymbolRecord *) {}
 
-void astDataStart() {
+[[gnu::weak]] void astDataStart() {
     astState.astDataDescType = nullptr;
     astState.astLastDataArray = nullptr;
     astState.astFirstDataArray = nullptr;
     astState.lastDataLabel = nullptr;
 }
 
-SymbolRecord *astDataArrayPrevious(SymbolRecord *) {
+[[gnu::weak]] SymbolRecord *astDataArrayPrevious(SymbolRecord *) {
     return nullptr;
 }
 
@@ -265,13 +265,13 @@ struct ModuleInitEntry {
     SyntaxNode *init;
 };
 
-void astModuleInitListStart() {
+[[gnu::weak]] void astModuleInitListStart() {
     poolListInit(&astState.moduleInitList, 32, sizeof(ModuleInitEntry), plfLinkFree | plfUsedList);
     astState.moduleInitCount = 0;
     astState.moduleDtorCount = 0;
 }
 
-void astModuleInitListEnd() {
+[[gnu::weak]] void astModuleInitListEnd() {
     poolListEnd(&astState.moduleInitList);
     astState.moduleInitCount = 0;
     astState.moduleDtorCount = 0;
@@ -279,7 +279,7 @@ void astModuleInitListEnd() {
 
 // The variable that stands for each parameter inside the body, in the
 // procedure's local list.
-void astDeclareParams(SymbolRecord *proc) {
+[[gnu::weak]] void astDeclareParams(SymbolRecord *proc) {
     for (SymbolRecord *param = proc->proc.params.head; param != nullptr; param = param->next) {
         if (param->symClass != scParam) continue;
         uint32_t attrs = 0;
@@ -294,42 +294,42 @@ void astDeclareParams(SymbolRecord *proc) {
     }
 }
 
-SyntaxNode *astComposeVptrInit(SymbolRecord *) {
+[[gnu::weak]] SyntaxNode *astComposeVptrInit(SymbolRecord *) {
     return nullptr;
 }
 
-void astAddImplicitCtorCode(SymbolRecord *) {}
-void astAddImplicitDtorCode(SymbolRecord *) {}
-void astAddDeletingDtorCode(SymbolRecord *) {}
-void astAddProfileHook(SymbolRecord *) {}
-void astAddErrorLocationCode(SymbolRecord *) {}
-void astAddResultCtorCall(SymbolRecord *) {}
-void astAddResultLoad(SymbolRecord *) {}
-void astEmitStaticDtorProcs(SymbolRecord *) {}
-void astEmitGlobalCtorDtor() {}
+[[gnu::weak]] void astAddImplicitCtorCode(SymbolRecord *) {}
+[[gnu::weak]] void astAddImplicitDtorCode(SymbolRecord *) {}
+[[gnu::weak]] void astAddDeletingDtorCode(SymbolRecord *) {}
+[[gnu::weak]] void astAddProfileHook(SymbolRecord *) {}
+[[gnu::weak]] void astAddErrorLocationCode(SymbolRecord *) {}
+[[gnu::weak]] void astAddResultCtorCall(SymbolRecord *) {}
+[[gnu::weak]] void astAddResultLoad(SymbolRecord *) {}
+[[gnu::weak]] void astEmitStaticDtorProcs(SymbolRecord *) {}
+[[gnu::weak]] void astEmitGlobalCtorDtor() {}
 
-SymbolRecord *astProcResultVar(SymbolRecord *) {
+[[gnu::weak]] SymbolRecord *astProcResultVar(SymbolRecord *) {
     return nullptr;
 }
 
 // ---- initialisers, optimiser, vectoriser ----
 
-SyntaxNode *astInitListExpandInStatement(SyntaxNode *stmt) {
+[[gnu::weak]] SyntaxNode *astInitListExpandInStatement(SyntaxNode *stmt) {
     return stmt;
 }
 
-void astInitListCopy(const SyntaxNode *, SyntaxNode *) {}
+[[gnu::weak]] void astInitListCopy(const SyntaxNode *, SyntaxNode *) {}
 
-void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *) {
+[[gnu::weak]] void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *) {
     astDiscardTree(tree);
 }
 
-SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt) {
+[[gnu::weak]] SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt) {
     return stmt;
 }
 
-SyntaxNode *astRewriteAssignments(SyntaxNode *stmt) {
+[[gnu::weak]] SyntaxNode *astRewriteAssignments(SyntaxNode *stmt) {
     return stmt;
 }
 
-void astVectorizeProc(SyntaxNode *) {}
+[[gnu::weak]] void astVectorizeProc(SyntaxNode *) {}

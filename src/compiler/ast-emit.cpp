@@ -40,11 +40,11 @@ static bool isFloat(uint32_t dtype) {
     return typePtrDepth(dtype) == 0 && (typeBase(dtype) == btSingle || typeBase(dtype) == btDouble);
 }
 
-VirtualReg *astEmitNop(SyntaxNode *) {
+[[gnu::weak]] VirtualReg *astEmitNop(SyntaxNode *) {
     return nullptr;
 }
 
-VirtualReg *astEmitLoad(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitLoad(SyntaxNode *node) {
     VirtualReg *v = emitChild(node->l);
     if (!emitting()) return nullptr;
     if (node->payload[0] != 0) {
@@ -57,14 +57,14 @@ VirtualReg *astEmitLoad(SyntaxNode *node) {
 }
 
 // The value is emitted before the place it goes to.
-VirtualReg *astEmitAssign(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitAssign(SyntaxNode *node) {
     VirtualReg *value = emitChild(node->r);
     VirtualReg *target = emitChild(node->l);
     if (emitting()) irActiveTable.slotStore(target, value);
     return nullptr;
 }
 
-VirtualReg *astEmitBinOp(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitBinOp(SyntaxNode *node) {
     VirtualReg *left = emitChild(node->l);
     VirtualReg *right = emitChild(node->r);
     if (!emitting()) return nullptr;
@@ -80,7 +80,7 @@ VirtualReg *astEmitBinOp(SyntaxNode *node) {
     return result != nullptr ? result : left;
 }
 
-VirtualReg *astEmitUnaryOp(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitUnaryOp(SyntaxNode *node) {
     VirtualReg *operand = emitChild(node->l);
     if (!emitting()) return nullptr;
     VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
@@ -88,7 +88,7 @@ VirtualReg *astEmitUnaryOp(SyntaxNode *node) {
     return result;
 }
 
-VirtualReg *astEmitConv(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitConv(SyntaxNode *node) {
     VirtualReg *operand = emitChild(node->l);
     if (!emitting()) return nullptr;
     if (node->payload[0] == 0) {
@@ -100,7 +100,7 @@ VirtualReg *astEmitConv(SyntaxNode *node) {
     return result;
 }
 
-VirtualReg *astEmitAddrOf(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitAddrOf(SyntaxNode *node) {
     VirtualReg *operand = emitChild(node->l);
     if (!emitting()) return nullptr;
     VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
@@ -108,7 +108,7 @@ VirtualReg *astEmitAddrOf(SyntaxNode *node) {
     return result;
 }
 
-VirtualReg *astEmitBranch(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitBranch(SyntaxNode *node) {
     VirtualReg *target = emitChild(node->l);
     if (!emitting()) return nullptr;
     int32_t op = int32_t(node->payload[0]);
@@ -117,7 +117,7 @@ VirtualReg *astEmitBranch(SyntaxNode *node) {
     return nullptr;
 }
 
-VirtualReg *astEmitJumpTable(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitJumpTable(SyntaxNode *node) {
     emitChild(node->l);
     free(astPayloadPtr<int64_t>(node, 0));
     free(astPayloadPtr<SymbolRecord *>(node, 1));
@@ -127,7 +127,7 @@ VirtualReg *astEmitJumpTable(SyntaxNode *node) {
 
 // Arguments are pushed in the order of the CALL's list; a call made while
 // another one's arguments are pushed is one level deeper.
-VirtualReg *astEmitCall(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitCall(SyntaxNode *node) {
     static int32_t callLevel = 0;
     int32_t level = callLevel++;
     SyntaxNode *arg = node->r;
@@ -153,30 +153,30 @@ VirtualReg *astEmitCall(SyntaxNode *node) {
     return result;
 }
 
-VirtualReg *astEmitCallCtor(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitCallCtor(SyntaxNode *node) {
     emitChild(node->l);
     return emitChild(node->r);
 }
 
-VirtualReg *astEmitStackOp(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitStackOp(SyntaxNode *node) {
     VirtualReg *v = emitChild(node->l);
     if (emitting() && irActiveTable.slotStackOp != nullptr)
         irActiveTable.slotStackOp(int32_t(node->payload[0]), v, 0);
     return nullptr;
 }
 
-VirtualReg *astEmitMemOp(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitMemOp(SyntaxNode *node) {
     VirtualReg *dst = emitChild(node->l);
     VirtualReg *src = emitChild(node->r);
     if (emitting()) irActiveTable.slotMemOp(int32_t(node->payload[2]), dst, src, node->payload[0]);
     return nullptr;
 }
 
-VirtualReg *astEmitLoop(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitLoop(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
-VirtualReg *astEmitLink(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitLink(SyntaxNode *node) {
     VirtualReg *left = emitChild(node->l);
     VirtualReg *right = emitChild(node->r);
     switch (node->payload[0]) {
@@ -186,7 +186,7 @@ VirtualReg *astEmitLink(SyntaxNode *node) {
     }
 }
 
-VirtualReg *astEmitConst(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitConst(SyntaxNode *node) {
     if (!emitting()) return nullptr;
     if (isFloat(node->dtype)) {
         double value;
@@ -196,51 +196,51 @@ VirtualReg *astEmitConst(SyntaxNode *node) {
     return irActiveTable.slotNewVregImmInt(node->dtype, node->subtype, node->payload[0]);
 }
 
-VirtualReg *astEmitVar(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitVar(SyntaxNode *node) {
     if (!emitting()) return nullptr;
     return irActiveTable.slotNewVregVar(node->dtype, node->subtype, node->sym, node->payload[0]);
 }
 
-VirtualReg *astEmitIndex(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitIndex(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
-VirtualReg *astEmitField(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitField(SyntaxNode *node) {
     return emitChild(node->l);
 }
 
-VirtualReg *astEmitDeref(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitDeref(SyntaxNode *node) {
     VirtualReg *base = emitChild(node->l);
     if (!emitting()) return nullptr;
     return irActiveTable.slotNewVregPointer(node->dtype, node->subtype, node->payload[0], base);
 }
 
-VirtualReg *astEmitLabel(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitLabel(SyntaxNode *node) {
     if (!emitting()) return nullptr;
     if (node->payload[0] != 0) irActiveTable.slotLabelNow(node->sym);
     else irActiveTable.slotLabel(node->sym);
     return nullptr;
 }
 
-VirtualReg *astEmitOffset(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitOffset(SyntaxNode *node) {
     if (!emitting()) return nullptr;
     return irActiveTable.slotNewVregOffset(node->dtype, node->subtype, node->sym, node->payload[0]);
 }
 
-VirtualReg *astEmitDecl(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitDecl(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
-VirtualReg *astEmitWholeArray(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitWholeArray(SyntaxNode *node) {
     return emitChild(node->l);
 }
 
-VirtualReg *astEmitIif(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitIif(SyntaxNode *node) {
     emitChild(node->r);
     return emitChild(node->l);
 }
 
-VirtualReg *astEmitComment(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitComment(SyntaxNode *node) {
     char *text = astPayloadPtr<char>(node, 0);
     if (emitting() && text != nullptr) irActiveTable.slotComment(text);
     free(text);
@@ -248,7 +248,7 @@ VirtualReg *astEmitComment(SyntaxNode *node) {
     return nullptr;
 }
 
-VirtualReg *astEmitAsm(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitAsm(SyntaxNode *node) {
     AsmPiece *pieces = astPayloadPtr<AsmPiece>(node, 0);
     if (emitting()) irActiveTable.slotInlineAsm(pieces);
     astAsmPiecesFree(pieces);
@@ -256,32 +256,32 @@ VirtualReg *astEmitAsm(SyntaxNode *node) {
     return nullptr;
 }
 
-VirtualReg *astEmitDebugMarker(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitDebugMarker(SyntaxNode *node) {
     if (emitting() && irActiveTable.slotDebugInfo != nullptr)
         irActiveTable.slotDebugInfo(int32_t(node->payload[2]), parser.currentProc,
                                     intptr_t(node->payload[0]), intptr_t(node->payload[1]));
     return nullptr;
 }
 
-VirtualReg *astEmitBoundCheck(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitBoundCheck(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
-VirtualReg *astEmitNullPtrCheck(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitNullPtrCheck(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
-VirtualReg *astEmitScopeBegin(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitScopeBegin(SyntaxNode *node) {
     if (emitting()) irActiveTable.slotScopeBegin(node->sym);
     return nullptr;
 }
 
-VirtualReg *astEmitScopeEnd(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitScopeEnd(SyntaxNode *node) {
     if (emitting()) irActiveTable.slotScopeEnd(node->sym);
     return nullptr;
 }
 
-VirtualReg *astEmitVaMacro(SyntaxNode *node) {
+[[gnu::weak]] VirtualReg *astEmitVaMacro(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 

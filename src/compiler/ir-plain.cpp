@@ -1,4 +1,5 @@
-// ir-plain: the operations of the plain backend.
+// ir-plain: the operations of the plain backend, and the four backend
+// tables built from them.
 #include "ir-plain.h"
 
 #include <climits>
@@ -155,3 +156,43 @@ void plainAssignRegister(int32_t, VirtualReg *, zqbool) {}
 void plainSpillToTemp(VirtualReg *, VirtualReg *) {}
 
 void plainFpuExchange(int32_t) {}
+
+// ---- the four backend tables in their plain form ----
+// Each backend's own module defines its table in place of these.
+
+static zqbool tacInit() {
+    irVregPoolInit();
+    irBackendCaps |= capIntFlagBranch | capIntSelfOps | capScaledIndex;
+    if (coreOptionGet(optFpu) == 1) irBackendCaps |= capSseFloat;
+    return zqTrue;
+}
+
+// The default backend copies and clears blocks up to 16 bytes inline.
+static int32_t tacGetOptionValue(int32_t id) {
+    return id == 1 ? 16 : plainGetOptionValue(id);
+}
+
+static zqbool cLlvmInit() {
+    irVregPoolInit();
+    irBackendCaps |= capFloatImmediates | capPartialMathOps;
+    return zqTrue;
+}
+
+static zqbool gas64Init() {
+    irVregPoolInit();
+    irBackendCaps |= capIntFlagBranch | capIntSelfOps | capPartialMathOps;
+    return zqTrue;
+}
+
+static void sharedPoolEnd() {
+    irVregPoolEnd();
+}
+
+[[gnu::weak]] extern const IrBackendTable tacOpTable =
+    irPlainTable(tacInit, sharedPoolEnd, tacGetOptionValue);
+[[gnu::weak]] extern const IrBackendTable cbeOpTable =
+    irPlainTable(cLlvmInit, sharedPoolEnd, plainGetOptionValue);
+[[gnu::weak]] extern const IrBackendTable llbeOpTable =
+    irPlainTable(cLlvmInit, sharedPoolEnd, plainGetOptionValue);
+[[gnu::weak]] extern const IrBackendTable gas64OpTable =
+    irPlainTable(gas64Init, sharedPoolEnd, plainGetOptionValue);

@@ -9,10 +9,10 @@
 #include "pp.h"
 #include "zq-module.h"
 
-void parseModulesInit() {}
-void parseModulesEnd() {}
+[[gnu::weak]] void parseModulesInit() {}
+[[gnu::weak]] void parseModulesEnd() {}
 
-void parseModule() {
+[[gnu::weak]] void parseModule() {
     int32_t ifDepthAtStart = ppIfStackDepth;
     while (coreKeepGoing()) {
         if (lexerTokenId(lfNone) == tkEof) break;
@@ -21,7 +21,7 @@ void parseModule() {
     if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
 }
 
-void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {
+[[gnu::weak]] void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {
     int32_t depth = 0;
     for (;;) {
         int32_t id = lexerTokenId(lexFlags);
@@ -41,16 +41,16 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     if (eatStop && stopToken == tkEol && lexerTokenId(lexFlags) == tkEol) lexerAdvance(lexFlags);
 }
 
-LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t) {
+[[gnu::weak]] LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t) {
     if (outNamespace != nullptr) *outNamespace = nullptr;
     return nullptr;
 }
 
-SyntaxNode *exprParse() {
+[[gnu::weak]] SyntaxNode *exprParse() {
     return nullptr;
 }
 
-int64_t exprConstInteger(SyntaxNode *tree, uint32_t) {
+[[gnu::weak]] int64_t exprConstInteger(SyntaxNode *tree, uint32_t) {
     if (tree == nullptr) {
         diagError(9, false, nullptr);
         return 0;
@@ -65,7 +65,7 @@ int64_t exprConstInteger(SyntaxNode *tree, uint32_t) {
     return value;
 }
 
-zqbool stmtCommentSkip(int32_t) {
+[[gnu::weak]] zqbool stmtCommentSkip(int32_t) {
     int32_t id = lexerTokenId(lfNone);
     if (id != tkComment && id != tkRem) return zqFalse;
     lexerCurrent->ppDepth++;
@@ -74,17 +74,17 @@ zqbool stmtCommentSkip(int32_t) {
     return zqTrue;
 }
 
-void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {
+[[gnu::weak]] void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {
     if (dtype != nullptr) *dtype = typeNone;
     if (subtype != nullptr) *subtype = nullptr;
     if (length != nullptr) *length = 0;
     if (extra != nullptr) *extra = 0;
 }
 
-zqbool asmReserveName(const char *) {
+[[gnu::weak]] zqbool asmReserveName(const char *) {
     return zqTrue;
 }
 
-zqbool asmReserveGlobalName(const char *) {
+[[gnu::weak]] zqbool asmReserveGlobalName(const char *) {
     return zqTrue;
 }
