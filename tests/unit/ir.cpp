@@ -7,7 +7,7 @@
 #include "module-fixture.h"
 
 TEST(IrSelect, TableAndCapabilitiesByBackend) {
-    coreInitDefaults();
+    resetCore();
     struct Case {
         int32_t backend;
         int32_t fpu;

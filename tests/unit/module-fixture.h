@@ -8,17 +8,30 @@
 #include <cstring>
 
 #include "ast.h"
+#include "list.h"
 #include "diag.h"
 #include "ir.h"
 #include "symb.h"
 #include "trace-backend.h"
 #include "zq-module.h"
 
+// The option defaults again; the lists of the previous set-up are freed.
+inline void resetCore() {
+    static bool made = false;
+    if (made) {
+        poolListEndStrings(&core.cmdlineDefines);
+        poolListEndStrings(&core.preIncludeFiles);
+        poolListEndStrings(&core.includeDirs);
+    }
+    coreInitDefaults();
+    made = true;
+}
+
 class ModuleTest : public testing::Test {
 protected:
     // Options as a test needs them, before startModule.
     void SetUp() override {
-        coreInitDefaults();
+        resetCore();
         core.optionValues.targetOs = osLinux;
         core.optionValues.cpu = cpu686;
         core.optionValues.backend = beGas;

@@ -8,6 +8,7 @@
 
 #include "diag.h"
 #include "list.h"
+#include "module-fixture.h"
 #include "zq-include.h"
 #include "zq-module.h"
 
@@ -59,7 +60,7 @@ protected:
         fs::create_directories(dir / "src" / "sub");
         fs::create_directories(dir / "inc");
         fs::current_path(dir);
-        coreInitDefaults();
+        resetCore();
         core.optionValues.targetOs = osLinux;
         core.optionValues.maxErrors = 1000;
         coreApplyDialect();

@@ -24,7 +24,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);
-        coreInitDefaults();
+        resetCore();
         core.optionValues.targetOs = osLinux;
         core.optionValues.cpu = cpu686;
         core.optionValues.maxErrors = 1000;
@@ -103,7 +103,7 @@ TEST_F(ModuleCompile, CommandLineDefines) {
 }
 
 TEST(ModuleRestart, WordsAcrossRequestsAndAccepts) {
-    coreInitDefaults();
+    resetCore();
     core.optionValues.maxErrors = 1000;
     coreModuleBegin(zqTrue, "", 1);
     EXPECT_TRUE(coreKeepGoing());
@@ -165,7 +165,7 @@ TEST_F(InTempDir, InputFileDirectory) {
 }
 
 TEST(ModuleLibraries, SetsAddLoadAndStore) {
-    coreInitDefaults();
+    resetCore();
     coreModuleBegin(zqTrue, "", 1);
     coreLibListAdd("m");
     coreLibListAdd("m");
