@@ -1,0 +1,145 @@
+// rtl-system: the declarations of program start and end, the start-up CPU
+// check, profiling, and the operating-system, thread and dynamic-library
+// procedures that programs call by keyword.
+#include "rtl-tables.h"
+
+namespace {
+
+constexpr DeclParamSlot constLong = byVal(cst(btLong));
+constexpr DeclParamSlot constString = byRef(cst(btString));
+constexpr DeclParamSlot handle = byVal(ptrTo(btAny));
+
+constexpr uint32_t threadFlags = DeclFeatureBit0 | DeclQbPrefixed;
+constexpr uint32_t dirFlags = DeclOverloaded | DeclQbPrefixed;
+
+// A synchronisation keyword taking its handles.
+constexpr DeclTableRow sync(const char *name, const char *alias,
+                            std::initializer_list<DeclParamSlot> params)
+{
+    return declRow(name, alias, btLong, ccDefault, nullptr, threadFlags, params);
+}
+
+} // namespace
+
+extern constexpr DeclTableRow rtlSystemDeclTable[] = {
+    declRow("zq_CpuDetect", nullptr, btUlong, ccCdecl, nullptr, DeclX86Only),
+    // argument count, argument vector, dialect
+    declRow("zq_Init", nullptr, btAny, ccDefault, nullptr, 0,
+            {byVal(btLong), byVal(ptrTo(ptrTo(btZstring))), byVal(btLong)}),
+    declRow("zq_InitSignals", nullptr, btAny, ccDefault, nullptr, 0),
+    declRow("zq___main", "__main", btAny, ccCdecl, nullptr, 0),
+    // exit code
+    declRow("zq_End", nullptr, btAny, ccDefault, nullptr, 0, {constLong}),
+    declRow("zq_atexit", "atexit", btLong, ccCdecl, nullptr, 0, {handle}),
+    declRow("command", "zq_Command", btString, ccDefault, nullptr, DeclSuffixName,
+            {byValOpt(cst(btLong), -1)}),
+    declRow("curdir", "zq_CurDir", btString, ccDefault, nullptr, DeclQbPrefixed),
+    declRow("exepath", "zq_ExePath", btString, ccDefault, nullptr, DeclQbPrefixed),
+    declRow("timer", "zq_Timer", btDouble, ccDefault, nullptr, 0),
+    declRow("time", "zq_Time", btString, ccDefault, nullptr, DeclSuffixName),
+    declRow("date", "zq_Date", btString, ccDefault, nullptr, DeclSuffixName),
+    declRow("shell", "zq_Shell", btLong, ccDefault, nullptr, 0, {byRefOpt(cst(btString), 0)}),
+    // SYSTEM and STOP end the program through the same procedure as END, so
+    // they share its declaration: no result.
+    declRow("system", "zq_End", btAny, ccDefault, nullptr, 0, {byValOpt(cst(btLong), 0)}),
+    declRow("stop", "zq_End", btAny, ccDefault, nullptr, 0, {byValOpt(cst(btLong), 0)}),
+    // program, arguments
+    declRow("run", "zq_Run", btLong, ccDefault, nullptr, 0,
+            {constString, byRefOpt(cst(btString), 0)}),
+    declRow("chain", "zq_Chain", btLong, ccDefault, nullptr, 0, {constString}),
+    declRow("exec", "zq_Exec", btLong, ccDefault, nullptr, DeclQbPrefixed,
+            {constString, constString}),
+    declRow("environ", "zq_GetEnviron", btString, ccDefault, nullptr, DeclSuffixName,
+            {constString}),
+    declRow("setenviron", "zq_SetEnviron", btLong, ccDefault, nullptr, 0, {constString}),
+    // milliseconds (-1: until a key is pressed)
+    declRow("sleep", "zq_Sleep", btLong, ccDefault, nullptr, DeclOverloaded | DeclQbPrefixed,
+            {byValOpt(cst(btLong), -1)}),
+    declRow("sleep", "zq_SleepQB", btLong, ccDefault, nullptr, DeclOverloaded | DeclQbOnly,
+            {byValOpt(cst(btLong), -1)}),
+    // milliseconds, whether a key may end the wait
+    declRow("sleep", "zq_SleepEx", btLong, ccDefault, nullptr,
+            DeclOverloaded | DeclErrorResult, {constLong, constLong}),
+    // the next name: out attributes
+    declRow("dir", "zq_DirNext", btString, ccDefault, nullptr, dirFlags,
+            {byValOpt(ptrTo(btLong), 0)}),
+    declRow("dir", "zq_DirNext64", btString, ccDefault, nullptr, dirFlags,
+            {byVal(ptrTo(btLongint))}),
+    declRow("dir", "zq_DirNext", btString, ccDefault, nullptr, dirFlags, {byRef(btLong)}),
+    declRow("dir", "zq_DirNext64", btString, ccDefault, nullptr, dirFlags, {byRef(btLongint)}),
+    // the first name: pattern, attributes to match, out attributes
+    declRow("dir", "zq_Dir", btString, ccDefault, nullptr, dirFlags,
+            {constString, byValOpt(cst(btLong), 33), byValOpt(ptrTo(btLong), 0)}),
+    declRow("dir", "zq_Dir64", btString, ccDefault, nullptr, dirFlags,
+            {constString, byValOpt(cst(btLong), 33), byVal(ptrTo(btLongint))}),
+    declRow("dir", "zq_Dir", btString, ccDefault, nullptr, dirFlags,
+            {constString, byValOpt(cst(btLong), 33), byRef(btLong)}),
+    declRow("dir", "zq_Dir64", btString, ccDefault, nullptr, dirFlags,
+            {constString, byValOpt(cst(btLong), 33), byRef(btLongint)}),
+    declRow("settime", "zq_SetTime", btLong, ccDefault, nullptr, 0, {constString}),
+    declRow("setdate", "zq_SetDate", btLong, ccDefault, nullptr, 0, {constString}),
+    // procedure (taking its parameter), parameter, stack size
+    declRow("threadcreate", "zq_ThreadCreate", ptrTo(btAny), ccDefault, rtlCbThreadsUsed,
+            threadFlags,
+            {byValProcPtr(1), byVal(ptrTo(btAny)), protoResult(btAny),
+             byValOpt(ptrTo(btAny), 0), byValOpt(cst(btInteger), 0)}),
+    declRow("threadwait", "zq_ThreadWait", btLong, ccDefault, rtlCbThreadsUsed, threadFlags,
+            {handle}),
+    // procedure, calling-convention code, 0, argument count, then per argument
+    // its type codes and the address of its value
+    declRow("zq_ThreadCall", nullptr, ptrTo(btAny), ccCdecl, rtlCbThreadCallLibs, threadFlags,
+            {handle, constLong, byVal(cst(btInteger)), constLong, varArgs()}),
+    declRow("mutexcreate", "zq_MutexCreate", ptrTo(btAny), ccDefault, nullptr, threadFlags),
+    sync("mutexdestroy", "zq_MutexDestroy", {handle}),
+    sync("mutexlock", "zq_MutexLock", {handle}),
+    sync("mutexunlock", "zq_MutexUnlock", {handle}),
+    declRow("condcreate", "zq_CondCreate", ptrTo(btAny), ccDefault, nullptr, threadFlags),
+    sync("conddestroy", "zq_CondDestroy", {handle}),
+    sync("condsignal", "zq_CondSignal", {handle}),
+    sync("condbroadcast", "zq_CondBroadcast", {handle}),
+    // condition, mutex
+    sync("condwait", "zq_CondWait", {handle, handle}),
+    declRow("dylibload", "zq_DylibLoad", ptrTo(btAny), ccDefault, nullptr, DeclQbPrefixed,
+            {constString}),
+    // A symbol's address is a pointer on every target.
+    declRow("dylibsymbol", "zq_DylibSymbol", ptrTo(btAny), ccDefault, nullptr,
+            DeclOverloaded | DeclQbPrefixed, {handle, constString}),
+    declRow("dylibsymbol", "zq_DylibSymbolByOrd", ptrTo(btAny), ccDefault, nullptr,
+            DeclOverloaded | DeclQbPrefixed, {handle, byVal(cst(btShort))}),
+    declRow("dylibfree", "zq_DylibFree", btLong, ccDefault, nullptr, DeclQbPrefixed, {handle}),
+    declRow("beep", "zq_Beep", btLong, ccDefault, nullptr, 0),
+    declRow("mkdir", "zq_MkDir", btLong, ccDefault, nullptr, 0, {constString}),
+    declRow("rmdir", "zq_RmDir", btLong, ccDefault, nullptr, 0, {constString}),
+    declRow("chdir", "zq_ChDir", btLong, ccDefault, nullptr, 0, {constString}),
+    declEnd(),
+};
+
+// The profiler's entry hook: mcount, or _mcount on 64-bit Windows.
+extern constexpr DeclTableRow rtlProfileDeclTable[] = {
+    declRow("zq_mcount", "mcount", btAny, ccCdecl, nullptr, 0),
+    declEnd(),
+};
+
+extern constexpr DeclTableRow rtlProfileWin64DeclTable[] = {
+    declRow("zq_mcount", "_mcount", btAny, ccCdecl, nullptr, 0),
+    declEnd(),
+};
+
+extern constexpr DeclTableRow rtlProfileStartDeclTable[] = {
+    declRow("zq__monstartup", "_monstartup", btAny, ccCdecl, nullptr, 0),
+    declEnd(),
+};
+
+void rtlSystemInit()
+{
+    rtlLoadDeclTable(rtlSystemDeclTable);
+}
+
+void rtlProfileInit()
+{
+    if (coreOptionGet(optTargetOs) == osWin32 && coreCpuIs64())
+        rtlLoadDeclTable(rtlProfileWin64DeclTable);
+    else
+        rtlLoadDeclTable(rtlProfileDeclTable);
+    rtlLoadDeclTable(rtlProfileStartDeclTable);
+}
