@@ -1,17 +1,7 @@
-// rtl-gfx: the declarations of the graphics library and of port I/O, and the
-// callbacks that make a program link the graphics library (any use of a
-// graphics procedure) and the Windows system library that port I/O needs.
+// rtl-gfx: the declarations of the graphics library and of port I/O. Every
+// graphics row names the callback that makes the program link the graphics
+// library; the port I/O rows the one that adds the Windows system library.
 #include "rtl-tables.h"
-#include "zq-module.h"
-
-// What the port I/O callback remembers: whether it added its library in the
-// current compile pass, and the restart count of that pass.
-struct GfxDeclState {
-    zqbool portIoLibsAdded;
-    int32_t portIoRestartSeen;
-};
-
-static GfxDeclState rtlGfx;
 
 namespace {
 
@@ -243,29 +233,4 @@ extern constexpr DeclTableRow rtlGfxDeclTable[] = {
 void rtlGraphicsInit()
 {
     rtlLoadDeclTable(rtlGfxDeclTable);
-}
-
-// Any call of a graphics procedure, or its address taken, links the
-// graphics library.
-zqbool rtlCbGraphicsUsed(SymbolRecord *)
-{
-    core.optionValues.gfx = zqTrue;
-    return zqTrue;
-}
-
-// Port I/O on Windows goes through a system library, added once per compile
-// pass (a restarted run starts a new pass).
-zqbool rtlCbPortIoLibs(SymbolRecord *)
-{
-    if (rtlGfx.portIoRestartSeen != coreRestartCount()) {
-        rtlGfx.portIoRestartSeen = coreRestartCount();
-        rtlGfx.portIoLibsAdded = zqFalse;
-    }
-    if (!rtlGfx.portIoLibsAdded) {
-        rtlGfx.portIoLibsAdded = zqTrue;
-        int32_t os = coreOptionGet(optTargetOs);
-        if (os == osWin32 || os == osCygwin)
-            coreLibListAdd("advapi32");
-    }
-    return zqTrue;
 }
