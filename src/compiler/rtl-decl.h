@@ -44,6 +44,20 @@ int64_t rtlCalcStrLenArg(SyntaxNode *expr, TypeWord type);
 // Size argument of a block-I/O or memory operand.
 int64_t rtlCalcArgSize(SyntaxNode *expr);
 
+// The runtime procedure that assigns one string to another, by the kinds of
+// the two sides. The destination decides first: a wide destination takes
+// wide text (converted from narrow when the source is narrow), whatever the
+// source is, so narrow text never lands in a wide buffer.
+struct StrAssignRoute {
+    zqbool wideTarget, wideSource;
+    int32_t assignIndex; // RuntimeProcIndex
+    const char *assignName;
+    int32_t initIndex;   // RuntimeProcIndex of the initialising form
+    const char *initName;
+};
+extern const StrAssignRoute rtlStrAssignRoutes[4];
+const StrAssignRoute *rtlStrAssignRoute(zqbool wideTarget, zqbool wideSource);
+
 // Area starts, in the order rtlInitAll runs them. Each loads its tables
 // through rtlLoadDeclTable (the macros area defines its macros instead).
 void rtlArraysInit();
