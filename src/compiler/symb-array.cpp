@@ -24,6 +24,15 @@ static constexpr uint64_t arraySizeLimit = 0x7FFFFFFF;
 static const char dimTbName[] = "__ZQ_ARRAYDIMTB$";
 static const char descAlias[] = "ZQARRAY";
 
+// A field of a descriptor record: the runtime's names keep their case.
+static void addDescField(SymbolRecord *udt, const char *name, TypeWord type, SymbolRecord *subtype,
+                         int32_t dimCount, const ArrayDim *dims)
+{
+    SymbolRecord *f = symtabAddField(udt, name, dimCount, dims, type, subtype, 0, 0, 0);
+    if (f)
+        symtabSetId(f, name);
+}
+
 // The one-dimension record of descriptors and the field offsets the trees use.
 void symtabArraysInit()
 {
@@ -41,7 +50,7 @@ void symtabArraysInit()
                                          nullptr, zqFalse, 0, zqFalse, saShared, sboKeepCase);
     if (tb) {
         for (const char *name : {"elements", "lbound", "ubound"})
-            symtabAddField(tb, name, 0, nullptr, btInteger, nullptr, 0, 0, 0);
+            addDescField(tb, name, btInteger, nullptr, 0, nullptr);
         symtabEndStruct(tb, zqFalse);
     }
     l.dimTbType = tb;
@@ -173,12 +182,12 @@ SymbolRecord *symtabArrayDescType(int32_t dimCount, TypeWord elementType,
         return nullptr;
     TypeWord elemPtr = typePtrDepth(elementType) < typeMaxPtrDepth ? typeAddPtr(elementType)
                                                                    : TypeWord(typePtrLevel);
-    symtabAddField(desc, "data", 0, nullptr, elemPtr, elementSubtype, 0, 0, 0);
-    symtabAddField(desc, "ptr", 0, nullptr, elemPtr, elementSubtype, 0, 0, 0);
+    addDescField(desc, "data", elemPtr, elementSubtype, 0, nullptr);
+    addDescField(desc, "ptr", elemPtr, elementSubtype, 0, nullptr);
     for (const char *name : {"size", "element_len", "dimensions", "flags"})
-        symtabAddField(desc, name, 0, nullptr, btInteger, nullptr, 0, 0, 0);
+        addDescField(desc, name, btInteger, nullptr, 0, nullptr);
     ArrayDim entries = {0, (dimCount > 0 ? dimCount : arrayDescUnknownDims) - 1};
-    symtabAddField(desc, "dimTB", 1, &entries, btStruct, symtabArrayLayout.dimTbType, 0, 0, 0);
+    addDescField(desc, "dimTB", btStruct, symtabArrayLayout.dimTbType, 1, &entries);
     symtabEndStruct(desc, zqFalse);
     return desc;
 }
