@@ -87,11 +87,13 @@ void readFraction(LexToken *token, bool afterDot, int32_t flags)
     bool warned = false;
     int32_t before = token->length;
     readFractionDigits(token, flags, warned);
-    // "1." reads as "1.0" when no caller asked for the raw text.
-    if (flags == 0 && afterDot && token->length == before)
-        store(token, '0');
     if (token->length > (afterDot ? 8 : 7))
         num.type = typeDouble;
+    // "1." reads as "1.0" when no caller asked for the raw text; the "0" goes
+    // right after the point (before any exponent) and does not count as a
+    // digit for the type.
+    if (flags == 0 && afterDot && token->length == before)
+        store(token, '0');
 
     int32_t c = lexerCurrentChar(zqFalse);
     if (c == 'E' || c == 'e' || c == 'D' || c == 'd') {

@@ -288,6 +288,7 @@ void readString(LexToken *token, int32_t flags, bool wide)
 {
     bool keepQuotes = flags & lfKeepQuotes;
     bool escaped = token->id == tkEscapedString;
+    token->sourceForm = keepQuotes ? zqTrue : zqFalse;
     bool truncated = false;
     auto dropped = [&]() {
         if (!truncated) {
@@ -499,7 +500,9 @@ LexToken *currentToken(int32_t flags)
     return lexerCurrent->current;
 }
 
-// The slot k places ahead, read with flags when unread.
+// The slot k places ahead, read with flags when unread. Every slot passed on
+// the way is read too, so tokens always come from the stream in ring order;
+// a k not above the count read ahead gives the last token read.
 LexToken *lookahead(int32_t k, int32_t flags)
 {
     if (currentToken(flags) == nullptr)
@@ -508,6 +511,8 @@ LexToken *lookahead(int32_t k, int32_t flags)
     while (ctx->lookaheadCount < k) {
         ctx->lookaheadCount++;
         ctx->lastRead = ctx->lastRead->next;
+        if (ctx->lastRead->id == tkUnread)
+            lexerReadToken(ctx->lastRead, flags);
     }
     if (ctx->lastRead->id == tkUnread)
         lexerReadToken(ctx->lastRead, flags);
@@ -598,6 +603,7 @@ void lexerInit(zqbool noPpInit, int32_t inherit)
         ctx->ring[i].text[0] = 0;
         ctx->ring[i].length = 0;
         ctx->ring[i].lookup = nullptr;
+        ctx->ring[i].sourceForm = zqFalse;
     }
     ctx->current = ctx->lastRead = &ctx->ring[0];
     ctx->curChar = ctx->peekChar1 = ctx->peekChar2 = -1;
@@ -723,6 +729,7 @@ void lexerReadToken(LexToken *token, int32_t flags)
         token->lookup = nullptr;
         token->dottedLen = 0;
         token->suffix = 0;
+        token->sourceForm = zqFalse;
         bool continuation = false;
         int32_t c;
 
@@ -971,9 +978,15 @@ void lexerReadRestOfLine(int32_t stopChar, std::string *dest, zqbool skipOnly)
             return;
         }
         if (c == stopChar) {
-            // Read again as the first character of the next token.
+            // Read again as the first character of the next token; nothing
+            // of the token it replaces (suffix, symbols) stays with it.
             token->id = stopChar;
             token->tokenClass = tcDelimiter;
+            token->dtype = stopChar;
+            token->suffix = 0;
+            token->lookup = nullptr;
+            char text[2] = {(char)stopChar, 0};
+            setText(token, text);
             return;
         }
         lexerEatChar();
@@ -1038,9 +1051,12 @@ void lexerEchoToken()
         }
         return;
     }
-    if (token->wsBefore)
+    // A whitespace token is its own blanks: no blank goes before it.
+    if (token->wsBefore && token->id != tkWhitespace)
         lexer.ppEchoLine += ' ';
-    if (token->id == tkString || token->id == tkEscapedString || token->id == tkRawString)
+    // A string read with its quotes kept is already in source form.
+    if ((token->id == tkString || token->id == tkEscapedString || token->id == tkRawString) &&
+        !token->sourceForm)
         lexer.ppEchoLine += quoteStringToken(token);
     else
         lexer.ppEchoLine.append(token->text, (size_t)token->length);

@@ -1164,6 +1164,7 @@ struct LexToken {
     int32_t suffix;             // ! # $ % & taken after an identifier, else 0
     zqbool wsBefore;            // blanks, a continuation or a block comment came before
     LexToken *next;             // next slot of the ring
+    zqbool sourceForm;          // a string read under lfKeepQuotes: text holds prefix and quotes
 };
 
 // One source being read: the main file, an include file or a text evaluation.
