@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "diag.h"
 #include "dynstr.h"
 #include "hash.h"
 #include "list.h"
@@ -321,6 +324,118 @@ TEST(DriverInputs, ArgumentFileLines) {
     EXPECT_TRUE(setHas(driver.cmdlineLibs, "lib\tx")); // a tab is no separator
     EXPECT_STREQ(lastSource()->fileName, "two words.bas");
     EXPECT_STREQ(*lastSource()->objectName, "named.o");
+}
+
+// Words of a #cmdline directive: the restart each option asks for is
+// requested when the option word is read, before its argument arrives.
+TEST(DriverInputs, WordsFromASource) {
+    struct Case {
+        const char *option;
+        int32_t restart;
+    } cases[] = {
+        {"-lang", rfModule},         {"-asm", rfRun},     {"-target", rfModule | rfRun},
+        {"-l", 0},                   {"-pp", rfRun},      {"-e", rfModule},
+        {"-showincludes", rfRun},    {"-x", 0},           {"-dll", rfModule | rfRun},
+    };
+    for (const Case &c : cases) {
+        startDriver();
+        drvHandleArg(c.option, true);
+        EXPECT_EQ(core.restartPending, c.restart) << c.option;
+    }
+
+    startDriver();
+    drvHandleArg("-lang", true);
+    drvHandleArg("qb", true);
+    EXPECT_EQ(coreOptionGet(optDialect), dlQb);
+    EXPECT_EQ(driver.cmdlineDialect, dlQb);
+    EXPECT_EQ(driver.pendingOptionId, -1);
+
+    // -version from a source prints the banner at once, and only once.
+    testing::internal::CaptureStdout();
+    drvHandleArg("-version", true);
+    drvHandleArg("-version", true);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(driver.showVersion, zqTrue);
+    EXPECT_EQ(out.rfind("Quorvalin Compiler - Version ", 0), 0u) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+
+    // -help and -print are refused from a source; -help is fine on the command line.
+    for (const char *word : {"-help", "-print"}) {
+        EXPECT_EXIT(
+            {
+                dup2(STDERR_FILENO, STDOUT_FILENO);
+                diagInit();
+                drvHandleArg(word, true);
+            },
+            testing::ExitedWithCode(1),
+            std::string("error 81: Invalid command-line option, \"") + word + "\"");
+    }
+    drvHandleArg("-help", false);
+    EXPECT_EQ(driver.showHelp, zqTrue);
+}
+
+// What settling makes of the command line: the CPU from -arch, the backend,
+// the assembler syntax, position-independent code and the stack size.
+TEST(DriverSettle, BackendSyntaxPicAndStackSize) {
+    struct Case {
+        std::vector<const char *> words;
+        int32_t cpu, backend, asmSyntax;
+        zqbool pic;
+        int32_t stackSize;
+        const char *printed; // an error printed on the way, or ""
+    } cases[] = {
+        {{}, cpu686, beGas, 0, zqFalse, 1048576, ""},
+        {{"-target", "win64"}, cpuX86_64, beGcc, 0, zqFalse, 2097152, ""},
+        {{"-target", "linux", "-arch", "x86-64"}, cpuX86_64, beGcc, 0, zqFalse, 2097152, ""},
+        // -t is applied at once, with the CPU of that moment; -arch only now.
+        {{"-target", "linux", "-t", "4", "-arch", "x86-64"}, cpuX86_64, beGcc, 0, zqFalse, 32768, ""},
+        {{"-t", "100"}, cpu686, beGas, 0, zqFalse, 102400, ""},
+        {{"-target", "linux-x86_64", "-gen", "gas64"}, cpuX86_64, beGas64, 0, zqFalse, 2097152, ""},
+        {{"-target", "darwin"}, cpu686, beGcc, 1, zqFalse, 1048576, ""},
+        {{"-target", "darwin", "-gen", "gas"}, cpu686, beGas, 0, zqFalse, 1048576, ""},
+        {{"-target", "darwin", "-asm", "intel"}, cpu686, beGcc, 0, zqFalse, 1048576, ""},
+        {{"-target", "linux", "-gen", "llvm", "-asm", "att"}, cpu686, beLlvm, 1, zqFalse, 1048576, ""},
+        {{"-asm", "att"}, cpu686, beGas, 1, zqFalse, 1048576, "error 84"},
+        {{"-target", "linux-arm", "-asm", "intel"}, cpuArmv7a, beGcc, 0, zqFalse, 1048576, "error 319"},
+        {{"-target", "linux-arm", "-dylib"}, cpuArmv7a, beGcc, 0, zqTrue, 1048576, ""},
+        {{"-target", "freebsd-aarch64", "-lib", "-pic"}, cpuAarch64, beGcc, 0, zqTrue, 2097152, ""},
+        {{"-target", "linux", "-dylib"}, cpu686, beGas, 0, zqFalse, 1048576, ""},
+        {{"-target", "darwin-aarch64", "-dylib"}, cpuAarch64, beGcc, 1, zqFalse, 2097152, ""},
+        {{"-pic", "-lib"}, cpu686, beGas, 0, zqTrue, 1048576, "error 86"},
+        {{"-target", "linux-arm", "-pic"}, cpuArmv7a, beGcc, 0, zqTrue, 1048576, "error 85"},
+    };
+    for (const Case &c : cases) {
+        startDriver();
+        coreOptionSet(optMaxErrors, INT32_MAX);
+        handleWords(c.words);
+        testing::internal::CaptureStdout();
+        drvSettleOptions();
+        std::string out = testing::internal::GetCapturedStdout();
+        std::string what;
+        for (const char *w : c.words) what += std::string(w) + " ";
+        EXPECT_EQ(coreOptionGet(optCpu), c.cpu) << what;
+        EXPECT_EQ(coreOptionGet(optBackend), c.backend) << what;
+        EXPECT_EQ(coreOptionGet(optAsmSyntax), c.asmSyntax) << what;
+        EXPECT_EQ(coreOptionGet(optPic), c.pic) << what;
+        EXPECT_EQ(coreOptionGet(optStackSize), c.stackSize) << what;
+        if (c.printed[0] == '\0') EXPECT_EQ(out, "") << what;
+        else EXPECT_EQ(out.rfind(c.printed, 0), 0u) << what << out;
+    }
+
+    // Settling again (after a whole-run restart) keeps what the first pass made.
+    startDriver();
+    handleWords({"-target", "linux", "-arch", "x86-64", "-prefix", "/opt/zq/"});
+    drvSettleOptions();
+    drvResolvePrefix();
+    drvResolveDirs();
+    std::string libDir = driver.libDir;
+    drvSettleOptions();
+    drvResolvePrefix();
+    drvResolveDirs();
+    EXPECT_EQ(coreOptionGet(optStackSize), 2097152);
+    EXPECT_STREQ(driver.prefixDir, "/opt/zq/");
+    EXPECT_STREQ(driver.binDir, "/opt/zq/bin/linux-x86_64/");
+    EXPECT_EQ(libDir, driver.libDir);
 }
 
 TEST(DriverRunLoop, StageFileNamesAndMainModule) {
