@@ -69,60 +69,6 @@
 
 // ---- values ----
 
-[[gnu::weak]] SyntaxNode *astMakeIntConst(int64_t value, uint32_t dtype, SymbolRecord *subtype) {
-    SyntaxNode *node = astNewNode(nkConst, dtype, subtype);
-    node->payload[0] = value;
-    return node;
-}
-
-[[gnu::weak]] SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype) {
-    if (dtype == typeNone) {
-        dtype = sym->type;
-        subtype = sym->subtype;
-    }
-    SyntaxNode *node = astNewNode(nkVar, dtype, subtype);
-    node->sym = sym;
-    node->payload[0] = offset;
-    if (sym->symClass == scVariable && (sym->attrs & saTemp) != 0) astPendingDtorsRef(sym);
-    return node;
-}
-
-[[gnu::weak]] SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
-                         int64_t offset) {
-    SyntaxNode *node = astNewNode(nkDeref, dtype, subtype);
-    node->payload[0] = offset;
-    node->l = pointer;
-    return node;
-}
-
-[[gnu::weak]] SyntaxNode *astMakeAddrOf(SyntaxNode *expr) {
-    SyntaxNode *node = astNewNode(nkAddrOf, typeAddPtr(expr->dtype), expr->subtype);
-    node->payload[0] = opAddrOf;
-    node->l = expr;
-    return node;
-}
-
-[[gnu::weak]] SyntaxNode *astMakeAssign(SyntaxNode *target, SyntaxNode *value, int32_t options) {
-    SyntaxNode *node = astNewNode(nkAssign, target->dtype, target->subtype);
-    node->payload[0] = options;
-    node->l = target;
-    node->r = value;
-    return node;
-}
-
-[[gnu::weak]] SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, SymbolRecord *label,
-                         int32_t options) {
-    bool relational = (astOperatorTable[op].flags & ofRelational) != 0;
-    uint32_t dtype = label != nullptr ? astNoType : relational ? uint32_t(btInteger) : left->dtype;
-    SyntaxNode *node = astNewNode(nkBop, dtype, label != nullptr || relational ? nullptr : left->subtype);
-    node->payload[0] = op;
-    node->payload[1] = options;
-    astSetPayloadPtr(node, 2, label);
-    node->l = left;
-    node->r = right;
-    return node;
-}
-
 // ---- statements ----
 
 [[gnu::weak]] SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
@@ -171,54 +117,6 @@
 }
 
 // ---- tree utilities and pending destructors ----
-
-[[gnu::weak]] void astPendingDtorsStart() {
-    astState.pendingDtorFlush = zqTrue;
-}
-
-[[gnu::weak]] void astPendingDtorsEnd() {}
-[[gnu::weak]] void astPendingDtorsRef(SymbolRecord *) {}
-[[gnu::weak]] void astPendingDtorsUnref(SymbolRecord *) {}
-
-[[gnu::weak]] SyntaxNode *astPendingDtorsFlush(int32_t) {
-    return nullptr;
-}
-
-[[gnu::weak]] void astSetTypeDeep(SyntaxNode *node, uint32_t dtype, SymbolRecord *subtype) {
-    while (node != nullptr) {
-        node->dtype = dtype;
-        node->subtype = subtype;
-        if (node->kind != nkLink) break;
-        node = node->payload[0] == 1 ? node->l : node->payload[0] == 2 ? node->r : nullptr;
-    }
-}
-
-[[gnu::weak]] SyntaxNode *astFoldLiteralConcat(SyntaxNode *node) {
-    return node;
-}
-
-[[gnu::weak]] void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *newSym) {
-    for (; tree != nullptr; tree = tree->r) {
-        if (tree->sym == oldSym) tree->sym = newSym;
-        int32_t labelWord = -1;
-        switch (tree->kind) {
-        case nkBop:
-        case nkUop:
-        case nkBranch:
-        case nkLoop: labelWord = 2; break;
-        case nkIif: labelWord = 0; break;
-        default: break;
-        }
-        if (labelWord >= 0 && astPayloadPtr<SymbolRecord>(tree, labelWord) == oldSym)
-            astSetPayloadPtr(tree, labelWord, newSym);
-        if (tree->kind == nkCall)
-            for (CallTemp *t = astPayloadPtr<CallTemp>(tree, 4); t != nullptr; t = t->next) {
-                if (t->sym == oldSym) t->sym = newSym;
-                astSwapSymbolInTree(t->expr, oldSym, newSym);
-            }
-        astSwapSymbolInTree(tree->l, oldSym, newSym);
-    }
-}
 
 [[gnu::weak]] SymbolRecord *astNewAnonymousLabel() {
     return symtabCreateLabel(nullptr, lcfDefine);
@@ -322,14 +220,6 @@ struct ModuleInitEntry {
 
 [[gnu::weak]] void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *) {
     astDiscardTree(tree);
-}
-
-[[gnu::weak]] SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt) {
-    return stmt;
-}
-
-[[gnu::weak]] SyntaxNode *astRewriteAssignments(SyntaxNode *stmt) {
-    return stmt;
 }
 
 [[gnu::weak]] void astVectorizeProc(SyntaxNode *) {}

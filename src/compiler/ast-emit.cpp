@@ -36,10 +36,6 @@ static bool hasValue(uint32_t dtype) {
     return dtype != astNoType && typeLow(dtype) != btAny;
 }
 
-static bool isFloat(uint32_t dtype) {
-    return typePtrDepth(dtype) == 0 && (typeBase(dtype) == btSingle || typeBase(dtype) == btDouble);
-}
-
 [[gnu::weak]] VirtualReg *astEmitNop(SyntaxNode *) {
     return nullptr;
 }
@@ -54,58 +50,6 @@ static bool isFloat(uint32_t dtype) {
         irActiveTable.slotLoad(v);
     }
     return nullptr;
-}
-
-// The value is emitted before the place it goes to.
-[[gnu::weak]] VirtualReg *astEmitAssign(SyntaxNode *node) {
-    VirtualReg *value = emitChild(node->r);
-    VirtualReg *target = emitChild(node->l);
-    if (emitting()) irActiveTable.slotStore(target, value);
-    return nullptr;
-}
-
-[[gnu::weak]] VirtualReg *astEmitBinOp(SyntaxNode *node) {
-    VirtualReg *left = emitChild(node->l);
-    VirtualReg *right = emitChild(node->r);
-    if (!emitting()) return nullptr;
-    auto *label = astPayloadPtr<SymbolRecord>(node, 2);
-    int32_t op = int32_t(node->payload[0]);
-    if (label != nullptr) {
-        irActiveTable.slotBinaryOp(op, left, right, nullptr, label);
-        return nullptr;
-    }
-    VirtualReg *result = nullptr;
-    if ((node->payload[1] & 0x1) != 0) result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
-    irActiveTable.slotBinaryOp(op, left, right, result, nullptr);
-    return result != nullptr ? result : left;
-}
-
-[[gnu::weak]] VirtualReg *astEmitUnaryOp(SyntaxNode *node) {
-    VirtualReg *operand = emitChild(node->l);
-    if (!emitting()) return nullptr;
-    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
-    irActiveTable.slotUnaryOp(int32_t(node->payload[0]), operand, result);
-    return result;
-}
-
-[[gnu::weak]] VirtualReg *astEmitConv(SyntaxNode *node) {
-    VirtualReg *operand = emitChild(node->l);
-    if (!emitting()) return nullptr;
-    if (node->payload[0] == 0) {
-        irActiveTable.slotSetVregType(operand, node->dtype, node->subtype);
-        return operand;
-    }
-    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
-    irActiveTable.slotConvert(result, operand);
-    return result;
-}
-
-[[gnu::weak]] VirtualReg *astEmitAddrOf(SyntaxNode *node) {
-    VirtualReg *operand = emitChild(node->l);
-    if (!emitting()) return nullptr;
-    VirtualReg *result = irActiveTable.slotNewVregReg(node->dtype, node->subtype);
-    irActiveTable.slotAddressOp(int32_t(node->payload[0]), operand, result);
-    return result;
 }
 
 [[gnu::weak]] VirtualReg *astEmitBranch(SyntaxNode *node) {
@@ -186,33 +130,8 @@ static bool isFloat(uint32_t dtype) {
     }
 }
 
-[[gnu::weak]] VirtualReg *astEmitConst(SyntaxNode *node) {
-    if (!emitting()) return nullptr;
-    if (isFloat(node->dtype)) {
-        double value;
-        memcpy(&value, &node->payload[0], sizeof value);
-        return irActiveTable.slotNewVregImmFloat(node->dtype, node->subtype, value);
-    }
-    return irActiveTable.slotNewVregImmInt(node->dtype, node->subtype, node->payload[0]);
-}
-
-[[gnu::weak]] VirtualReg *astEmitVar(SyntaxNode *node) {
-    if (!emitting()) return nullptr;
-    return irActiveTable.slotNewVregVar(node->dtype, node->subtype, node->sym, node->payload[0]);
-}
-
-[[gnu::weak]] VirtualReg *astEmitIndex(SyntaxNode *node) {
-    return emitChildrenOnly(node);
-}
-
 [[gnu::weak]] VirtualReg *astEmitField(SyntaxNode *node) {
     return emitChild(node->l);
-}
-
-[[gnu::weak]] VirtualReg *astEmitDeref(SyntaxNode *node) {
-    VirtualReg *base = emitChild(node->l);
-    if (!emitting()) return nullptr;
-    return irActiveTable.slotNewVregPointer(node->dtype, node->subtype, node->payload[0], base);
 }
 
 [[gnu::weak]] VirtualReg *astEmitLabel(SyntaxNode *node) {
@@ -222,21 +141,11 @@ static bool isFloat(uint32_t dtype) {
     return nullptr;
 }
 
-[[gnu::weak]] VirtualReg *astEmitOffset(SyntaxNode *node) {
-    if (!emitting()) return nullptr;
-    return irActiveTable.slotNewVregOffset(node->dtype, node->subtype, node->sym, node->payload[0]);
-}
-
 [[gnu::weak]] VirtualReg *astEmitDecl(SyntaxNode *node) {
     return emitChildrenOnly(node);
 }
 
 [[gnu::weak]] VirtualReg *astEmitWholeArray(SyntaxNode *node) {
-    return emitChild(node->l);
-}
-
-[[gnu::weak]] VirtualReg *astEmitIif(SyntaxNode *node) {
-    emitChild(node->r);
     return emitChild(node->l);
 }
 
@@ -261,14 +170,6 @@ static bool isFloat(uint32_t dtype) {
         irActiveTable.slotDebugInfo(int32_t(node->payload[2]), parser.currentProc,
                                     intptr_t(node->payload[0]), intptr_t(node->payload[1]));
     return nullptr;
-}
-
-[[gnu::weak]] VirtualReg *astEmitBoundCheck(SyntaxNode *node) {
-    return emitChildrenOnly(node);
-}
-
-[[gnu::weak]] VirtualReg *astEmitNullPtrCheck(SyntaxNode *node) {
-    return emitChildrenOnly(node);
 }
 
 [[gnu::weak]] VirtualReg *astEmitScopeBegin(SyntaxNode *node) {

@@ -149,6 +149,21 @@ bool astConstFitsType(uint32_t dtype, const SyntaxNode *constant);
 bool astPtrAssignCompatible(uint32_t dtype, SymbolRecord *subtype, int32_t mode,
                             const SyntaxNode *expr);
 
+// Operator and cast overloads as the constructors ask for them (through the
+// symbol table's overload resolution); null with *failed false when nothing
+// applies, null with *failed true after a reported resolution error.
+SymbolRecord *astFindGlobalBinaryOverload(int32_t op, SyntaxNode *left, SyntaxNode *right,
+                                          zqbool *failed);
+SymbolRecord *astFindGlobalUnaryOverload(int32_t op, SyntaxNode *operand, zqbool *failed);
+SymbolRecord *astFindSelfOpOverload(int32_t op, SyntaxNode *target, SyntaxNode *value,
+                                    zqbool *failed);
+SymbolRecord *astFindCastOverload(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *expr,
+                                  zqbool exactOnly, zqbool *failed);
+// A call of an operator, cast or property procedure with up to three
+// arguments (null: absent); null when an argument is refused.
+SyntaxNode *astCallProcWith(SymbolRecord *proc, SyntaxNode *first, SyntaxNode *second,
+                            SyntaxNode *third);
+
 // ---- expression optimiser (ast-optimize.cpp) ----
 
 bool astPushOffsetIntoLvalue(SyntaxNode *lvalue, int64_t delta);

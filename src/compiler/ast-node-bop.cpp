@@ -1,0 +1,793 @@
+// ast-node-bop: binary operations (BOP nodes). The constructor is where the
+// rules of two-operand operators live: operator overloads, string and
+// wide-string operations (literal folds or runtime calls), pointer
+// arithmetic, integer promotion and the usual arithmetic conversions, the
+// suspicious-operation warnings, constant folding, the canonical form
+// (constants on the right, subtraction of a constant as addition of its
+// negation) and the rewrites into other trees. Self-operators and the
+// emission of BOP nodes are here too.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ast-expr.h"
+#include "ast.h"
+#include "diag.h"
+#include "hlp-str.h"
+#include "rtl.h"
+#include "symb-struct.h"
+#include "symb.h"
+
+static const TypeTableRow *rowOf(uint32_t dtype) {
+    return symtabTypeRow(dtype);
+}
+
+static int32_t rowIndex(uint32_t dtype) {
+    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
+}
+
+static int32_t classOf(uint32_t dtype) {
+    return rowOf(dtype)->typeClass;
+}
+
+static bool isPointer(uint32_t dtype) {
+    return typePtrDepth(dtype) > 0;
+}
+
+static bool isConst(const SyntaxNode *node) {
+    return node != nullptr && node->kind == nkConst;
+}
+
+static bool isRelationalOp(int32_t op) {
+    return op >= opEq && op <= opLe;
+}
+
+static bool isRelationalBop(const SyntaxNode *node) {
+    return node != nullptr && node->kind == nkBop && isRelationalOp(int32_t(node->payload[owOp]));
+}
+
+static int32_t bitWidth(uint32_t dtype) {
+    return int32_t(rowOf(dtype)->size * 8);
+}
+
+static SyntaxNode *fail(SyntaxNode *l, SyntaxNode *r) {
+    astDiscardTree(l);
+    astDiscardTree(r);
+    return nullptr;
+}
+
+// Converts an operand; null (the operand discarded) when it cannot be.
+static SyntaxNode *convertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *x) {
+    SyntaxNode *converted = astMakeConversion(dtype, subtype, x, 0, nullptr);
+    if (converted == nullptr) astDiscardTree(x);
+    return converted;
+}
+
+// Negates a constant without folding warnings, keeping its type.
+static SyntaxNode *negateConst(SyntaxNode *c) {
+    uint32_t dtype = c->dtype;
+    SymbolRecord *subtype = c->subtype;
+    astState.astFoldDepth++;
+    SyntaxNode *neg = astMakeUnaryOp(opNeg, c);
+    if (neg != nullptr && neg->kind == nkConst && typeLow(neg->dtype) != typeLow(dtype)) {
+        SyntaxNode *back = astMakeConversion(dtype, subtype, neg, convNoCheck, nullptr);
+        if (back == nullptr) astDiscardTree(neg);
+        neg = back;
+    }
+    astState.astFoldDepth--;
+    return neg;
+}
+
+static SyntaxNode *newBop(int32_t op, uint32_t dtype, SymbolRecord *subtype, SyntaxNode *l,
+                          SyntaxNode *r, SymbolRecord *label, int32_t options) {
+    SyntaxNode *node = astNewNode(nkBop, dtype, subtype);
+    node->payload[owOp] = op;
+    node->payload[owOptions] = options;
+    astSetPayloadPtr(node, owLabel, label);
+    node->l = l;
+    node->r = r;
+    return node;
+}
+
+// ---- string literals ----
+
+static SymbolRecord *literalOf(const SyntaxNode *node) {
+    return astStrLiteralSymOf(node);
+}
+
+static int64_t wcharSize() {
+    int64_t size = symtabTypeTable[btWstring].size;
+    return size > 0 ? size : 1;
+}
+
+// Characters of a literal, without its terminator.
+static int32_t literalChars(const SymbolRecord *lit) {
+    int64_t length = typeLow(lit->type) == btWstring ? lit->length / wcharSize() : lit->length;
+    return length > 0 ? int32_t(length - 1) : 0;
+}
+
+static SyntaxNode *joinLiterals(SyntaxNode *l, SyntaxNode *r, bool wide) {
+    SymbolRecord *a = literalOf(l);
+    SymbolRecord *b = literalOf(r);
+    std::string text = std::string(a->var.text != nullptr ? a->var.text : "") +
+                       (b->var.text != nullptr ? b->var.text : "");
+    int32_t chars = literalChars(a) + literalChars(b);
+    SymbolRecord *joined =
+        wide ? symtabWstringLiteral(text.c_str(), chars) : symtabStringLiteral(text.c_str(), chars);
+    astDiscardTree(l);
+    astDiscardTree(r);
+    if (joined == nullptr) return nullptr;
+    return astMakeVar(joined, 0, joined->type, joined->subtype);
+}
+
+// The literal's characters as codes, narrow or wide alike.
+static std::vector<uint32_t> literalCodes(const SymbolRecord *lit) {
+    std::vector<uint32_t> codes;
+    const char *text = lit->var.text != nullptr ? lit->var.text : "";
+    int32_t length = 0;
+    if (typeLow(lit->type) == btWstring) {
+        const uint32_t *units = wlitDecodeBytes(text, &length);
+        for (int32_t i = 0; i < length && units != nullptr; i++) codes.push_back(units[i]);
+    } else {
+        const char *bytes = litDecodeBytes(text, &length);
+        for (int32_t i = 0; i < length && bytes != nullptr; i++) codes.push_back(uint8_t(bytes[i]));
+    }
+    return codes;
+}
+
+static int32_t compareCodes(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; i++)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+static bool relationTrue(int32_t op, int32_t cmp) {
+    switch (op) {
+    case opEq: return cmp == 0;
+    case opGt: return cmp > 0;
+    case opLt: return cmp < 0;
+    case opNe: return cmp != 0;
+    case opGe: return cmp >= 0;
+    case opLe: return cmp <= 0;
+    default: return false;
+    }
+}
+
+static SyntaxNode *compareLiterals(int32_t op, SyntaxNode *l, SyntaxNode *r) {
+    int32_t cmp = compareCodes(literalCodes(literalOf(l)), literalCodes(literalOf(r)));
+    astDiscardTree(l);
+    astDiscardTree(r);
+    return astMakeIntConst(relationTrue(op, cmp) ? -1 : 0, btInteger, nullptr);
+}
+
+// ---- constant folding ----
+
+static bool floatRelation(int32_t op, double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return op == opEq || op == opLt || op == opLe;
+    switch (op) {
+    case opEq: return a == b;
+    case opNe: return a != b;
+    case opGt: return a > b;
+    case opLt: return a < b;
+    case opGe: return a >= b;
+    case opLe: return a <= b;
+    default: return false;
+    }
+}
+
+static void foldFloat(int32_t op, SyntaxNode *l, const SyntaxNode *r, uint32_t dtype) {
+    double a = astConstGetDouble(l), b = astConstGetDouble(r);
+    if (isRelationalOp(op)) {
+        l->payload[0] = floatRelation(op, a, b) ? -1 : 0;
+        return;
+    }
+    double v = a;
+    switch (op) {
+    case opAdd: v = a + b; break;
+    case opSub: v = a - b; break;
+    case opMul: v = a * b; break;
+    case opDiv: v = a / b; break;
+    case opPow: v = std::pow(a, b); break;
+    case opAtan2: v = std::atan2(a, b); break;
+    case opAndAlso:
+        l->payload[0] = a == 0.0 ? 0 : b != 0.0 ? -1 : 0;
+        return;
+    case opOrElse:
+        l->payload[0] = a != 0.0 ? -1 : b != 0.0 ? -1 : 0;
+        return;
+    default: break;
+    }
+    // A single result holds the value rounded to single precision.
+    if (typeLow(dtype) == btSingle && std::isfinite(v) && std::fabs(v) < 3.4028235677973366e38)
+        v = double(float(v));
+    astConstSetDouble(l, v);
+}
+
+static int64_t foldBoolean(int32_t op, int64_t a, int64_t b, bool *changed) {
+    bool x = a != 0, y = b != 0;
+    *changed = true;
+    switch (op) {
+    case opAnd:
+    case opAndAlso: return x && y ? -1 : 0;
+    case opOr:
+    case opOrElse: return x || y ? -1 : 0;
+    case opXor:
+    case opNe: return x != y ? -1 : 0;
+    case opEqv:
+    case opEq: return x == y ? -1 : 0;
+    case opImp: return !x || y ? -1 : 0;
+    default: *changed = false; return a;
+    }
+}
+
+static int64_t foldInteger(int32_t op, int64_t a, int64_t b, bool isSigned, int32_t size) {
+    uint64_t ua = uint64_t(a), ub = uint64_t(b);
+    switch (op) {
+    case opAdd: return int64_t(ua + ub);
+    case opSub: return int64_t(ua - ub);
+    case opMul: return int64_t(ua * ub);
+    case opShl: return int64_t(ua << (ub & 63));
+    case opShr: return isSigned ? (a >> (ub & 63)) : int64_t(ua >> (ub & 63));
+    case opAnd: return a & b;
+    case opOr: return a | b;
+    case opXor: return a ^ b;
+    case opEqv: return ~(a ^ b);
+    case opImp: return ~a | b;
+    case opEq: return a == b ? -1 : 0;
+    case opNe: return a != b ? -1 : 0;
+    case opGt: return (isSigned ? a > b : ua > ub) ? -1 : 0;
+    case opLt: return (isSigned ? a < b : ua < ub) ? -1 : 0;
+    case opGe: return (isSigned ? a >= b : ua >= ub) ? -1 : 0;
+    case opLe: return (isSigned ? a <= b : ua <= ub) ? -1 : 0;
+    case opAndAlso: return a != 0 && b != 0 ? -1 : 0;
+    case opOrElse: return a != 0 || b != 0 ? -1 : 0;
+    case opIntDiv:
+    case opMod:
+        if (b == 0) {
+            diagError(100, false, nullptr);
+            return 0;
+        }
+        if (isSigned && b == -1 && (a == INT64_MIN || (size <= 4 && a == INT32_MIN))) {
+            if (astState.astFoldDepth == 0) diagWarning(25, nullptr, 0, nullptr);
+            return 0;
+        }
+        if (op == opIntDiv) return isSigned ? a / b : int64_t(ua / ub);
+        return isSigned ? a % b : int64_t(ua % ub);
+    default: return a;
+    }
+}
+
+// Folds two constants into the left node, which is returned.
+static SyntaxNode *foldConstants(int32_t op, SyntaxNode *l, SyntaxNode *r, uint32_t dtype,
+                                 SymbolRecord *subtype) {
+    if (classOf(l->dtype) == typeClassFloat) {
+        foldFloat(op, l, r, dtype);
+        astReleaseNode(r);
+        l->dtype = dtype;
+        l->subtype = subtype;
+        return l;
+    }
+    if (typeLow(l->dtype) == btBoolean || typeLow(r->dtype) == btBoolean) {
+        bool changed;
+        l->payload[0] = foldBoolean(op, l->payload[0], r->payload[0], &changed);
+        astReleaseNode(r);
+        l->dtype = dtype;
+        l->subtype = subtype;
+        return l;
+    }
+    const TypeTableRow *row = rowOf(l->dtype);
+    bool isSigned = row->isSigned != zqFalse;
+    l->payload[0] = foldInteger(op, l->payload[0], r->payload[0], isSigned, row->size);
+    astReleaseNode(r);
+    l->dtype = isSigned ? btLongint : btUlongint;
+    l->subtype = nullptr;
+    astState.astFoldDepth++;
+    SyntaxNode *result = astMakeConversion(dtype, subtype, l, convNoCheck, nullptr);
+    astState.astFoldDepth--;
+    if (result == nullptr) astReleaseNode(l);
+    return result;
+}
+
+// ---- operands of special kinds ----
+
+// An operand of "&" that is not a string yet becomes one.
+static SyntaxNode *toConcatOperand(SyntaxNode *x, bool wide) {
+    uint32_t low = typeLow(x->dtype);
+    if (low == btZstring || low == btWstring || low == btString || low == btFixString) return x;
+    SyntaxNode *s = wide ? rtlBuildToWstring(x) : rtlBuildToString(x, zqFalse);
+    if (s == nullptr) {
+        diagError(20, false, nullptr);
+        return astMakeZstrLiteral("");
+    }
+    return s;
+}
+
+// Pointer arithmetic scaled by the pointee size; p is the pointer operand.
+static SyntaxNode *scaledPointerOp(int32_t op, SyntaxNode *p, SyntaxNode *n, bool pointerOnLeft) {
+    int32_t nRow = rowIndex(n->dtype);
+    int64_t size = typeBase(p->dtype) == btAny && typePtrDepth(p->dtype) == 1
+                       ? 1
+                       : symtabPointeeSize(p->dtype, p->subtype);
+    if (classOf(n->dtype) != typeClassInteger || nRow == btZstring || nRow == btWstring || size <= 0)
+        return fail(p, n);
+    if (isPointer(n->dtype)) {
+        if (op != opSub || typeLow(p->dtype) != typeLow(n->dtype) || p->subtype != n->subtype)
+            return fail(p, n);
+        SyntaxNode *a = convertTo(btInteger, nullptr, pointerOnLeft ? p : n);
+        SyntaxNode *b = convertTo(btInteger, nullptr, pointerOnLeft ? n : p);
+        if (a == nullptr || b == nullptr) return fail(a, b);
+        SyntaxNode *diff = astMakeBinOp(opSub, a, b, nullptr, bopResultReg);
+        if (diff == nullptr) return nullptr;
+        return astMakeBinOp(opIntDiv, diff, astMakeIntConst(size, btInteger, nullptr), nullptr,
+                            bopResultReg);
+    }
+    if (typeLow(n->dtype) != btInteger) {
+        n = convertTo(btInteger, nullptr, n);
+        if (n == nullptr) return fail(p, nullptr);
+    }
+    if ((op != opAdd && op != opSub) || (op == opSub && !pointerOnLeft)) return fail(p, n);
+    SyntaxNode *scaled =
+        astMakeBinOp(opMul, n, astMakeIntConst(size, btInteger, nullptr), nullptr, bopResultReg);
+    if (scaled == nullptr) return fail(p, nullptr);
+    return astMakeBinOp(op, p, scaled, nullptr, bopResultReg);
+}
+
+// Arithmetic on a pointer without scaling (raw addresses).
+static bool allowedOnPointer(int32_t op, const SyntaxNode *other) {
+    int32_t row = rowIndex(other->dtype);
+    if (classOf(other->dtype) != typeClassInteger || row == btZstring || row == btWstring)
+        return false;
+    if (op == opAdd || op == opSub) return !isPointer(other->dtype);
+    return op == opAndAlso || op == opOrElse || isRelationalOp(op);
+}
+
+// Structure operands: conversions tried in order, each on copies; the first
+// operation that builds wins.
+static SyntaxNode *udtRetries(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
+                              int32_t options) {
+    bool leftUdt = rowIndex(l->dtype) == btStruct;
+    int32_t retry = options | bopNoUdtRetry;
+    for (int32_t attempt = 0; attempt < 3; attempt++) {
+        SyntaxNode *a = astCopyTree(l);
+        SyntaxNode *b = astCopyTree(r);
+        int32_t tryOptions = retry;
+        if (leftUdt) {
+            if (attempt == 0) b = convertTo(l->dtype, l->subtype, b);
+            else if (attempt == 1) a = convertTo(r->dtype, r->subtype, a);
+            else {
+                a = convertTo(btAny, nullptr, a);
+                tryOptions = options;
+            }
+        } else {
+            if (attempt == 0) a = convertTo(r->dtype, r->subtype, a);
+            else if (attempt == 1) b = convertTo(l->dtype, l->subtype, b);
+            else b = convertTo(btAny, nullptr, b);
+        }
+        if (a == nullptr || b == nullptr) {
+            astDiscardTree(a);
+            astDiscardTree(b);
+            continue;
+        }
+        SyntaxNode *result = astMakeBinOp(op, a, b, label, tryOptions);
+        if (result != nullptr) {
+            astDiscardTree(l);
+            astDiscardTree(r);
+            return result;
+        }
+    }
+    return fail(l, r);
+}
+
+static bool isBooleanLike(const SyntaxNode *x) {
+    return typeLow(x->dtype) == btBoolean || astConstIsBoolValue(x) || isRelationalBop(x);
+}
+
+static bool isAccess(const SyntaxNode *x) {
+    return x->kind == nkVar || x->kind == nkIdx || x->kind == nkField || x->kind == nkDeref;
+}
+
+// The type a float operand of an integer operator takes, by the other side.
+static uint32_t integerTypeBeside(uint32_t other) {
+    if (other == btUinteger || other == btUlongint) return other;
+    if (other == btLongint && !coreCpuIs64()) return btLongint;
+    return btInteger;
+}
+
+static SyntaxNode *promote(SyntaxNode *x) {
+    if (classOf(x->dtype) != typeClassInteger) return x;
+    int32_t rank = symtabTypeTable[rowOf(x->dtype)->remap].rank;
+    int32_t intRank = symtabTypeTable[btInteger].rank;
+    int32_t uintRank = symtabTypeTable[btUinteger].rank;
+    uint32_t keepConst = x->dtype & typeConstMask;
+    if (rank < intRank) return convertTo(btInteger | keepConst, nullptr, x);
+    if (rank > intRank && rank < uintRank) return convertTo(btUinteger | keepConst, nullptr, x);
+    return x;
+}
+
+// An operand whose signed type became unsigned is suspicious.
+static bool signednessSuspicious(const SyntaxNode *x, uint32_t before) {
+    if (rowOf(before)->isSigned == zqFalse || rowOf(x->dtype)->isSigned != zqFalse) return false;
+    if (isConst(x)) return x->payload[0] < 0;
+    return (coreOptionGet(optWarnFlags) & wfSignedness) != 0;
+}
+
+// ---- the constructor ----
+
+SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
+                         int32_t options) {
+    if (l == nullptr || r == nullptr) return fail(l, r);
+    if (coreOptionGet(optBackend) == beGcc) options |= bopResultReg;
+
+    zqbool failed = zqFalse;
+    SymbolRecord *overload = astFindGlobalBinaryOverload(op, l, r, &failed);
+    if (overload != nullptr) return astCallProcWith(overload, l, r, nullptr);
+    if (failed != zqFalse) return fail(l, r);
+
+    if (op == opConcat) {
+        bool wide = typeLow(l->dtype) == btWstring;
+        l = toConcatOperand(l, false);
+        r = toConcatOperand(r, wide);
+        if (l == nullptr || r == nullptr) return fail(l, r);
+        op = opAdd;
+    } else if (op == opIs) {
+        return rtlBuildIsTypeOf(l, r);
+    }
+
+    if (rowIndex(l->dtype) == btStruct || rowIndex(r->dtype) == btStruct) {
+        if ((options & bopNoUdtRetry) != 0) return fail(l, r);
+        return udtRetries(op, l, r, label, options);
+    }
+
+    if (isPointer(l->dtype)) {
+        if ((options & bopScalePointerLeft) != 0) return scaledPointerOp(op, l, r, true);
+        if (!allowedOnPointer(op, r)) return fail(l, r);
+    } else if (isPointer(r->dtype)) {
+        if ((options & bopScalePointerRight) != 0) return scaledPointerOp(op, r, l, false);
+        if (!allowedOnPointer(op, l)) return fail(l, r);
+    }
+
+    if (rowIndex(l->dtype) == btEnum && (l = convertTo(btInteger, nullptr, l)) == nullptr)
+        return fail(nullptr, r);
+    if (rowIndex(r->dtype) == btEnum && (r = convertTo(btInteger, nullptr, r)) == nullptr)
+        return fail(l, nullptr);
+
+    uint32_t ldt = l->dtype, rdt = r->dtype;
+    int32_t lclass = classOf(ldt), rclass = classOf(rdt);
+    bool stringOp = false;
+    if (rowIndex(ldt) == btZstring && rowIndex(rdt) == btZstring) lclass = rclass = typeClassString;
+
+    if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
+        bool lWide = rowIndex(ldt) == btWstring;
+        bool wideOp;
+        if (typeLow(ldt) == typeLow(rdt)) wideOp = true;
+        else if (lWide) wideOp = classOf(rdt) == typeClassString || rowIndex(rdt) == btZstring;
+        else wideOp = classOf(ldt) == typeClassString || rowIndex(ldt) == btZstring;
+        if (wideOp) {
+            bool literals = (rowIndex(ldt) == btZstring || rowIndex(ldt) == btWstring) &&
+                            literalOf(l) != nullptr &&
+                            (typeLow(rdt) == btZstring || typeLow(rdt) == btWstring) &&
+                            literalOf(r) != nullptr;
+            if (op == opAdd) {
+                if (literals && (typeLow(ldt) == typeLow(rdt) || core.wcharIsByte != zqFalse))
+                    return joinLiterals(l, r, true);
+                if (typeLow(ldt) != typeLow(rdt)) return rtlBuildWstrConcat(l, ldt, r, rdt);
+                ldt = rdt = btWstring;
+                lclass = rclass = typeClassInteger;
+                stringOp = true;
+            } else if (isRelationalOp(op)) {
+                if (literals) return compareLiterals(op, l, r);
+                l = rtlBuildWstrCompare(l, r);
+                r = astMakeIntConst(0, btInteger, nullptr);
+                if (l == nullptr) return fail(nullptr, r);
+                ldt = l->dtype;
+                rdt = r->dtype;
+                lclass = rclass = typeClassInteger;
+                stringOp = true;
+            } else {
+                return fail(l, r);
+            }
+        } else {
+            SyntaxNode *&wide = lWide ? l : r;
+            SyntaxNode *ptr = wide->kind == nkDeref ? wide->l : nullptr;
+            bool holdsWholeString = ptr != nullptr && ptr->kind == nkVar && ptr->sym != nullptr &&
+                                    (ptr->sym->attrs & saTemp) != 0 &&
+                                    (ptr->sym->status & ssEmitted) != 0;
+            if (wide->kind != nkDeref || holdsWholeString) return fail(l, r);
+            wide->dtype = uint32_t(core.activeTarget.wcharType);
+            ldt = l->dtype;
+            rdt = r->dtype;
+            lclass = classOf(ldt);
+            rclass = classOf(rdt);
+        }
+    } else if (lclass == typeClassString || rclass == typeClassString) {
+        if (lclass != rclass) {
+            uint32_t other = lclass == typeClassString ? rdt : ldt;
+            if (rowIndex(other) != btZstring) return fail(l, r);
+        }
+        bool literals = rowIndex(ldt) == btZstring && rowIndex(rdt) == btZstring &&
+                        literalOf(l) != nullptr && literalOf(r) != nullptr;
+        if (op == opAdd) {
+            if (literals) return joinLiterals(l, r, false);
+            ldt = rdt = btString;
+            lclass = rclass = typeClassString;
+            stringOp = true;
+        } else if (isRelationalOp(op)) {
+            if (literals) return compareLiterals(op, l, r);
+            l = rtlBuildStrCompare(l, ldt, r, rdt);
+            r = astMakeIntConst(0, btInteger, nullptr);
+            if (l == nullptr) return fail(nullptr, r);
+            ldt = l->dtype;
+            rdt = r->dtype;
+            lclass = rclass = typeClassInteger;
+            stringOp = true;
+        } else {
+            return fail(l, r);
+        }
+    } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
+        SyntaxNode *ch = rowIndex(ldt) == btZstring ? l : r;
+        if (ch->kind != nkDeref) return fail(l, r);
+        ch->dtype = btUbyte;
+        ldt = l->dtype;
+        rdt = r->dtype;
+        lclass = classOf(ldt);
+        rclass = classOf(rdt);
+    }
+
+    bool boolOp = false;
+    if (typeLow(ldt) == btBoolean || typeLow(rdt) == btBoolean) {
+        bool accepted = (op >= opAnd && op <= opImp) || op == opEq || op == opNe;
+        if (!accepted) return fail(l, r);
+        boolOp = typeLow(ldt) == btBoolean && typeLow(rdt) == btBoolean;
+        bool lSuspicious = typeLow(ldt) == btBoolean && !astConstIsBoolValue(l) && !isBooleanLike(r);
+        bool rSuspicious = typeLow(rdt) == btBoolean && !astConstIsBoolValue(r) && !isBooleanLike(l);
+        if (lSuspicious || rSuspicious) diagWarning(38, nullptr, 0, nullptr);
+    }
+
+    uint32_t lBefore = ldt, rBefore = rdt;
+
+    if (!stringOp && !boolOp && coreOptionGet(optDialect) != dlQb) {
+        if (lclass == typeClassInteger && (l = promote(l)) == nullptr) return fail(nullptr, r);
+        if (rclass == typeClassInteger && (r = promote(r)) == nullptr) return fail(l, nullptr);
+        ldt = l->dtype;
+        rdt = r->dtype;
+    }
+
+    switch (op) {
+    case opDiv:
+        if (classOf(l->dtype) != typeClassFloat && (l = convertTo(btDouble, nullptr, l)) == nullptr)
+            return fail(nullptr, r);
+        if (classOf(r->dtype) != typeClassFloat && (r = convertTo(btDouble, nullptr, r)) == nullptr)
+            return fail(l, nullptr);
+        break;
+    case opIntDiv:
+    case opMod:
+    case opAnd:
+    case opOr:
+    case opXor:
+    case opEqv:
+    case opImp:
+    case opShl:
+    case opShr:
+        if (classOf(l->dtype) == typeClassFloat &&
+            (l = convertTo(integerTypeBeside(r->dtype), nullptr, l)) == nullptr)
+            return fail(nullptr, r);
+        if (classOf(r->dtype) == typeClassFloat &&
+            (r = convertTo(integerTypeBeside(l->dtype), nullptr, r)) == nullptr)
+            return fail(l, nullptr);
+        break;
+    case opPow:
+    case opAtan2:
+        if (classOf(l->dtype) != typeClassFloat && (l = convertTo(btDouble, nullptr, l)) == nullptr)
+            return fail(nullptr, r);
+        if (classOf(r->dtype) != typeClassFloat && (r = convertTo(btDouble, nullptr, r)) == nullptr)
+            return fail(l, nullptr);
+        break;
+    default: break;
+    }
+    if (!stringOp) {
+        ldt = l->dtype;
+        rdt = r->dtype;
+    }
+
+    uint32_t dtype = ldt;
+    SymbolRecord *subtype = l->subtype;
+    if (ldt != rdt || l->subtype != r->subtype) {
+        if ((isPointer(ldt) || isPointer(rdt)) && (op == opAdd || op == opSub)) {
+            dtype = isPointer(ldt) ? ldt : rdt;
+            subtype = isPointer(ldt) ? l->subtype : r->subtype;
+        } else if (!stringOp) {
+            symtabBinaryResultType(ldt, l->subtype, rdt, r->subtype, &dtype, &subtype);
+            if (typeLow(l->dtype) != typeLow(dtype) || l->subtype != subtype) {
+                if ((l = convertTo(dtype, subtype, l)) == nullptr) return fail(nullptr, r);
+            }
+            if (op != opShl && op != opShr &&
+                (typeLow(r->dtype) != typeLow(dtype) || r->subtype != subtype)) {
+                if ((r = convertTo(dtype, subtype, r)) == nullptr) return fail(l, nullptr);
+            }
+        }
+    }
+
+    if (op == opIntDiv || op == opMod || op == opShr || isRelationalOp(op)) {
+        bool suspicious = signednessSuspicious(l, lBefore);
+        if (!suspicious && op != opShr) suspicious = signednessSuspicious(r, rBefore);
+        if (suspicious) diagWarning(35, nullptr, 0, nullptr);
+    }
+
+    if (op == opAndAlso || op == opOrElse || isRelationalOp(op)) {
+        if (typeLow(dtype) != btBoolean) dtype = btInteger;
+        subtype = nullptr;
+    }
+
+    if (op == opShl || op == opShr) {
+        int32_t width = bitWidth(l->dtype);
+        if (isConst(r) && uint64_t(r->payload[0]) >= uint64_t(width)) {
+            diagWarning(33, nullptr, 0, nullptr);
+            r = astMakeBinOp(opAnd, r, astMakeIntConst(width - 1, r->dtype, r->subtype), nullptr,
+                             bopResultReg);
+            if (r == nullptr) return fail(l, nullptr);
+        }
+        if (typeLow(r->dtype) != btInteger && typeLow(r->dtype) != btUinteger &&
+            (r = convertTo(btInteger, nullptr, r)) == nullptr)
+            return fail(l, nullptr);
+    }
+
+    if (isConst(l) && isConst(r)) return foldConstants(op, l, r, dtype, subtype);
+
+    if (isConst(l)) {
+        switch (op) {
+        case opAdd:
+        case opMul:
+        case opAnd:
+        case opOr:
+        case opXor:
+        case opEqv:
+        case opEq:
+        case opNe: std::swap(l, r); break;
+        case opGe: std::swap(l, r); op = opLe; break;
+        case opGt: std::swap(l, r); op = opLt; break;
+        case opLe: std::swap(l, r); op = opGe; break;
+        case opLt: std::swap(l, r); op = opGt; break;
+        case opSub: {
+            astState.astFoldDepth++;
+            SyntaxNode *neg = astMakeUnaryOp(opNeg, r);
+            astState.astFoldDepth--;
+            if (neg == nullptr) return fail(l, nullptr);
+            r = l;
+            l = neg;
+            op = opAdd;
+            break;
+        }
+        default: break;
+        }
+    }
+
+    if (isConst(r)) {
+        bool bothInteger = classOf(l->dtype) == typeClassInteger && classOf(r->dtype) == typeClassInteger;
+        if (op == opNe && bothInteger && astConstEqualsZero(r) && isRelationalBop(l)) {
+            astReleaseNode(r);
+            return l;
+        }
+        if (op == opEq && bothInteger && astConstEqualsZero(r) && isRelationalBop(l)) {
+            astReleaseNode(r);
+            l->payload[owOp] = astNegateRelOp(int32_t(l->payload[owOp]));
+            return l;
+        }
+        if (op == opAdd || op == opSub) {
+            int64_t delta = op == opAdd ? r->payload[0] : int64_t(0 - uint64_t(r->payload[0]));
+            if (classOf(r->dtype) == typeClassInteger) {
+                if (l->kind == nkOffset) {
+                    l->payload[0] += delta;
+                    astReleaseNode(r);
+                    return l;
+                }
+                if (l->kind == nkAddrOf && astPushOffsetIntoLvalue(l->l, delta)) {
+                    astReleaseNode(r);
+                    return l;
+                }
+            }
+            if (op == opSub) {
+                r = negateConst(r);
+                if (r == nullptr) return fail(l, nullptr);
+                op = opAdd;
+            }
+        } else if ((op == opIntDiv || op == opMod) && astConstEqualsZero(r)) {
+            diagError(100, false, nullptr);
+        } else if (op == opPow && classOf(r->dtype) == typeClassFloat && astConstGetDouble(r) == 2.0) {
+            if (l->kind == nkConv && l->l != nullptr && isAccess(l->l)) l = astDropAllConv(l);
+            if (isAccess(l) && !astTreeHasCall(l)) {
+                if (classOf(l->dtype) != typeClassFloat &&
+                    (l = convertTo(btDouble, nullptr, l)) == nullptr)
+                    return fail(nullptr, r);
+                astReleaseNode(r);
+                r = astCopyTree(l);
+                op = opMul;
+            }
+        }
+    }
+
+    if ((op == opIntDiv || op == opMod) && (typeLow(dtype) == btLongint || typeLow(dtype) == btUlongint)) {
+        if (op == opIntDiv) return rtlBuildLongDiv(dtype, l, l->dtype, r, r->dtype);
+        return rtlBuildLongMod(dtype, l, l->dtype, r, r->dtype);
+    }
+    if (op == opPow) return rtlBuildPow(l, r);
+    if (op == opAtan2 && (irBackendCaps & capPartialMathOps) != 0) {
+        SyntaxNode *call = rtlBuildMathIntrinsic2(op, l, r);
+        if (call != nullptr) return call;
+    }
+    if (op == opAndAlso || op == opOrElse) {
+        int32_t scope = int32_t(reinterpret_cast<intptr_t>(label));
+        bool leftFloat = classOf(l->dtype) == typeClassFloat;
+        SyntaxNode *zeroL = leftFloat ? astMakeFloatConst(0.0, btSingle) : astMakeIntConst(0, dtype, nullptr);
+        bool rightFloat = classOf(r->dtype) == typeClassFloat;
+        SyntaxNode *zeroR = rightFloat ? astMakeFloatConst(0.0, btSingle) : astMakeIntConst(0, dtype, nullptr);
+        SyntaxNode *cond = astMakeBinOp(op == opAndAlso ? opNe : opEq, l, zeroL, nullptr, bopResultReg);
+        SyntaxNode *value = astMakeBinOp(opNe, r, zeroR, nullptr, bopResultReg);
+        SyntaxNode *other = astMakeIntConst(op == opAndAlso ? 0 : -1, dtype, nullptr);
+        if (cond == nullptr || value == nullptr) {
+            astDiscardTree(other);
+            return fail(cond, value);
+        }
+        return astMakeIif(cond, value, scope, other, 0);
+    }
+
+    return newBop(op, dtype, subtype, l, r, label, options);
+}
+
+// ---- self-operators ----
+
+SyntaxNode *astMakeSelfBinOp(int32_t selfOp, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
+                             int32_t options) {
+    if (l == nullptr || r == nullptr) return fail(l, r);
+    zqbool failed = zqFalse;
+    SymbolRecord *proc = astFindSelfOpOverload(selfOp, l, r, &failed);
+    if (proc != nullptr) return astCallProcWith(proc, l, r, nullptr);
+    if (failed != zqFalse) return fail(l, r);
+
+    SyntaxNode *sideEffect = nullptr;
+    if (astTreeHasCall(l)) sideEffect = astSpillToTemp(&l);
+    int32_t plain = astOperatorTable[selfOp].paired;
+    SyntaxNode *value = astMakeBinOp(plain, astCopyTree(l), r, label, options | bopResultReg);
+    if (value == nullptr) {
+        astDiscardTree(sideEffect);
+        astDiscardTree(l);
+        return nullptr;
+    }
+    SyntaxNode *assign = astMakeAssign(l, value, 0);
+    if (assign == nullptr) {
+        astDiscardTree(sideEffect);
+        return nullptr;
+    }
+    return astMakeLink(sideEffect, assign, 0);
+}
+
+// ---- emission ----
+
+VirtualReg *astEmitBinOp(SyntaxNode *node) {
+    if (node->l == nullptr || node->r == nullptr) return nullptr;
+    astSetConvNarrowing(node->l, node->dtype, zqTrue);
+    astSetConvNarrowing(node->r, node->dtype, zqTrue);
+    VirtualReg *vl = astEmitNodeToIr(node->l);
+    VirtualReg *vr = astEmitNodeToIr(node->r);
+    VirtualReg *result = nullptr;
+    if (astState.emitFlag != zqFalse) {
+        int32_t op = int32_t(node->payload[owOp]);
+        SymbolRecord *label = astPayloadPtr<SymbolRecord>(node, owLabel);
+        if (label != nullptr) {
+            irActiveTable.slotBinaryOp(op, vl, vr, nullptr, label);
+        } else if ((node->payload[owOptions] & bopResultReg) != 0) {
+            result = irActiveTable.slotNewVregReg(typeLow(node->dtype), node->subtype);
+            result->vectorWidth = node->vectorWidth;
+            irActiveTable.slotBinaryOp(op, vl, vr, result, nullptr);
+        } else {
+            if (vl != nullptr) vl->vectorWidth = node->vectorWidth;
+            irActiveTable.slotBinaryOp(op, vl, vr, nullptr, nullptr);
+            result = vl;
+        }
+    }
+    astReleaseNode(node->l);
+    astReleaseNode(node->r);
+    node->l = node->r = nullptr;
+    return result;
+}
