@@ -18,6 +18,8 @@
 #include "lex.h"
 #include "pp.h"
 #include "symb.h"
+#include "symb-keyword.h"
+#include "symb-namespace.h"
 
 namespace {
 
@@ -341,6 +343,17 @@ TEST_F(LexTest, TokenStreams)
     }
 }
 
+// The class of every kind of token: delimiters, operators, other
+// characters, literals, names and the comment.
+TEST_F(LexTest, TokenClasses)
+{
+    start("( , . ; [ ] { } ) : * + @ \\ ^ - * / * < * > * = * <= <> >= => -> & # % ? ! $ ~ \xE9 \"s\" 1 x '");
+    std::string got;
+    for (const Tok &t : tokens())
+        got += std::to_string(t.cls);
+    EXPECT_EQ(got, "6666666666" "555555555555555" "555555" "7777777" "4" "3" "0" "6" "6");
+}
+
 TEST_F(LexTest, TokenFieldsAndLines)
 {
     start("x$ = y# + zz&\n  \n\tw%\n  ab/'\n\n'/cd");
@@ -363,6 +376,17 @@ TEST_F(LexTest, TokenFieldsAndLines)
     EXPECT_EQ(t[9].line, 4);
     EXPECT_EQ(t[10].line, 6);
     EXPECT_TRUE(t[10].ws);
+
+    // a continued line is one logical line whose end counts both lines;
+    // blanks inside a two-character operator count before the next token
+    start("a _ ' comment\n + b< =c\nd");
+    t = tokens();
+    ASSERT_EQ(brief(t), "265:a 43:+ 265:b 303:<= 265:c EOL 265:d EOF");
+    EXPECT_TRUE(t[1].ws);
+    EXPECT_EQ(t[1].line, 2);
+    EXPECT_FALSE(t[3].ws);
+    EXPECT_TRUE(t[4].ws);
+    EXPECT_EQ(t[6].line, 3);
 }
 
 TEST_F(LexTest, KeywordsAndIdentifiersAreLookedUp)
@@ -387,6 +411,22 @@ TEST_F(LexTest, DottedNamesJoinInDialectsThatHaveThem)
     EXPECT_EQ(t[0].dottedLen, 1);
     start("a.b", dlDeprecated);
     EXPECT_EQ(brief(tokens(lfNoDottedJoin)), "265:a 46:. 265:b EOF");
+    start("a.b", dlDeprecated);
+    EXPECT_EQ(brief(tokens(lfNoExpand)), "265:a 46:. 265:b EOF");
+}
+
+// Under lfDirectiveLookup only the context's own table is searched.
+TEST_F(LexTest, DirectiveLookupSearchesTheContextTable)
+{
+    start("include print x");
+    SymbolRecord *table = symtabCreateNamespace("DIRECTIVES", nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(symtabCreateKeyword("INCLUDE", 270, tcKeyword, &table->ns.head.hash, typeNone, 0), nullptr);
+    lexerCurrent->altTable = table;
+    std::vector<Tok> t = tokens(lfDirectiveLookup);
+    ASSERT_EQ(brief(t), "270:include 265:print 265:x EOF");
+    EXPECT_EQ(t[0].cls, tcKeyword);
+    EXPECT_EQ(t[1].cls, tcIdentifier);
 }
 
 // A namespace or a variable of a structure type keeps its members apart.
@@ -546,6 +586,8 @@ TEST_F(LexTest, NumberLiterals)
         {"1D10", dlQb, lfNoLetterSuffix, btDouble, "1D10", false},
         {"2.5E-3", dlQb, 0, btSingle, "2.5e-3", false},
         {"1.", dlQb, 0, btSingle, "1.0", false},
+        {"1234567.", dlQb, 0, btSingle, "1234567.0", false},
+        {"12345678.", dlQb, 0, btDouble, "12345678.0", false},
         {"1.", dlQb, lfNoLetterSuffix, btSingle, "1.", false},
         {"1.e5", dlQb, 0, btSingle, "1.0e5", false},
         {".5", dlQb, 0, btSingle, ".5", false},
@@ -570,6 +612,18 @@ TEST_F(LexTest, NumberLiterals)
         {"3F", dlZq, 0, btSingle, "3", false},
         {"&O7D", dlZq, 0, btDouble, "&O7", false},
         {"3U!", dlZq, 0, btUinteger, "3", false},
+        // values at the limits the suffixes check
+        {"4294967295&", dlQb, 0, btLong, "4294967295", false},
+        {"4294967296&", dlQb, 0, btLong, "4294967296", true},
+        {"&HFFFFFFFF&", dlQb, 0, btLong, "&HFFFFFFFF", false},
+        {"&H100000000&", dlQb, 0, btLong, "&H100000000", true},
+        {"&O37777777777&", dlQb, 0, btLong, "&O37777777777", false},
+        {"&O40000000000&", dlQb, 0, btLong, "&O40000000000", true},
+        {"&HFFFF%", dlQb, 0, btShort, "&HFFFF", false},
+        {"&H10000%", dlQb, 0, btShort, "&H10000", true},
+        {"&B11111111111111111111111111111111&", dlQb, 0, btLong, "&B11111111111111111111111111111111", false},
+        // a literal already cut warns once, not again for its suffix
+        {"&H12345678901234567&", dlQb, 0, btLong, "&H12345678901234567", true},
     };
     for (const NumberCase &c : cases) {
         start(c.src, c.dialect);
@@ -642,6 +696,15 @@ TEST_F(LexTest, LookaheadOfThreeTokens)
     lexerAdvance(0);
     EXPECT_EQ(std::string(lexerTokenText()), "y");
     EXPECT_EQ(lexerLookaheadId(1, 0), tkEof);
+
+    // asking for a token further ahead at once still reads the stream in order
+    start("x = 1 + y");
+    EXPECT_EQ(lexerLookaheadId(3, 0), '+');
+    const int32_t order[] = {tkIdentifier, tkEq, btInteger, '+', tkIdentifier, tkEof};
+    for (int32_t id : order) {
+        EXPECT_EQ(lexerTokenId(0), id);
+        lexerAdvance(0);
+    }
 }
 
 TEST_F(LexTest, TokensReadAheadKeepTheirFlags)
@@ -820,6 +883,7 @@ TEST_F(LexTest, LineTextKeptForDebugInformation)
 struct EchoCase {
     const char *src;
     const char *expect;
+    int32_t flags = 0;
 };
 
 TEST_F(LexTest, PreprocessedOutput)
@@ -835,10 +899,14 @@ TEST_F(LexTest, PreprocessedOutput)
         {"p \"a\"\"b\", !\"x\\\"y\\\\\", $\"r\\\"\n", "p \"a\"\"b\", !\"x\\\"y\\\\\", $\"r\\\"\r\n"},
         {"s = \"e\x1b" "e\"\n", "s = \"e\x1b" "e\"\r\n"},
         {"a _\n  b", "a b\r\n"},
+        // raw DATA text: whitespace tokens (a tab after the first blank reads as
+        // a blank) and strings with their quotes kept are written as read
+        {"data \"a\"\"b\",  c \t d, !\"e\\\"\"\n", "data \"a\"\"b\",  c   d, !\"e\\\"\"\r\n",
+         lfNoExpand | lfWhitespace | lfNoSuffix | lfKeepQuotes | lfNoLookup},
     };
     for (const EchoCase &c : cases) {
         start(c.src, dlZq, true);
-        tokens();
+        tokens(c.flags);
         finish();
         EXPECT_EQ(readFile(ppPath), c.expect) << "source: " << c.src;
     }
