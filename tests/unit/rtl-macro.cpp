@@ -14,6 +14,7 @@
 #include "symb-lookup.h"
 
 #pragma weak symtabCreateMacroDefine
+#pragma weak symtabDefinesInstallHooks
 
 namespace {
 
@@ -190,8 +191,9 @@ class IntrinsicMacros : public SymbolTableTest {
 protected:
     void SetUp() override
     {
-        if (!symtabCreateMacroDefine)
+        if (!symtabCreateMacroDefine || !symtabDefinesInstallHooks)
             GTEST_SKIP() << "the defines area is not built yet";
+        symtabDefinesInstallHooks();
         SymbolTableTest::SetUp();
     }
 
