@@ -6,6 +6,7 @@
 #
 # Usage: backend-cases.sh ZQC SOURCE_DIR
 set -u
+export LC_ALL=C
 zqc=$(readlink -f "$1"); src=$(readlink -f "$2")
 fake=$src/tests/fake-tools
 pass=0; fail=0
@@ -71,6 +72,52 @@ rm -f pre/lib/dos/crt0.o fake.log hello.exe
 got=$("$zqc" hello.o -prefix pre 2>&1; echo "exit $?")
 check "missing crt0.o" $'error 23: File not found, crt0.o\nexit 1' "$got"
 check "linker not run" "" "$(cat fake.log 2>/dev/null)"
+
+# The keep options leave exactly the files they promise (fake tools, dos).
+touch pre/lib/dos/crt0.o
+export AS=$fake/as GCC=$fake/gcc AR=$fake/ar
+keep_case() { # OPTIONS EXPECTED-FILES EXPECTED-EXIT
+    rm -rf keep && mkdir keep && (
+        cd keep && : > a.bas
+        "$zqc" $1 a.bas -prefix ../pre > out.txt 2>&1
+        echo "exit $?"; ls | grep -v '^out.txt$' | tr '\n' ' '
+    )
+}
+while IFS='|' read -r opts files code; do
+    check "keep files of '$opts'" "exit $code"$'\n'"$files" "$(keep_case "$opts")"
+done <<'CASES'
+-r|a.asm a.bas |0
+-rr -gen gcc|a.asm a.bas |0
+-c|a.bas a.o |0
+-C|a.bas a.exe a.o |0
+-R|a.asm a.bas a.exe ldopt.tmp |0
+-R -gen gcc|a.bas a.c a.exe ldopt.tmp |0
+-RR|a.asm a.bas a.exe |0
+-RR -gen gcc|a.asm a.bas a.exe |0
+|a.bas a.exe |0
+CASES
+
+# An object named on the command line is never overwritten by the object
+# a source assembles to.
+rm -rf keep && mkdir keep && cd keep
+: > a.bas; echo "given object" > a.o
+got=$("$zqc" a.bas a.o -prefix ../pre 2>&1 | sed 's/^.*error: /error: /'; echo "exit ${PIPESTATUS[0]}")
+check "source object over an input object" $'error: Output file would overwrite an input file, "a.o"\nexit 1' "$got"
+check "input object kept" "given object" "$(cat a.o)"
+cd "$work"
+
+# -lib for the host target: the compile-time-info member comes first; when
+# it cannot be built the archive step fails and the archiver never runs.
+rm -f fake.log
+got=$("$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
+check "-lib with the info member" "exit 0" "$got"
+check "archiver arguments" $'tool: ar\narg: -rsc\narg: libhello.a\narg: __zq_ct.inf\narg: hello.o' \
+    "$(sed -n '/^tool: ar$/,$p' fake.log)"
+check "info member files removed" "" "$(ls __zq_ct.* 2>/dev/null)"
+rm -f fake.log
+got=$(FAKE_EXIT_as=1 "$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
+check "failed info member" "exit 1" "$got"
+check "archiver not run" "" "$(grep '^tool: ar' fake.log)"
 
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

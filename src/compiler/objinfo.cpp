@@ -108,8 +108,13 @@ static void renderSection() {
         }
         out += "\", section \"";
         out += darwin ? "__DATA,zqctinf" : ".zqctinf";
-        out += "\"\r\n@llvm.used = appending global [1 x ptr] [ptr @__zqctinf], section "
-               "\"llvm.metadata\"\r\n";
+        // Kept through the compiler-used list: a global on the plain used list
+        // gets the ELF "retain" flag, which marks the whole object as GNU ABI
+        // and hides the section from the reader. Typed pointers: the form
+        // the installed llc reads.
+        std::string array = "[" + std::to_string(bytes.size()) + " x i8]";
+        out += "\"\r\n@llvm.compiler.used = appending global [1 x i8*] [i8* getelementptr inbounds (" +
+               array + ", " + array + "* @__zqctinf, i32 0, i32 0)], section \"llvm.metadata\"\r\n";
         break;
     }
     default:

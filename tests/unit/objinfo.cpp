@@ -108,17 +108,20 @@ TEST(CtInfoTable, Rows) {
 }
 
 TEST_F(CtInfoTest, WriterRoundTripsThroughElfAndCoff) {
-    struct Case { const char *name; int32_t os, cpu; const char *make; };
+    struct Case { const char *name; int32_t os, cpu, backend; const char *make; };
     const Case cases[] = {
-        {"ELF32", osLinux, cpu686, "as --32 m.asm -o m.o"},
-        {"ELF64", osLinux, cpuX86_64, "as --64 m.asm -o m.o"},
-        {"COFF", osDos, cpu686, "as --32 m.asm -o m.elf && objcopy -O pe-i386 m.elf m.o"},
+        {"ELF32", osLinux, cpu686, beGas, "as --32 m.asm -o m.o"},
+        {"ELF64", osLinux, cpuX86_64, beGas, "as --64 m.asm -o m.o"},
+        {"COFF", osDos, cpu686, beGas, "as --32 m.asm -o m.elf && objcopy -O pe-i386 m.elf m.o"},
+        {"C output", osLinux, cpuX86_64, beGcc, "gcc -c -x c m.asm -o m.o"},
+        {"LLVM output", osLinux, cpu686, beLlvm, "llc -march=x86 -filetype=obj m.asm -o m.o"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         useTarget(c.os, c.cpu);
+        coreOptionSet(optBackend, c.backend);
         writeModule("m.asm");
         ASSERT_EQ(run(std::string(c.make) + " 2>/dev/null"), 0) << readFile("m.asm");
         ctInfoReadObject("m.o");

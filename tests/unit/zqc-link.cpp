@@ -3,6 +3,9 @@
 // the staged installation.
 #include "backend-fixture.h"
 
+#include <functional>
+
+#include "dynstr.h"
 #include "hash.h"
 #include "zqc-link.h"
 #include "zqc-tools.h"
@@ -16,7 +19,8 @@ protected:
     void SetUp() override {
         BackendTest::SetUp();
         makeLibFiles({"crt0.o", "crt1.o", "crt2.o", "crti.o", "crtn.o", "crtbegin.o", "crtend.o",
-                      "crtbeginS.o", "crtendS.o", "dllcrt2.o", "gcrt0.o", "gcrt1.o", "gcrt2.o"});
+                      "crtbeginS.o", "crtendS.o", "dllcrt2.o", "gcrt0.o", "gcrt1.o", "gcrt2.o",
+                      "zq_shell.html", "zq_rtlib.js", "termlib_min.js"});
     }
 
     // The response file as the fake linker saw it.
@@ -84,6 +88,28 @@ const ResponseCase responseCases[] = {
      "\"-lc\" \"-lusb\" \"-lxboxkrnl\" \"-lm\" \"-)\" \n"},
     {"dos dynamic module", osDos, cpu686, 2, "mod", "mod.dxe",
      "-o \"mod.dxe\" -I \"mod_il.a\" -U \"mod.o\"\n"},
+    {"openbsd executable", osOpenbsd, cpuX86_64, 0, "x", "x",
+     "-o \"x\" -dynamic-linker /usr/libexec/ld.so -T \"$LIB/zqextra.x\" -s -L \"$LIB\" -L \".\" "
+     "\"$LIB/crt0.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"x.o\" \"-(\" \"-lzq\" \"-lgcc\" "
+     "\"-lpthread\" \"-lc\" \"-lm\" \"-lncurses\" \"-)\" \"$LIB/crtend.o\" --eh-frame-hdr \n"},
+    {"darwin executable", osDarwin, cpuX86_64, 0, "x", "x",
+     "-arch x86_64 -o \"x\" -L \"$LIB\" -L \".\" \"$LIB/crt1.o\" \"$LIB/zqrt0.o\" \"x.o\" "
+     "\"-lzq\" \"-lgcc\" \"-lSystem\" \"-lpthread\" \"-lncurses\" -macosx_version_min 10.4 "
+     "--eh-frame-hdr \n"},
+    {"js executable", osJs, cpuAsmjs, 0, "x", "x.html",
+     "-o \"x.html\" -O0 -Wno-warn-absolute-paths -s CASE_INSENSITIVE_FS=1 -s TOTAL_MEMORY=67108864 "
+     "-s ALLOW_MEMORY_GROWTH=1 -s RETAIN_COMPILER_SETTINGS=1 --shell-file \"$LIB/zq_shell.html\" "
+     "--post-js \"$LIB/zq_rtlib.js\" --post-js \"$LIB/termlib_min.js\" -L\"$LIB\" -L\".\" "
+     "\"x.o\" \"-lzq\" -lzq \n"},
+    {"solaris shared library", osSolaris, cpuX86_64, 2, "bar", "libbar.so",
+     "-o \"libbar.so\" -shared -hlibbar.so -s -L \"$LIB\" -L \".\" \"$LIB/crti.o\" "
+     "\"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"bar.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lpthread\" "
+     "\"-lc\" \"-lm\" \"-lncurses\" \"-)\" \"$LIB/crtend.o\" \"$LIB/crtn.o\" --eh-frame-hdr \n"},
+    {"cygwin dll", osCygwin, cpu686, 2, "foo", "foo.dll",
+     "-o \"foo.dll\" -subsystem console --dll --enable-stdcall-fixup -e _DllMainCRTStartup@12 "
+     "-T \"$LIB/zqextra.x\" --stack 1048576,1048576 --output-def \"foo.def\" -s -L \"$LIB\" "
+     "-L \".\" \"$LIB/crt0.o\" \"$LIB/zqrt0.o\" \"foo.o\" \"-(\" \"-lzq\" \"-lgcc\" "
+     "\"-lcygwin\" \"-lkernel32\" \"-luser32\" \"-)\" \n"},
 };
 
 } // namespace
@@ -105,6 +131,93 @@ TEST_F(LinkTest, ResponseFilesOfEveryTarget) {
         auto *first = static_cast<char **>(poolListFirst(&driver.tempFiles));
         ASSERT_NE(first, nullptr);
         EXPECT_STREQ(*first, "ldopt.tmp");
+    }
+}
+
+TEST_F(LinkTest, OptionsOnTheLinkerCommandLine) {
+    struct Case {
+        const char *name;
+        int32_t os, cpu, kind;
+        const char *mainModule;
+        std::function<void()> options; // set before the default libraries
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"linux pic, profile, export, static, map, ld options", osLinux, cpu686, 0, "x",
+         [] {
+             coreOptionSet(optPic, zqTrue);
+             coreOptionSet(optProfile, zqTrue);
+             coreOptionSet(optExport, zqTrue);
+             driver.preferStatic = zqTrue;
+             copyField(driver.mapFile, sizeof driver.mapFile, "x.map");
+             dynZstrAssign(&driver.toolOptions.ldOptions, "-z now");
+         },
+         "-m elf_i386 -o \"x\" -dynamic-linker /lib/ld-linux.so.2 --export-dynamic "
+         "-T \"$LIB/zqextra.x\" -Bstatic -Map x.map -L \"$LIB\" -L \".\" \"$LIB/gcrt1.o\" "
+         "\"$LIB/crti.o\" \"$LIB/crtbeginS.o\" \"$LIB/zqrt0pic.o\" \"x.o\" \"-(\" \"-lzqpic\" "
+         "\"-lncurses\" \"-lm\" \"-ldl\" \"-lpthread\" \"-lgcc\" \"-lc\" \"-)\" "
+         "\"$LIB/crtendS.o\" \"$LIB/crtn.o\" -z now\n"},
+        {"win32 x86_64 gui with profile and libgcc_eh", osWin32, cpuX86_64, 0, "w",
+         [] {
+             copyField(driver.subsystemName, sizeof driver.subsystemName, "gui");
+             coreOptionSet(optStackSize, 2097152);
+             coreOptionSet(optProfile, zqTrue);
+             writeFile(std::string(driver.libDir) + "/libgcc_eh.dll.a", "");
+         },
+         "-m i386pep -o \"w.exe\" -subsystem windows -T \"$LIB/zqextra.x\" --stack 2097152,2097152 "
+         "-L \"$LIB\" -L \".\" \"$LIB/crt2.o\" \"$LIB/gcrt2.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" "
+         "\"w.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lmsvcrt\" \"-lkernel32\" \"-luser32\" "
+         "\"-lmingw32\" \"-lmingwex\" \"-lmoldname\" \"-lgcc_eh\" \"-lgmon\" \"-)\" "
+         "\"$LIB/crtend.o\" \n"},
+        {"win32 dll on x86_64, other subsystem, no strip", osWin32, cpuX86_64, 2, "d",
+         [] {
+             copyField(driver.subsystemName, sizeof driver.subsystemName, "native");
+             driver.stripSymbols = zqFalse;
+         },
+         "-m i386pep -o \"d.dll\" -subsystem native --dll --enable-stdcall-fixup -e DllMainCRTStartup "
+         "-T \"$LIB/zqextra.x\" --stack 1048576,1048576 --output-def \"d.def\" -L \"$LIB\" -L \".\" "
+         "\"$LIB/dllcrt2.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"d.o\" \"-(\" \"-lzq\" "
+         "\"-lgcc\" \"-lmsvcrt\" \"-lkernel32\" \"-luser32\" \"-lmingw32\" \"-lmingwex\" "
+         "\"-lmoldname\" \"-)\" \"$LIB/crtend.o\" \n"},
+        {"linux with GNU gold: no linker script", osLinux, cpuX86_64, 0, "x",
+         [] {
+             setenv("FAKE_LD_VERSION", "GNU gold (fake 2.40) 1.16", 1);
+             coreOptionSet(optDebugInfo, zqTrue);
+         },
+         "-m elf_x86_64 -o \"x\" -dynamic-linker /lib64/ld-linux-x86-64.so.2 -L \"$LIB\" -L \".\" "
+         "\"$LIB/crt1.o\" \"$LIB/crti.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"x.o\" \"-(\" "
+         "\"-lzq\" \"-lncurses\" \"-lm\" \"-ldl\" \"-lpthread\" \"-lgcc\" \"-lc\" \"-)\" "
+         "\"$LIB/crtend.o\" \"$LIB/crtn.o\" --eh-frame-hdr \n"},
+        {"dos with -noobjinfo, -nodeflibs", osDos, cpu686, 0, "hello",
+         [] {
+             coreOptionSet(optCtInfo, zqFalse);
+             driver.noDefaultLibs = zqTrue;
+         },
+         "-o \"hello.exe\" -T \"$LIB/i386go32.x\" -s -L \"$LIB\" -L \".\" \"$LIB/crt0.o\" "
+         "\"hello.o\" \"-(\" \"-)\" \n"},
+        {"dos dynamic module with libraries", osDos, cpu686, 2, "mod",
+         [] { poolListAddString(&driver.libraryInputs, "libx.a"); },
+         "-o \"mod.dxe\" -I \"mod_il.a\" -U \"mod.o\" -lc \"libx.a\"\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        useTarget(c.os, c.cpu);
+        coreOptionSet(optOutputKind, c.kind);
+        copyField(driver.mainModuleName, sizeof driver.mainModuleName, c.mainModule);
+        drvAddObjectInput((std::string(c.mainModule) + ".o").c_str());
+        c.options();
+        drvAddDefaultLibPaths();
+        if (!driver.noDefaultLibs)
+            drvAddDefaultLibs();
+        testing::internal::CaptureStdout();
+        bool ok = drvLinkOutput();
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(ok) << printed;
+        EXPECT_EQ(response(), expand(c.expected, "$LIB", libDir));
+        dynZstrEmpty(&driver.toolOptions.ldOptions);
+        unsetenv("FAKE_LD_VERSION");
     }
 }
 

@@ -221,6 +221,26 @@ TEST_F(ToolsTest, AssemblerNeverOverwritesASource) {
     EXPECT_EQ(readFile("a.bas"), "print 1\n");
 }
 
+TEST_F(ToolsTest, AssemblerNeverOverwritesAGivenObject) {
+    // "zqc a.bas a.o": the object a.bas assembles to is the one given as input.
+    writeFile("a.o", "given object");
+    InputEntry *a = addSource("a.bas");
+    drvAddObjectInput("a.o");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(drvRunAssembler(a));
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("would overwrite an input file, \"a.o\""), std::string::npos) << printed;
+    EXPECT_EQ(log(), "");
+    EXPECT_EQ(readFile("a.o"), "given object");
+    // The source's own object alone is no input: an old a.o is replaced.
+    TearDown();
+    SetUp();
+    writeFile("a.o", "old object");
+    a = addSource("a.bas");
+    EXPECT_TRUE(drvRunAssembler(a));
+    EXPECT_EQ(readFile("a.o").size(), 1024u); // the fake assembler's output
+}
+
 TEST_F(ToolsTest, ResourceCompiler) {
     auto *entry = static_cast<InputEntry *>(poolListNewNode(&driver.resourceInputs));
     drvRegisterInput(entry, "app.rc", true);
