@@ -483,6 +483,16 @@ TEST_F(LexTest, LongNamesAndLiteralsAreCutWithAWarning)
     EXPECT_EQ(t[1].text, "x");
     EXPECT_EQ(out, "t.bas(1) warning 7(2): Identifier's name too big, truncated\n");
 
+    // a dotted name counts all its parts against the limit
+    const std::string dotted[] = {std::string(128, 'n') + ".bb", std::string(100, 'n') + "." + std::string(100, 'm')};
+    for (const std::string &src : dotted) {
+        start(src + " x", dlDeprecated);
+        out = captured([&] { t = tokens(); });
+        EXPECT_EQ(t[0].text, src.substr(0, 128));
+        EXPECT_EQ(t[1].text, "x");
+        EXPECT_EQ(out, "t.bas(1) warning 7(2): Identifier's name too big, truncated\n");
+    }
+
     std::string body(1500, 'q');
     start("\"" + body + "\" x");
     out = captured([&] { t = tokens(); });
@@ -817,6 +827,18 @@ TEST_F(LexTest, CurrentLineTextForDiagnostics)
     // the file position is left where the lexer needs it
     lexerAdvance(0);
     EXPECT_EQ(lexerTokenId(0), tkEof);
+
+    // a line in a later block of the file is found from its own offset
+    std::string filler;
+    for (int i = 0; i < 1000; i++)
+        filler += "abc = 12\n";
+    start(filler + "  far away\n");
+    for (int i = 0; i < 4000; i++)
+        lexerAdvance(0);
+    lexerAdvance(0);
+    ASSERT_EQ(std::string(lexerTokenText()), "away");
+    EXPECT_EQ(lexerCurrentLineText(marker, zqFalse), "  far away");
+    EXPECT_EQ(marker, "      ^");
 
     start(encode("x = 1", encUtf8));
     lexerTokenId(0);
