@@ -46,8 +46,11 @@ check "linux x86_64 link" $'exit 0\nlinked through the staged tree\nrun 0' "$got
 check "response file removed" "" "$(ls ldopt.tmp 2>/dev/null)"
 
 # -R keeps the response file; -v echoes the tool in the 15th column.
-got=$("$zqc" -target linux x.o -R -v 2>&1 | grep '^linking:')
-check "verbose linking line" "linking:      $(dirname "$zqc")/bin/linux-x86/ld @ldopt.tmp" "$got"
+got=$("$zqc" -target linux x.o -R -v 2>&1)
+check "verbose linking line" "linking:      $(dirname "$zqc")/bin/linux-x86/ld @ldopt.tmp" \
+    "$(echo "$got" | grep '^linking:')"
+check "verbose response file line" "ld options in 'ldopt.tmp':  -m elf_i386 -o \"x\" -dynamic-linker" \
+    "$(echo "$got" | grep '^ld options in' | cut -c1-62)"
 check "-R keeps the response file" "ldopt.tmp" "$(ls ldopt.tmp)"
 rm -f ldopt.tmp
 

@@ -160,6 +160,24 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
         {"llc x86_64 -O2", osLinux, cpuX86_64, beLlvm, [] { coreOptionSet(optOptimize, 2); },
          "tool: llc\narg: -march=x86-64\narg: -O2\narg: --x86-asm-syntax=intel\narg: m.ll\narg: -o\n"
          "arg: m.asm\n"},
+        {"llc arm pic", osLinux, cpuArmv7a, beLlvm, [] { coreOptionSet(optPic, zqTrue); },
+         "tool: llc\narg: -march=arm\narg: -relocation-model=pic\narg: -O0\narg: m.ll\narg: -o\n"
+         "arg: m.asm\n"},
+        {"gcc powerpc64", osLinux, cpuPowerpc64, beGcc, [] {},
+         "tool: gcc\narg: -m64\narg: -mcpu=powerpc64\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
+         "arg: -Wall\narg: -Wno-unused\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
+         "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\n"
+         "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
+         "arg: -funwind-tables\narg: -Wno-format\narg: m.c\narg: -o\narg: m.asm\n"},
+        {"emcc for js: straight to the object", osJs, cpuAsmjs, beGcc,
+         [] { coreOptionSet(optOptimize, 3); },
+         "tool: emcc\narg: -c\narg: -nostdlib\narg: -nostdinc\narg: -Wall\narg: -Wno-unused-label\n"
+         "arg: -Wno-unused-function\narg: -Wno-unused-variable\narg: -Wno-warn-absolute-paths\n"
+         "arg: -s\narg: ASYNCIFY=1\narg: -s\narg: RETAIN_COMPILER_SETTINGS=1\narg: -Wno-main\n"
+         "arg: -Werror-implicit-function-declaration\narg: -fno-strict-aliasing\n"
+         "arg: -fno-math-errno\narg: -fwrapv\narg: -fno-exceptions\n"
+         "arg: -fno-asynchronous-unwind-tables\narg: -fno-unwind-tables\narg: -Wno-format\n"
+         "arg: m.c\narg: -o\narg: m.o\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +201,30 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
                      "arg: --gstabs\n");
     EXPECT_EQ(tempFiles(), std::vector<std::string>{"m.o"});
     dynZstrEmpty(&driver.toolOptions.asOptions);
+}
+
+TEST_F(ToolsTest, AssemblerArgumentsByTarget) {
+    struct Case { const char *name; int32_t os, cpu; bool debug; const char *expected; };
+    const Case cases[] = {
+        {"linux x86_64 with debug info", osLinux, cpuX86_64, true,
+         "tool: as\narg: --64\narg: m.asm\narg: -o\narg: m.o\n"},
+        {"darwin x86", osDarwin, cpu686, false, "tool: as\narg: -arch\narg: i386\narg: m.asm\narg: -o\narg: m.o\n"},
+        {"darwin x86_64", osDarwin, cpuX86_64, false,
+         "tool: as\narg: -arch\narg: x86_64\narg: m.asm\narg: -o\narg: m.o\n"},
+        {"linux arm", osLinux, cpuArmv7a, false,
+         "tool: as\narg: --strip-local-absolute\narg: m.asm\narg: -o\narg: m.o\n"},
+        {"js: nothing to assemble", osJs, cpuAsmjs, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        useTarget(c.os, c.cpu);
+        coreOptionSet(optDebugInfo, c.debug ? zqTrue : zqFalse);
+        InputEntry *m = addSource("m.bas");
+        EXPECT_TRUE(drvRunAssembler(m));
+        EXPECT_EQ(log(), c.expected);
+    }
 }
 
 TEST_F(ToolsTest, KeepOptionsDecideWhatIsTemporary) {
