@@ -146,7 +146,7 @@ static SyntaxNode *gatherMulConsts(SyntaxNode *n, SyntaxNode **product) {
 static SyntaxNode *joinWith(int32_t op, SyntaxNode *rest, SyntaxNode *c, uint32_t dtype,
                             SymbolRecord *subtype) {
     if (c == nullptr) return rest;
-    if (c->dtype != dtype && c->kind == nkConst) {
+    if (c->dtype != dtype && c->kind == nkConst && typePtrDepth(dtype) == 0) {
         astState.astFoldDepth++;
         SyntaxNode *converted = astMakeConversion(dtype, subtype, c, convNoCheck, nullptr);
         astState.astFoldDepth--;
@@ -157,7 +157,9 @@ static SyntaxNode *joinWith(int32_t op, SyntaxNode *rest, SyntaxNode *c, uint32_
 }
 
 static SyntaxNode *gatherAt(SyntaxNode *n, bool anyRight) {
-    if (n->kind != nkBop) return n;
+    // Sums on pointers are byte addresses; their constants go into the
+    // offsets of the places they address instead.
+    if (n->kind != nkBop || typePtrDepth(n->dtype) > 0) return n;
     uint32_t dtype = n->dtype;
     SymbolRecord *subtype = n->subtype;
     if ((opOf(n) == opAdd || opOf(n) == opSub) && !isStringTyped(n) && (anyRight || isConst(n->r))) {
@@ -272,12 +274,14 @@ static void scaleIndex(SyntaxNode *idx) {
 }
 
 static SyntaxNode *derefOfAddress(SyntaxNode *d) {
-    SyntaxNode *a = d->l;
+    // The address may sit below a plain retype (a byte pointer for offsets).
+    SyntaxNode *a = astSkipRetype(d->l);
     if (a == nullptr || (a->kind != nkAddrOf && a->kind != nkOffset) || a->l == nullptr) return d;
     SyntaxNode *x = a->l;
     int64_t delta = d->payload[0];
     if (a->kind == nkOffset) delta += a->payload[0] - astStaticOffsetOf(x);
     if (!astPushOffsetIntoLvalue(x, delta)) return d;
+    if (a != d->l) astReleaseNode(d->l);
     a->l = nullptr;
     astReleaseNode(a);
     uint32_t dtype = d->dtype;

@@ -1,0 +1,472 @@
+// Expression trees: result types of the numeric operators on 32- and 64-bit
+// targets, constant folding, the canonical form, booleans, conversions and
+// their folds, places, IIF, assignment, run-time checks and temporaries.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "ast-expr.h"
+#include "ast.h"
+#include "module-fixture.h"
+
+namespace {
+
+class ExprTest : public ModuleTest {
+protected:
+    void start(int32_t cpu = cpu686, int32_t dialect = dlZq) {
+        core.optionValues.cpu = cpu;
+        core.optionValues.dialect = dialect;
+        coreApplyDialect();
+        coreApplyTarget();
+        startModule();
+    }
+
+    static SymbolRecord *var(const char *name, uint32_t type, uint32_t attrs = 0) {
+        SymbolRecord *sym = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr,
+                                               scVariable, name, nullptr, type, nullptr, attrs, 0);
+        sym->attrs |= attrs;
+        return sym;
+    }
+
+    static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
+    static SyntaxNode *ic(int64_t value, uint32_t type = btInteger) {
+        return astMakeIntConst(value, type, nullptr);
+    }
+    static SyntaxNode *fc(double value, uint32_t type = btDouble) {
+        return astMakeFloatConst(value, type);
+    }
+
+    // Runs fn with stdout captured and returns what it printed.
+    template <typename Fn> static std::string printed(Fn fn) {
+        testing::internal::CaptureStdout();
+        fn();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+bool mentions(const std::string &text, const std::string &what) {
+    return text.find(what) != std::string::npos;
+}
+
+// ---- result types ----
+
+struct PairCase {
+    int32_t cpu;
+    int32_t dialect;
+    int32_t op;
+    uint32_t left, right;
+    uint32_t result;
+};
+
+TEST_F(ExprTest, ResultTypesOfNumericPairs) {
+    const PairCase cases[] = {
+        {cpu686, dlZq, opAdd, btByte, btByte, btInteger},
+        {cpu686, dlZq, opAdd, btShort, btUshort, btInteger},
+        {cpu686, dlZq, opAdd, btLong, btLong, btInteger},
+        {cpu686, dlZq, opAdd, btUlong, btUlong, btUinteger},
+        {cpu686, dlZq, opAdd, btInteger, btUinteger, btUinteger},
+        {cpu686, dlZq, opAdd, btLongint, btInteger, btLongint},
+        {cpu686, dlZq, opAdd, btUlongint, btLongint, btUlongint},
+        {cpu686, dlZq, opAdd, btInteger, btSingle, btSingle},
+        {cpu686, dlZq, opAdd, btSingle, btDouble, btDouble},
+        {cpu686, dlZq, opDiv, btInteger, btInteger, btDouble},
+        {cpu686, dlZq, opIntDiv, btDouble, btInteger, btInteger},
+        {cpu686, dlZq, opAnd, btSingle, btUinteger, btUinteger},
+        {cpu686, dlZq, opLt, btDouble, btByte, btInteger},
+        {cpu686, dlQb, opAdd, btShort, btShort, btShort},
+        {cpu686, dlQb, opMul, btByte, btByte, btByte},
+        {cpuX86_64, dlZq, opAdd, btLong, btLong, btInteger},
+        {cpuX86_64, dlZq, opAdd, btLongint, btLongint, btInteger},
+        {cpuX86_64, dlZq, opAdd, btUlongint, btUlongint, btUinteger},
+        {cpuX86_64, dlZq, opAdd, btUlong, btUlong, btInteger},
+        {cpuX86_64, dlZq, opSub, btShort, btDouble, btDouble},
+    };
+    for (const PairCase &c : cases) {
+        start(c.cpu, c.dialect);
+        SyntaxNode *n = astMakeBinOp(c.op, v(var("A", c.left)), v(var("B", c.right)), nullptr,
+                                     bopResultReg);
+        ASSERT_NE(n, nullptr) << c.op << " " << c.left << " " << c.right;
+        EXPECT_EQ(n->kind, nkBop);
+        EXPECT_EQ(typeLow(n->dtype), c.result) << c.op << " " << c.left << " " << c.right;
+        astDiscardTree(n);
+        TearDown();
+    }
+}
+
+// ---- folding ----
+
+TEST_F(ExprTest, FoldingWrapsAndWarnsOnlyAtTheOutermostLevel) {
+    start();
+    std::string out = printed([&] {
+        SyntaxNode *n = astMakeBinOp(opAdd, ic(0x7fffffff), ic(1), nullptr, 0);
+        ASSERT_EQ(n->kind, nkConst);
+        EXPECT_EQ(n->payload[0], INT32_MIN);
+        astDiscardTree(n);
+    });
+    EXPECT_EQ(out, "");
+    out = printed([&] {
+        SyntaxNode *n = astMakeBinOp(opIntDiv, ic(INT64_MIN, btLongint), ic(-1, btLongint), nullptr, 0);
+        EXPECT_EQ(n->payload[0], 0);
+        astDiscardTree(n);
+    });
+    EXPECT_TRUE(mentions(out, "warning 25"));
+    out = printed([&] {
+        astState.astFoldDepth++;
+        SyntaxNode *n = astMakeBinOp(opIntDiv, ic(INT64_MIN, btLongint), ic(-1, btLongint), nullptr, 0);
+        astState.astFoldDepth--;
+        astDiscardTree(n);
+        astDiscardTree(ic(256, btUbyte));
+    });
+    EXPECT_TRUE(mentions(out, "warning 25")) << "the constant 256 as ubyte warns";
+    EXPECT_EQ(out.find("warning 25"), out.rfind("warning 25")) << "one warning only";
+}
+
+TEST_F(ExprTest, DivisionByZeroAndShiftCounts) {
+    start();
+    SymbolRecord *x = var("X", btInteger);
+    std::string out = printed([&] {
+        SyntaxNode *n = astMakeBinOp(opIntDiv, ic(5), ic(0), nullptr, 0);
+        EXPECT_EQ(n->kind, nkConst);
+        EXPECT_EQ(n->payload[0], 0);
+        astDiscardTree(n);
+        n = astMakeBinOp(opMod, v(x), ic(0), nullptr, 0);
+        EXPECT_EQ(n->kind, nkBop);
+        astDiscardTree(n);
+    });
+    EXPECT_GE(diagErrorCount(), 1);
+    EXPECT_TRUE(mentions(out, "error 100"));
+    out = printed([&] {
+        SyntaxNode *n = astMakeBinOp(opShl, ic(1), ic(40), nullptr, 0);
+        ASSERT_EQ(n->kind, nkConst);
+        EXPECT_EQ(n->payload[0], 256);
+        astDiscardTree(n);
+    });
+    EXPECT_TRUE(mentions(out, "warning 33"));
+}
+
+// ---- canonical form ----
+
+TEST_F(ExprTest, ConstantsGoToTheRight) {
+    start();
+    SymbolRecord *x = var("X", btInteger);
+    SyntaxNode *n = astMakeBinOp(opSub, ic(2), v(x), nullptr, 0);
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->payload[owOp], opAdd);
+    EXPECT_EQ(n->l->kind, nkUop);
+    EXPECT_EQ(n->l->payload[owOp], opNeg);
+    EXPECT_EQ(n->r->payload[0], 2);
+    astDiscardTree(n);
+
+    n = astMakeBinOp(opLt, ic(3), v(x), nullptr, 0);
+    EXPECT_EQ(n->payload[owOp], opGt);
+    EXPECT_EQ(n->l->kind, nkVar);
+    astDiscardTree(n);
+
+    n = astMakeBinOp(opSub, v(x), ic(7), nullptr, 0);
+    EXPECT_EQ(n->payload[owOp], opAdd);
+    EXPECT_EQ(n->r->payload[0], -7);
+    astDiscardTree(n);
+
+    SyntaxNode *cmp = astMakeBinOp(opLt, v(x), v(var("Y", btInteger)), nullptr, 0);
+    n = astMakeBinOp(opEq, cmp, ic(0), nullptr, 0);
+    EXPECT_EQ(n, cmp);
+    EXPECT_EQ(n->payload[owOp], opGe);
+    astDiscardTree(n);
+}
+
+// ---- booleans ----
+
+TEST_F(ExprTest, BooleanRules) {
+    start();
+    SymbolRecord *b = var("B", btBoolean);
+    SymbolRecord *x = var("X", btInteger);
+    std::string out = printed([&] {
+        astDiscardTree(astMakeBinOp(opAnd, v(b), ic(5), nullptr, 0));
+    });
+    EXPECT_TRUE(mentions(out, "warning 38"));
+    out = printed([&] {
+        astDiscardTree(astMakeBinOp(opAnd, v(b), ic(-1), nullptr, 0));
+        astDiscardTree(astMakeBinOp(opAnd, v(b),
+                                    astMakeBinOp(opLt, v(x), ic(3), nullptr, 0), nullptr, 0));
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(astMakeBinOp(opAdd, v(b), ic(1), nullptr, 0), nullptr);
+    SyntaxNode *n = astMakeBinOp(opOr, v(b), v(var("C", btBoolean)), nullptr, 0);
+    EXPECT_EQ(typeLow(n->dtype), uint32_t(btBoolean));
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opNot, v(b));
+    ASSERT_EQ(n->kind, nkUop);
+    EXPECT_EQ(typeLow(n->dtype), uint32_t(btBoolean));
+    astDiscardTree(n);
+}
+
+// ---- unary operations ----
+
+TEST_F(ExprTest, UnaryFoldsAndTypes) {
+    start();
+    std::string out = printed([&] {
+        SyntaxNode *n = astMakeUnaryOp(opNeg, ic(3000000000, btUinteger));
+        EXPECT_EQ(typeLow(n->dtype), uint32_t(btInteger));
+        EXPECT_EQ(n->payload[0], 1294967296);
+        astDiscardTree(n);
+    });
+    EXPECT_TRUE(mentions(out, "warning 5"));
+    SyntaxNode *n = astMakeUnaryOp(opSgn, ic(3000000000, btUinteger));
+    EXPECT_EQ(n->payload[0], 1) << "an unsigned value is never negative";
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opAbs, ic(3000000000, btUinteger));
+    EXPECT_EQ(n->payload[0], 3000000000);
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opNot, fc(1.5));
+    EXPECT_EQ(n->payload[0], -3);
+    astDiscardTree(n);
+    SymbolRecord *x = var("X", btInteger);
+    n = astMakeUnaryOp(opSin, v(x));
+    EXPECT_EQ(typeLow(n->dtype), uint32_t(btDouble));
+    EXPECT_EQ(n->l->kind, nkConv);
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opFix, v(x));
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->payload[owOp], opAdd);
+    EXPECT_TRUE(astConstEqualsZero(n->r));
+    astDiscardTree(n);
+    SymbolRecord *p = var("P", btInteger + typePtrLevel);
+    EXPECT_EQ(astMakeUnaryOp(opNeg, v(p)), nullptr);
+    n = astMakeUnaryOp(opNot, v(p));
+    EXPECT_NE(n, nullptr);
+    astDiscardTree(n);
+    SyntaxNode *cmp = astMakeBinOp(opLt, v(x), v(var("Y", btInteger)), nullptr, 0);
+    n = astMakeUnaryOp(opNot, cmp);
+    EXPECT_EQ(n->payload[owOp], opGe);
+    astDiscardTree(n);
+}
+
+// ---- conversions ----
+
+struct ConstConvCase {
+    uint32_t from;
+    double value; // integer sources take it as an integer
+    uint32_t to;
+    int64_t intResult;
+    double floatResult;
+    bool warns;
+};
+
+TEST_F(ExprTest, ConstantConversions) {
+    const ConstConvCase cases[] = {
+        {btInteger, 300, btUbyte, 44, 0, true},
+        {btInteger, -1, btUbyte, 255, 0, false},
+        {btInteger, 300, btShort, 300, 0, false},
+        {btDouble, 2.5, btInteger, 2, 0, false},
+        {btDouble, 3.5, btInteger, 4, 0, false},
+        {btDouble, -2.5, btLong, -2, 0, false},
+        {btDouble, 1e40, btSingle, 0, INFINITY, true},
+        {btInteger, 16777217, btSingle, 0, 16777216.0, false},
+        {btDouble, 0.1, btSingle, 0, double(0.1f), false},
+        {btInteger, 7, btBoolean, -1, 0, true},
+        {btInteger, -1, btUinteger, 4294967295, 0, false},
+    };
+    start();
+    for (const ConstConvCase &c : cases) {
+        SyntaxNode *src = c.from == btDouble ? fc(c.value) : ic(int64_t(c.value), c.from);
+        SyntaxNode *n = nullptr;
+        std::string out = printed([&] { n = astMakeConversion(c.to, nullptr, src, 0, nullptr); });
+        ASSERT_NE(n, nullptr);
+        EXPECT_EQ(n->dtype, c.to);
+        if (c.to == btSingle || c.to == btDouble) EXPECT_EQ(astConstGetDouble(n), c.floatResult) << c.value;
+        else EXPECT_EQ(n->payload[0], c.intResult) << c.value << " to " << c.to;
+        EXPECT_EQ(mentions(out, "warning 25"), c.warns) << c.value << " to " << c.to;
+        astDiscardTree(n);
+    }
+    SyntaxNode *big = astMakeConversion(btDouble, nullptr, ic(-1, btUlongint), 0, nullptr);
+    EXPECT_EQ(astConstGetDouble(big), 18446744073709551616.0);
+    astDiscardTree(big);
+    SyntaxNode *sum = astMakeBinOp(opAdd, fc(0.1, btSingle), fc(0.2, btSingle), nullptr, 0);
+    EXPECT_EQ(astConstGetDouble(sum), double(0.1f + 0.2f)) << "single folds stay single";
+    astDiscardTree(sum);
+}
+
+TEST_F(ExprTest, ConversionsOfVariables) {
+    start();
+    SymbolRecord *l = var("L", btLong);
+    SymbolRecord *s = var("S", btShort);
+    SyntaxNode *n = astMakeConversion(btUlong, nullptr, v(l), 0, nullptr);
+    EXPECT_EQ(n->payload[cwConvert], 0);
+    n = astMakeConversion(btInteger, nullptr, n, 0, nullptr);
+    EXPECT_EQ(n->kind, nkConv);
+    EXPECT_EQ(n->l->kind, nkVar) << "retyping twice leaves one CONV";
+    astDiscardTree(n);
+    n = astMakeConversion(btSingle, nullptr, v(l), 0, nullptr);
+    EXPECT_EQ(n->payload[cwConvert], -1);
+    astDiscardTree(n);
+    int32_t err = -5;
+    SyntaxNode *sv = v(s);
+    EXPECT_EQ(astMakeConversion(btInteger + typePtrLevel, nullptr, sv, 0, &err), nullptr);
+    EXPECT_EQ(err, 20);
+    EXPECT_EQ(astMakeConversion(btInteger + typePtrLevel, nullptr, sv, convPointerContext, &err), nullptr);
+    EXPECT_EQ(err, 28);
+    astDiscardTree(sv);
+    n = astMakeConversion(btInteger + typePtrLevel, nullptr, ic(0), 0, &err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(n->kind, nkConst);
+    astDiscardTree(n);
+}
+
+// ---- places ----
+
+TEST_F(ExprTest, PlacesAndAddresses) {
+    start();
+    SymbolRecord *local = var("LOC", btInteger, saLocal);
+    SymbolRecord *global = var("GLO", btInteger);
+    SyntaxNode *n = astMakeDeref(astMakeAddrOf(v(local)), btInteger, nullptr, 0);
+    EXPECT_EQ(n->kind, nkVar);
+    EXPECT_EQ(n->sym, local);
+    astDiscardTree(n);
+    n = astMakeAddrOf(v(global));
+    EXPECT_EQ(n->kind, nkOffset);
+    astDiscardTree(n);
+    n = astMakeAddrOf(v(local));
+    EXPECT_EQ(n->kind, nkAddrOf);
+    astDiscardTree(n);
+    n = astMakeDeref(ic(4096), btInteger, nullptr, 0);
+    EXPECT_EQ(n->kind, nkDeref);
+    EXPECT_EQ(n->l, nullptr);
+    EXPECT_EQ(n->payload[0], 4096);
+    astDiscardTree(n);
+    SymbolRecord *p = var("P", btInteger + typePtrLevel, saLocal);
+    n = astMakeAddrOf(astMakeDeref(v(p), typeNone, nullptr, 0));
+    EXPECT_EQ(n->kind, nkVar);
+    astDiscardTree(n);
+    // Pointer arithmetic from the parser scales by the pointee size.
+    n = astMakeBinOp(opAdd, v(p), ic(1), nullptr, bopScalePointerLeft | bopScalePointerRight | bopResultReg);
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->r->payload[0], 4);
+    EXPECT_EQ(n->dtype, p->type);
+    astDiscardTree(n);
+    EXPECT_EQ(astMakeBinOp(opSub, ic(1), v(p), nullptr, 7), nullptr);
+    n = astMakeBinOp(opAdd, astMakeAddrOf(v(local)), ic(8), nullptr, 0);
+    EXPECT_EQ(n->kind, nkAddrOf);
+    EXPECT_EQ(n->l->payload[0], 8);
+    astDiscardTree(n);
+}
+
+TEST_F(ExprTest, IifPicksAndTypes) {
+    start();
+    SymbolRecord *x = var("X", btInteger);
+    SyntaxNode *n = astMakeIif(ic(0), ic(1), 0, ic(2), 0);
+    EXPECT_EQ(n->payload[0], 2);
+    astDiscardTree(n);
+    SyntaxNode *cond = astMakeBinOp(opLt, v(x), ic(3), nullptr, 0);
+    n = astMakeIif(cond, v(var("S", btShort)), 0, v(var("D", btDouble)), 0);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, nkIif);
+    EXPECT_EQ(typeLow(n->dtype), uint32_t(btDouble));
+    astDiscardTree(n);
+    cond = astMakeBinOp(opLt, v(x), ic(3), nullptr, 0);
+    EXPECT_EQ(astMakeIif(cond, v(var("P", btInteger + typePtrLevel)), 0, fc(1.5), 0), nullptr);
+}
+
+// ---- assignment ----
+
+TEST_F(ExprTest, AssignmentConversionsAndChecks) {
+    start();
+    SymbolRecord *i = var("I", btInteger);
+    SymbolRecord *d = var("D", btDouble);
+    SymbolRecord *p = var("P", btInteger + typePtrLevel);
+    SymbolRecord *s2 = var("S2", btShort);
+    SyntaxNode *n = astMakeAssign(v(i), v(d), 0);
+    ASSERT_EQ(n->kind, nkAssign);
+    EXPECT_EQ(n->r->kind, nkVar) << "the x87 store converts by itself";
+    astDiscardTree(n);
+    n = astMakeAssign(v(var("UL", btUlongint)), v(d), 0);
+    EXPECT_EQ(n->r->kind, nkConv);
+    astDiscardTree(n);
+    std::string out = printed([&] { astDiscardTree(astMakeAssign(v(p), v(i), 0)); });
+    EXPECT_TRUE(mentions(out, "warning 4"));
+    out = printed([&] { astDiscardTree(astMakeAssign(v(p), ic(0), 0)); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(astMakeAssign(v(p), v(s2), 0), nullptr);
+    out = printed([&] { astDiscardTree(astMakeAssign(v(i), v(p), 0)); });
+    EXPECT_TRUE(mentions(out, "warning 5"));
+    SymbolRecord *z = var("Z", btZstring);
+    EXPECT_EQ(astMakeAssign(v(i), v(z), 0), nullptr);
+    n = astMakeAssign(v(i), astMakeDeref(v(var("ZP", btZstring + typePtrLevel)), typeNone, nullptr, 0), 0);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->r->kind, nkConv);
+    EXPECT_EQ(typeLow(n->r->l->dtype), uint32_t(btUbyte));
+    astDiscardTree(n);
+    SyntaxNode *target = v(s2);
+    SyntaxNode *value = ic(5);
+    EXPECT_TRUE(astCheckAssignable(target, &value));
+    EXPECT_EQ(value->dtype, uint32_t(btShort)) << "the constant is converted in place";
+    astDiscardTree(target);
+    astDiscardTree(value);
+}
+
+// ---- run-time checks ----
+
+TEST_F(ExprTest, BoundAndNullPointerChecks) {
+    start();
+    EXPECT_EQ(astMakeBoundCheck(ic(5), ic(0), ic(3), 1, "m.bas"), nullptr);
+    SyntaxNode *n = astMakeBoundCheck(ic(2), ic(0), ic(3), 1, "m.bas");
+    EXPECT_EQ(n->kind, nkConst);
+    astDiscardTree(n);
+    SymbolRecord *x = var("X", btInteger);
+    n = astMakeBoundCheck(v(x), ic(0), ic(3), 1, "m.bas");
+    ASSERT_EQ(n->kind, nkBoundChk);
+    EXPECT_EQ(n->l->kind, nkVar);
+    EXPECT_NE(n->sym, nullptr);
+    astDiscardTree(n);
+    n = astMakeNullPtrCheck(ic(4096, btInteger + typePtrLevel), 1, "m.bas");
+    EXPECT_EQ(n->kind, nkConst);
+    astDiscardTree(n);
+    n = astMakeNullPtrCheck(v(var("P", btInteger + typePtrLevel)), 1, "m.bas");
+    EXPECT_EQ(n->kind, nkPtrChk);
+    astDiscardTree(n);
+}
+
+// ---- temporaries ----
+
+TEST_F(ExprTest, TemporariesDieAfterTheirStatementOrWithTheirLastVar) {
+    start();
+    SymbolRecord *temp = astNewTempVar(btString, nullptr);
+    astPendingDtorsAdd(temp);
+    SyntaxNode *a = v(temp);
+    SyntaxNode *b = astCopyTree(a);
+    astDiscardTree(b);
+    astDiscardTree(a);
+    EXPECT_EQ(astPendingDtorsFlush(0), nullptr) << "all VAR nodes gone: nothing to destroy";
+
+    SymbolRecord *kept = astNewTempVar(btString, nullptr);
+    int32_t scope = astPendingDtorsPushScope(0);
+    astPendingDtorsAdd(kept);
+    astPendingDtorsPopScope();
+    SyntaxNode *use = v(kept);
+    EXPECT_EQ(astPendingDtorsFlush(0), nullptr) << "registered under its own scope";
+    astPendingDtorsDetachScope(scope);
+    SyntaxNode *flushed = astPendingDtorsFlush(0);
+    astDiscardTree(flushed);
+    astDiscardTree(use);
+    EXPECT_EQ(astPendingDtorsFlush(0), nullptr);
+}
+
+TEST_F(ExprTest, ConditionsBecomeBranches) {
+    start();
+    SymbolRecord *label = symtabCreateLabel(nullptr, 0);
+    SyntaxNode *n = astConditionToBranch(ic(1), label, zqFalse, zqFalse);
+    EXPECT_EQ(n->kind, nkNop);
+    astDiscardTree(n);
+    n = astConditionToBranch(ic(0), label, zqFalse, zqFalse);
+    EXPECT_EQ(n->kind, nkBranch);
+    EXPECT_EQ(n->payload[0], opJmp);
+    astDiscardTree(n);
+    SymbolRecord *a = var("A", btInteger), *b = var("B", btInteger);
+    n = astConditionToBranch(astMakeBinOp(opLt, v(a), v(b), nullptr, 0), label, zqFalse, zqFalse);
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->payload[owOp], opGe);
+    EXPECT_EQ(astPayloadPtr<SymbolRecord>(n, owLabel), label);
+    astDiscardTree(n);
+}
+
+} // namespace
