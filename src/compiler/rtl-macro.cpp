@@ -6,8 +6,10 @@
 #include "rtl-decl.h"
 #include "symb-define.h"
 
-// The define records belong to the symbol table's defines area; until that
-// area is built no macro can be made, and the macros are left out.
+// The define records belong to the symbol table's defines area; while that
+// area is not built, or not started for the module, no macro can be made and
+// the macros are left out.
+#pragma weak symtabDefines
 #pragma weak symtabCreateMacroDefine
 #pragma weak symtabAddDefineParam
 #pragma weak symtabAddDefineToken
@@ -144,7 +146,8 @@ extern constexpr IntrinsicMacroRow rtlMacroTableQb[] = {
 // and a C-backend-refused macro under the C backend, get an empty body.
 SymbolRecord *rtlAddMacroRow(const IntrinsicMacroRow *row)
 {
-    if (!symtabCreateMacroDefine || !symtabAddDefineParam || !symtabAddDefineToken)
+    if (!&symtabDefines || !symtabDefines.started || !symtabCreateMacroDefine ||
+        !symtabAddDefineParam || !symtabAddDefineToken)
         return nullptr;
 
     if (symtabClearDefineParamNames)
