@@ -15,7 +15,7 @@
 #include "zq-module.h"
 #include "zqc.h"
 
-const char *const drvOptionNames[doptCount] = {
+constexpr const char *drvOptionNames[doptCount] = {
     "a",        "arch",       "asm",         "b",            "c",         "C",
     "d",        "dll",        "dylib",       "e",            "earray",    "eassert",
     "edebug",   "edebuginfo", "elocation",   "enullptr",     "eunwind",   "entry",
@@ -31,7 +31,7 @@ const char *const drvOptionNames[doptCount] = {
 };
 
 // {takes an argument, allowed in #cmdline, restarts the module, restarts the run}
-const OptionProps drvOptionProps[doptCount] = {
+constexpr OptionProps drvOptionProps[doptCount] = {
     {1, 1, 0, 0},  {1, 1, 1, -1}, {1, 1, 0, -1}, {1, 1, 0, 0},  {0, 1, 0, 0},  // a arch asm b c
     {0, 1, 0, 0},  {1, 1, 0, -1}, {0, 1, 1, -1}, {0, 1, 1, -1}, {0, 1, 1, 0},  // C d dll dylib e
     {0, 1, 1, 0},  {0, 1, 1, 0},  {0, 1, 1, 0},  {0, 1, 1, 0},  {0, 1, 1, 0},  // earray .. elocation
