@@ -106,8 +106,9 @@ TEST(RtlTables, CountsAndInvariants)
                 }
                 EXPECT_GE(slot.mode, pmByVal);
                 EXPECT_LE(slot.mode, pmVarArg);
-                if (slot.mode == pmVarArg)
+                if (slot.mode == pmVarArg) {
                     EXPECT_EQ(i, row->paramCount - 1) << "variadic slot not last";
+                }
             }
             for (int32_t i = row->paramCount; i < declMaxParams; i++)
                 EXPECT_EQ(row->params[i].mode, pmNone) << "slot past the count is used";
