@@ -296,17 +296,25 @@ bool drvWriteEmptyExports(const std::string &defFile) {
     return ok;
 }
 
+// The import library dlltool makes beside a win32 or cygwin DLL.
+static std::string importLibName(const std::string &dllBase) {
+    return pathDirectory(driver.outputName) + "lib" + dllBase + ".dll.a";
+}
+
 bool drvBuildImportLib(const std::string &dllBase, const std::string &defFile) {
     if (!drvStripDefDataMarks(defFile))
         return false;
     if (hostFileLengthByName(defFile.c_str()) == 0 && !drvWriteEmptyExports(defFile))
+        return false;
+    std::string importLib = importLibName(dllBase);
+    if (!drvCheckNotInput(importLib))
         return false;
     LinkBuild b{"--def ", false};
     b.quoted(defFile);
     b.text(" --dllname ");
     b.quoted(pathFileName(driver.outputName));
     b.text(" --output-lib ");
-    b.quoted(pathDirectory(driver.outputName) + "lib" + dllBase + ".dll.a");
+    b.quoted(importLib);
     if (b.failed)
         return false;
     if (!drvRunTool("creating import library", toolDlltool, b.args))
@@ -375,10 +383,13 @@ static bool buildXboxImage() {
 
 // A dos dynamic module through dxe3gen.
 static bool linkDxe() {
+    std::string importLib = pathWithoutExt(driver.outputName) + "_il.a";
+    if (!drvCheckNotInput(importLib))
+        return false;
     LinkBuild b{"-o ", false};
     b.quoted(driver.outputName);
     b.text(" -I ");
-    b.quoted(pathWithoutExt(driver.outputName) + "_il.a");
+    b.quoted(importLib);
     b.text(" -U");
     for (auto *s = static_cast<char **>(poolListFirst(&driver.objectInputs)); s != nullptr;
          s = static_cast<char **>(poolListNext(s)))
@@ -608,6 +619,9 @@ bool drvLinkOutput() {
 
     // A missing start-up file or a bad name: the link cannot succeed.
     if (b.failed)
+        return false;
+    // The import library made after the link must not replace an input either.
+    if ((target == osWin32 || target == osCygwin) && dll && !drvCheckNotInput(importLibName(dllBase)))
         return false;
     if (!drvLdResponseFile(b.args))
         return false;

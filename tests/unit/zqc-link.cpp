@@ -381,6 +381,28 @@ TEST_F(LinkTest, OutputNeverOverwritesAnInput) {
     EXPECT_EQ(log(), "");
 }
 
+TEST_F(LinkTest, ImportLibrariesNeverOverwriteAnInput) {
+    struct Case { int32_t os; const char *mainModule, *library; };
+    const Case cases[] = {{osWin32, "foo", "libfoo.dll.a"}, {osDos, "mod", "mod_il.a"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.library);
+        TearDown();
+        SetUp();
+        writeFile(c.library, "given library");
+        poolListAddString(&driver.libraryInputs, c.library);
+        prepare(c.os, cpu686, 2, c.mainModule);
+        testing::internal::CaptureStdout();
+        bool ok = drvLinkOutput();
+        std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(ok);
+        EXPECT_NE(printed.find(std::string("would overwrite an input file, \"") + c.library + "\""),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(readFile(c.library), "given library");
+        EXPECT_EQ(log(), ""); // refused before the linker runs
+    }
+}
+
 // ---- real tools through the staged installation ----------------------------------
 
 namespace {
