@@ -18,6 +18,7 @@
 #include "diag.h"
 #include "dynstr.h"
 #include "hash.h"
+#include "host.h"
 #include "list.h"
 #include "zqc.h"
 
@@ -436,6 +437,21 @@ TEST(DriverSettle, BackendSyntaxPicAndStackSize) {
     EXPECT_STREQ(driver.prefixDir, "/opt/zq/");
     EXPECT_STREQ(driver.binDir, "/opt/zq/bin/linux-x86_64/");
     EXPECT_EQ(libDir, driver.libDir);
+}
+
+// Without -prefix the installation is the compiler's own directory, followed
+// by exactly one separator.
+TEST(DriverRunLoop, PrefixFromTheExecutable) {
+    startDriver();
+    std::string exeDir = hostExeDirectory();
+    ASSERT_FALSE(exeDir.empty());
+    ASSERT_NE(exeDir, "/");
+    drvResolvePrefix();
+    drvResolveDirs();
+    EXPECT_EQ(std::string(driver.prefixDir), exeDir + "/");
+    EXPECT_EQ(std::string(driver.libDir), exeDir + "/lib/dos");
+    EXPECT_EQ(std::string(driver.binDir), exeDir + "/bin/dos/");
+    EXPECT_EQ(std::string(driver.incDir), exeDir + "/inc");
 }
 
 TEST(DriverRunLoop, StageFileNamesAndMainModule) {
