@@ -414,18 +414,37 @@ TEST_F(RtlModule, DuplicateRowReportsAndLoadingGoesOn)
     EXPECT_EQ(def->payload[0], -7); // sign-extended
 }
 
-// Overloaded runtime calls pick the closest member for the operand.
+// Overloaded runtime calls pick the closest member for one or two operands.
 TEST_F(RtlModule, OverloadedCallPicksTheClosestMember)
 {
     if (!symtabFindClosestOverload)
         GTEST_SKIP() << "no overload resolver linked in";
     startFor(dlZq, dosX86);
-    SymbolRecord *set = symtabLookupClassIn(&symtab.globalNs, "val", scProc, zqFalse, zqFalse);
-    ASSERT_NE(set, nullptr);
-    SyntaxNode *call = rtlBuildOverloadedCall(set, astMakeZstrLiteral("12"), nullptr);
+    SymbolRecord *abs = rtlFindProc("{abs}", rpiAbs);
+    ASSERT_NE(abs, nullptr);
+    struct Case {
+        SyntaxNode *operand;
+        const char *alias;
+    };
+    const Case cases[] = {
+        {astMakeIntConst(-3, btLong, nullptr), "abs"},
+        {astMakeIntConst(-3, btLongint, nullptr), "llabs"},
+        {astMakeFloatConst(-1.5, btSingle), "fabsf"},
+        {astMakeFloatConst(-1.5, btDouble), "fabs"},
+    };
+    for (const Case &c : cases) {
+        SyntaxNode *call = rtlBuildOverloadedCall(abs, c.operand, nullptr);
+        ASSERT_NE(call, nullptr) << c.alias;
+        ASSERT_NE(call->sym, nullptr);
+        EXPECT_STREQ(call->sym->alias, c.alias);
+    }
+    SymbolRecord *atan2 = rtlFindProc("{atan2}", rpiAtan2);
+    ASSERT_NE(atan2, nullptr);
+    SyntaxNode *call = rtlBuildOverloadedCall(atan2, astMakeFloatConst(1.0, btDouble),
+                                              astMakeFloatConst(2.0, btDouble));
     ASSERT_NE(call, nullptr);
-    ASSERT_NE(call->sym, nullptr);
-    EXPECT_STREQ(call->sym->alias, "zq_VAL");
+    EXPECT_STREQ(call->sym->alias, "atan2");
+    EXPECT_EQ(diagErrorCount(), 0);
 }
 
 // Length arguments of string operands, and size arguments.
