@@ -197,6 +197,29 @@ TEST(DriverOptions, ValuesStoredInTheOptionRecord) {
         {optOutputKind, 0, {"-dylib"}, 2},
         {optOutputKind, 0, {"-lib"}, 1},
         {optAltRuntime, 0, {"-z", "ZQRT"}, zqTrue},
+        {optGosubSetjmp, 0, {"-z", "gosub-setjmp"}, zqTrue},
+        {optValistAsPointer, 0, {"-z", "Valist-As-Ptr"}, zqTrue},
+        {optNoThiscall, 0, {"-z", "no-thiscall"}, zqTrue},
+        {optNoCmdline, 0, {"-z", "nocmdline"}, zqTrue},
+        {optArrayBoundCheck, 0, {"-earray"}, zqTrue},
+        {optAssertions, 0, {"-eassert"}, zqTrue},
+        {optDebug, 0, {"-edebug"}, zqTrue},
+        {optDebugInfo, 0, {"-edebuginfo"}, zqTrue},
+        {optErrorLocation, 0, {"-elocation"}, zqTrue},
+        {optNullPtrCheck, 0, {"-enullptr"}, zqTrue},
+        {optUnwindInfo, 0, {"-eunwind"}, zqTrue},
+        {optResumeError, 0, {"-ex"}, zqTrue},
+        {optExtraErrorCheck, 0, {"-exx"}, zqTrue},
+        {optExport, 0, {"-export"}, zqTrue},
+        {optProfile, 0, {"-profile"}, zqTrue},
+        {optShowIncludes, 0, {"-showincludes"}, zqTrue},
+        {optPic, 0, {"-pic"}, zqTrue},
+        {optPreprocessOnly, 0, {"-pp"}, zqTrue},
+        {optMultithreaded, 0, {"-mt"}, zqTrue},
+        {optOutputKind, 0, {"-c"}, 3},
+        {optOutputKind, 0, {"-r"}, 3},
+        {optOutputKind, 0, {"-dll"}, 2},
+        {optAsmSyntax, 0, {"-asm", "att"}, 0}, // only settling applies it
         {optCpu, 0, {"-target", "linux-arm"}, cpuArmv7a},
         {optTargetOs, 0, {"-target", "dos"}, osDos},
     };
@@ -259,6 +282,51 @@ TEST(DriverOptions, DriverFieldsAndDirectories) {
     EXPECT_EQ(driver.pendingAsmSyntax, 1);
     EXPECT_EQ(driver.pendingBackend, beGas64);
     EXPECT_EQ(driver.printRequest, prSourceSha1);
+}
+
+// The options that only set driver flags: each sets exactly its own.
+TEST(DriverOptions, DriverFlags) {
+    using Flag = zqbool DriverState::*;
+    const Flag flags[] = {
+        &DriverState::stopAfterCompile, &DriverState::keepIntermediate, &DriverState::stopAfterCCompile,
+        &DriverState::keepFinalAsm,     &DriverState::keepObjects,      &DriverState::verbose,
+        &DriverState::showVersion,      &DriverState::showHelp,         &DriverState::noDefaultLibs,
+        &DriverState::preferStatic,     &DriverState::mtGiven,          &DriverState::mainModuleGiven,
+    };
+    struct Case {
+        const char *word;
+        std::vector<Flag> set;
+    } cases[] = {
+        {"-pp", {&DriverState::stopAfterCompile}},
+        {"-r", {&DriverState::stopAfterCompile, &DriverState::keepIntermediate}},
+        {"-R", {&DriverState::keepIntermediate}},
+        {"-rr", {&DriverState::stopAfterCCompile, &DriverState::keepFinalAsm}},
+        {"-RR", {&DriverState::keepFinalAsm}},
+        {"-c", {&DriverState::keepObjects}},
+        {"-C", {&DriverState::keepObjects}},
+        {"-v", {&DriverState::verbose}},
+        {"-version", {&DriverState::showVersion}},
+        {"--help", {&DriverState::showHelp}},
+        {"-nodeflibs", {&DriverState::noDefaultLibs}},
+        {"-static", {&DriverState::preferStatic}},
+        {"-mt", {&DriverState::mtGiven}},
+    };
+    for (const Case &c : cases) {
+        startDriver();
+        drvHandleArg(c.word, false);
+        for (Flag f : flags) {
+            bool expected = std::find(c.set.begin(), c.set.end(), f) != c.set.end();
+            EXPECT_EQ(driver.*f, expected ? zqTrue : zqFalse) << c.word;
+        }
+    }
+    startDriver();
+    EXPECT_EQ(driver.stripSymbols, zqTrue);
+    handleWords({"-nostrip", "-strip", "-map", "out.map", "-s", "console", "-title", "Game"});
+    EXPECT_EQ(driver.stripSymbols, zqTrue);
+    EXPECT_STREQ(driver.mapFile, "out.map");
+    EXPECT_STREQ(driver.subsystemName, "console");
+    EXPECT_STREQ(driver.xboxTitle, "Game");
+    EXPECT_EQ(coreOptionGet(optGuiSubsystem), 0);
 }
 
 TEST(DriverInputs, ObjectNamesFromInputsAndDashO) {
