@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host.h"
 #include "zq.h"
 
 // The arguments of one macro use, built by the preprocessor: up to 32
@@ -35,6 +36,9 @@ struct DefineState {
     uint32_t paramHashes[macroArgMax];
     int32_t paramNameCount;
     zqbool started;
+    // Stands in for the evaluation of macro texts through the lexer and the
+    // expression parser while those cannot run (null: the real evaluation).
+    std::string (*evaluate)(const char *text);
 };
 
 extern DefineState symtabDefines;

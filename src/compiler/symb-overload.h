@@ -76,6 +76,3 @@ SymbolRecord *symtabFindCtorOverload(SymbolRecord *udt, SyntaxNode *expr, int32_
 
 // Deletes a procedure: its parameters, its extension, then the record.
 void symtabDeleteProc(SymbolRecord *proc);
-
-// Puts the procedure deletion into the symbol table's hooks (start-up).
-void symtabOverloadInstallHooks();
