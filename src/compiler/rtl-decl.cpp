@@ -36,10 +36,8 @@ static RtlDeclState rtlDecl;
 // The dialect feature bit that admits the rows marked DeclFeatureBit0.
 constexpr uint32_t featDeclRows = 0x1;
 
-// The constant and literal makers of the trees and the overload resolver
-// may be linked in later than this file.
-#pragma weak astMakeFloatConst
-#pragma weak astMakeZstrLiteral
+// The overload resolver may be linked in later than this file; without it
+// no overloaded runtime call is built.
 #pragma weak symtabArgListAppend
 #pragma weak symtabArgListFree
 #pragma weak symtabFindClosestOverload
@@ -78,10 +76,9 @@ static SyntaxNode *slotDefault(const DeclParamSlot &slot)
     switch (typeLow(slot.type)) {
     case btSingle:
     case btDouble:
-        return astMakeFloatConst ? astMakeFloatConst(double(slot.defaultValue), slot.type)
-                                 : nullptr;
+        return astMakeFloatConst(double(slot.defaultValue), slot.type);
     case btString:
-        return astMakeZstrLiteral ? astMakeZstrLiteral(nullptr) : nullptr;
+        return astMakeZstrLiteral(nullptr);
     default:
         return astMakeIntConst(int64_t(slot.defaultValue), slot.type, nullptr);
     }
@@ -185,16 +182,6 @@ void rtlLoadDeclTable(const DeclTableRow *table)
 
 // ---- start and end ---------------------------------------------------------
 
-// The intrinsic macros may be linked in later than the tables; while they
-// are absent the area defines nothing.
-#pragma weak rtlMacrosInit
-
-static void runArea(void (*init)())
-{
-    if (init)
-        init();
-}
-
 void rtlInitAll()
 {
     if (rtlDecl.started)
@@ -210,7 +197,7 @@ void rtlInitAll()
     rtlErrorsInit();
     rtlFilesInit();
     rtlGraphicsInit();
-    runArea(rtlMacrosInit);
+    rtlMacrosInit();
     rtlMathInit();
     rtlMemoryInit();
     rtlPrintInit();
