@@ -383,6 +383,95 @@ TEST_F(RtlModule, FindProcCachesByIndexUntilTheModuleEnds)
     EXPECT_EQ(rtlFindProc("zq_StrAssign", rpiStrAssign), fresh);
 }
 
+// The numbers the call builders request, at the edges of every group and
+// around the unused gaps, with the declared name each passes: the number is
+// the enumerator's, and the name is declared where a builder asks for it.
+TEST_F(RtlModule, RequestedIndicesMatchTheirDeclaredNames)
+{
+    struct Case {
+        int32_t number;
+        RuntimeProcIndex index;
+        const char *name;
+    };
+    const Case cases[] = {
+        {0, rpiStrInit, "zq_StrInit"},
+        {19, rpiWstrToStr, "zq_WstrToStr"},
+        {26, rpiVALBOOL, "zq_VALBOOL"},
+        {27, rpiValint, "valint"},
+        {31, rpiVal, "val"},
+        {46, rpiCVLONGINTFROMD, "zq_CVLONGINTFROMD"},
+        {47, rpiStrMid, "zq_StrMid"},
+        {71, rpiStrSwap, "zq_StrSwap"},
+        {72, rpiWstrAlloc, "zq_WstrAlloc"},
+        {77, rpiWstrAssignToA_Init, "zq_WstrAssignToA_Init"},
+        {115, rpiWstrSwap, "zq_WstrSwap"},
+        {116, rpiDivdi3, "zq___divdi3"},
+        {120, rpiFixunsdfdi, "zq___fixunsdfdi"},
+        {121, rpiArrayDestructObj, "zq_ArrayDestructObj"},
+        {136, rpiArrayBoundChk, "zq_ArrayBoundChk"},
+        {137, rpiNullPtrChk, "zq_NullPtrChk"},
+        {138, rpiIsTypeOf, "zq_IsTypeOf"},
+        {139, rpiCpuDetect, "zq_CpuDetect"},
+        {142, rpiMain, "zq___main"},
+        {144, rpiAtexit, "zq_atexit"},
+        {145, rpiDataRestore, "zq_DataRestore"},
+        {152, rpiDataReadLongint, "zq_DataReadLongint"},
+        {153, rpiDataReadUByte, "zq_DataReadUByte"},
+        {158, rpiDataReadDouble, "zq_DataReadDouble"},
+        {159, rpiPow, "zq_Pow"},
+        {160, rpiPrintVoid, "zq_PrintVoid"},
+        {174, rpiLPrintVoid, "zq_LPrintVoid"},
+        {188, rpiPrintSPC, "zq_PrintSPC"},
+        {190, rpiWriteVoid, "zq_WriteVoid"},
+        {203, rpiWriteWstr, "zq_WriteWstr"},
+        {204, rpiPrintUsingInit, "zq_PrintUsingInit"},
+        {213, rpiLPrintUsingInit, "zq_LPrintUsingInit"},
+        {214, rpiConsoleView, "zq_ConsoleView"},
+        {217, rpiPageSet, "zq_PageSet"},
+        {219, rpiMemSwap, "zq_MemSwap"},
+        {220, rpiMemCopyClear, "zq_MemCopyClear"},
+        {222, rpiAllocate, "allocate"},
+        {223, rpiDeallocate, "deallocate"},
+        {224, rpiFileOpen, "zq_FileOpen"},
+        {233, rpiFileOpenQB, "zq_FileOpenQB"},
+        {239, rpiFilePutStrLarge, "zq_FilePutStrLarge"},
+        {242, rpiFilePutArray, "zq_FilePutArray"},
+        {247, rpiFileGetStrLarge, "zq_FileGetStrLarge"},
+        {255, rpiFileGetStrLargeIOB, "zq_FileGetStrLargeIOB"},
+        {264, rpiFileWstrInput, "zq_FileWstrInput"},
+        {288, rpiRename, "zq_rename"},
+        {291, rpiWidthFile, "zq_WidthFile"},
+        {292, rpiErrorThrowAt, "zq_ErrorThrowAt"},
+        {300, rpiErrorSetFuncName, "zq_ErrorSetFuncName"},
+        {301, rpiGfxPset, "zq_GfxPset"},
+        {317, rpiGfxPut, "zq_GfxPut"},
+        {318, rpiHPutTrans, "zq_hPutTrans"},
+        {327, rpiHPutCustom, "zq_hPutCustom"},
+        {329, rpiGfxGetQB, "zq_GfxGetQB"},
+        {333, rpiGfxImageCreateQB, "zq_GfxImageCreateQB"},
+        {334, rpiMcount, "zq_mcount"},
+        {335, rpiMonstartup, "zq__monstartup"},
+        {336, rpiGosubPush, "zq_GosubPush"},
+        {340, rpiSetJmp, "zq_SetJmp"},
+        {341, rpiSgn, "{sgn}"},
+        {346, rpiAbs, "{abs}"},
+        {349, rpiAtan2, "{atan2}"},
+        {366, rpiThreadCall, "zq_ThreadCall"},
+    };
+    EXPECT_EQ(int32_t(rpiCount), 367);
+    // zqlite on 32-bit x86 declares every one of them: GOSUB, threads, the
+    // CPU check and the non-zq GET and IMAGECREATE forms.
+    startFor(dlZqlite, linuxX86);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(int32_t(c.index), c.number);
+        SymbolRecord *proc = rtlFindProc(c.name, c.index);
+        ASSERT_NE(proc, nullptr);
+        EXPECT_EQ(proc->symClass, scProc);
+    }
+    EXPECT_EQ(diagErrorCount(), 0);
+}
+
 TEST_F(RtlModule, FindProcInQbReportsThePrefixedName)
 {
     startFor(dlQb, dosX86);
