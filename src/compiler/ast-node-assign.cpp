@@ -183,7 +183,8 @@ SyntaxNode *astMakeAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
                 if (init) {
                     SymbolRecord *ctor = symtabUdtDefaultCtor(l->subtype);
                     if (ctor != nullptr) prep = astCallProcWith(ctor, astCopyTree(l), nullptr, nullptr);
-                    else prep = newMemOp(opMemClear, astCopyTree(l), nullptr, l->subtype->length);
+                    else if (l->subtype != nullptr)
+                        prep = newMemOp(opMemClear, astCopyTree(l), nullptr, l->subtype->length);
                 }
                 return astMakeLink(prep, astCallProcWith(let, l, r, nullptr), 0);
             }
@@ -276,18 +277,21 @@ bool astCheckAssignable(SyntaxNode *l, SyntaxNode **pr) {
     uint32_t ldt = l->dtype, rdt = r->dtype;
     int32_t lclass = classOf(ldt), rclass = classOf(rdt);
     if (lclass == typeClassString || rclass == typeClassString) {
-        if (lclass == rclass) return true;
-        uint32_t other = lclass == typeClassString ? typeLow(rdt) : typeLow(ldt);
-        return other == btZstring || other == btWstring;
-    }
-    if (rowIndex(ldt) == btStruct || rowIndex(rdt) == btStruct) {
+        // Two strings are assigned through the generic path, which checks
+        // const-correctness; a string beside a zstring or wstring value is
+        // a runtime assignment at once.
+        if (lclass != rclass) {
+            uint32_t other = lclass == typeClassString ? typeLow(rdt) : typeLow(ldt);
+            return other == btZstring || other == btWstring;
+        }
+    } else if (rowIndex(ldt) == btStruct || rowIndex(rdt) == btStruct) {
         if (typeLow(ldt) != btStruct || typeLow(rdt) != btStruct || l->kind == nkCall) return false;
         return r->subtype == l->subtype || symtabBaseDepth(r->subtype, l->subtype) > 0;
-    }
-    if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
-        if (rowIndex(ldt) == rowIndex(rdt)) return true;
+    } else if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
+        // Two wide strings take the generic path with its check.
         if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) return true;
-        if ((rowIndex(ldt) == btWstring ? l : r)->kind != nkDeref) return false;
+        if (rowIndex(ldt) != rowIndex(rdt) && (rowIndex(ldt) == btWstring ? l : r)->kind != nkDeref)
+            return false;
     } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
         if (rowIndex(ldt) == rowIndex(rdt)) return true;
         if ((rowIndex(ldt) == btZstring ? l : r)->kind != nkDeref) return false;

@@ -199,9 +199,10 @@ static void foldFloat(int32_t op, SyntaxNode *l, const SyntaxNode *r, uint32_t d
         return;
     default: break;
     }
-    // A single result holds the value rounded to single precision.
-    if (typeLow(dtype) == btSingle && std::isfinite(v) && std::fabs(v) < 3.4028235677973366e38)
-        v = double(float(v));
+    // A single result holds the value rounded to single precision; beyond
+    // the single range it becomes an infinity, as the FPU's store does.
+    if (typeLow(dtype) == btSingle && std::isfinite(v))
+        v = std::fabs(v) < 3.4028235677973366e38 ? double(float(v)) : std::copysign(INFINITY, v);
     astConstSetDouble(l, v);
 }
 
@@ -597,13 +598,15 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
         if ((isPointer(ldt) || isPointer(rdt)) && (op == opAdd || op == opSub)) {
             dtype = isPointer(ldt) ? ldt : rdt;
             subtype = isPointer(ldt) ? l->subtype : r->subtype;
-        } else if (!stringOp) {
+        } else if (!stringOp || op != opAdd) {
+            // A string comparison goes on as the comparison of the runtime's
+            // result with 0, whose types may differ like any others.
             symtabBinaryResultType(ldt, l->subtype, rdt, r->subtype, &dtype, &subtype);
-            if (typeLow(l->dtype) != typeLow(dtype) || l->subtype != subtype) {
+            if (typeLow(ldt) != typeLow(dtype) || l->subtype != subtype) {
                 if ((l = convertTo(dtype, subtype, l)) == nullptr) return fail(nullptr, r);
             }
             if (op != opShl && op != opShr &&
-                (typeLow(r->dtype) != typeLow(dtype) || r->subtype != subtype)) {
+                (typeLow(rdt) != typeLow(dtype) || r->subtype != subtype)) {
                 if ((r = convertTo(dtype, subtype, r)) == nullptr) return fail(l, nullptr);
             }
         }

@@ -18,6 +18,12 @@ static int32_t rowIndex(uint32_t dtype) {
     return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
 }
 
+// A refused operand: the constructor owns it, so it is discarded.
+static SyntaxNode *drop(SyntaxNode *x) {
+    astDiscardTree(x);
+    return nullptr;
+}
+
 static SyntaxNode *convertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *x) {
     SyntaxNode *converted = astMakeConversion(dtype, subtype, x, 0, nullptr);
     if (converted == nullptr) astDiscardTree(x);
@@ -86,7 +92,11 @@ static double foldFloat(int32_t op, double value) {
 static SyntaxNode *foldConstant(int32_t op, SyntaxNode *x, uint32_t dtype, SymbolRecord *subtype) {
     if (classOf(x->dtype) == typeClassFloat) {
         double value = foldFloat(op, astConstGetDouble(x));
-        if (typeLow(dtype) == btSingle) value = double(float(value));
+        // A single result is rounded to single precision (an infinity
+        // beyond its range), as the run-time operation gives it.
+        if (typeLow(dtype) == btSingle && std::isfinite(value))
+            value = std::fabs(value) < 3.4028235677973366e38 ? double(float(value))
+                                                             : std::copysign(INFINITY, value);
         astConstSetDouble(x, value);
         x->dtype = dtype;
         x->subtype = subtype;
@@ -114,7 +124,7 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
     zqbool failed = zqFalse;
     SymbolRecord *proc = astFindGlobalUnaryOverload(op, x, &failed);
     if (proc != nullptr) return astCallProcWith(proc, x, nullptr, nullptr);
-    if (failed != zqFalse) return nullptr;
+    if (failed != zqFalse) return drop(x);
 
     if (op == opSwzRep) {
         SyntaxNode *node = astNewNode(nkUop, x->dtype, x->subtype);
@@ -124,29 +134,29 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
         node->l = x;
         return node;
     }
-    if (op == opLen || classOf(x->dtype) == typeClassString) return nullptr;
+    if (op == opLen || classOf(x->dtype) == typeClassString) return drop(x);
 
     switch (rowIndex(x->dtype)) {
     case btZstring:
     case btWstring:
-        if (x->kind != nkDeref) return nullptr;
+        if (x->kind != nkDeref) return drop(x);
         break;
     case btEnum:
         x = convertTo(btInteger | (x->dtype & typeConstMask), nullptr, x);
         if (x == nullptr) return nullptr;
         break;
     case btStruct:
-        x = astMakeConversion(btAny, nullptr, x, 0, nullptr);
+        x = convertTo(btAny, nullptr, x);
         if (x == nullptr) return nullptr;
         break;
     case btPointer:
-        if (op != opNot) return nullptr;
+        if (op != opNot) return drop(x);
         break;
     default: break;
     }
 
     bool isBoolean = typeLow(x->dtype) == btBoolean;
-    if (isBoolean && op != opNot) return nullptr;
+    if (isBoolean && op != opNot) return drop(x);
     if (!isBoolean && coreOptionGet(optDialect) != dlQb) {
         x = promote(x);
         if (x == nullptr) return nullptr;

@@ -332,20 +332,29 @@ static int32_t bitWidthOf(const SyntaxNode *n) {
 static SyntaxNode *signedDivPow2(SyntaxNode *n, int32_t shift) {
     SyntaxNode *x = n->l;
     if (x == nullptr || x->kind != nkVar) return n;
-    int32_t w = (symtabTypeSize(x->dtype, x->subtype) == 1 ? symtabTypeSize(btInteger, nullptr)
-                                                           : symtabTypeSize(x->dtype, x->subtype)) *
-                    8 -
-                1;
+    // A one-byte dividend takes its sign from the INTEGER width; it is
+    // widened first so that the shift count fits the shifted type.
+    bool oneByte = symtabTypeSize(x->dtype, x->subtype) == 1;
+    int32_t w = (oneByte ? symtabTypeSize(btInteger, nullptr) : symtabTypeSize(x->dtype, x->subtype)) * 8 - 1;
     uint32_t type = x->dtype;
     SymbolRecord *subtype = x->subtype;
+    uint32_t shiftType = oneByte ? uint32_t(btInteger) : type;
+    auto dividend = [&](uint32_t as) {
+        SyntaxNode *copy = astCopyTree(x);
+        if (typeLow(as) == typeLow(type)) return copy;
+        SyntaxNode *converted = astMakeConversion(as, nullptr, copy, 0, nullptr);
+        if (converted == nullptr) astDiscardTree(copy);
+        return converted;
+    };
     SyntaxNode *bias;
     if (shift == 1) {
-        SyntaxNode *u = astMakeConversion(symtabToUnsignedType(type), nullptr, astCopyTree(x), 0, nullptr);
-        bias = bop(opShr, u, astMakeIntConst(w, btInteger, nullptr));
+        SyntaxNode *u = dividend(symtabToUnsignedType(shiftType));
+        bias = u != nullptr ? bop(opShr, u, astMakeIntConst(w, btInteger, nullptr)) : nullptr;
     } else {
-        SyntaxNode *sign = bop(opShr, astCopyTree(x), astMakeIntConst(w, btInteger, nullptr));
+        SyntaxNode *sign = bop(opShr, dividend(shiftType), astMakeIntConst(w, btInteger, nullptr));
         bias = bop(opAnd, sign, astMakeIntConst((int64_t(1) << shift) - 1, type, subtype));
     }
+    if (bias == nullptr) return n;
     SyntaxNode *sum = bop(opAdd, astCopyTree(x), bias);
     SyntaxNode *back = sum != nullptr ? astMakeConversion(type, subtype, sum, convNoCheck, nullptr) : nullptr;
     if (back == nullptr) {
@@ -401,24 +410,33 @@ static SyntaxNode *unwrapNot(SyntaxNode *n) {
     return x;
 }
 
+// The bitwise complement of an integer constant, cut to its type's width
+// (an unsigned value stays zero-extended).
+static SyntaxNode *complement(SyntaxNode *c) {
+    uint32_t dtype = c->dtype;
+    SymbolRecord *subtype = c->subtype;
+    c->payload[0] = ~c->payload[0];
+    c->dtype = symtabTypeRow(dtype)->isSigned != zqFalse ? btLongint : btUlongint;
+    c->subtype = nullptr;
+    SyntaxNode *cut = astMakeConversion(dtype, subtype, c, convNoCheck, nullptr);
+    if (cut != nullptr) return cut;
+    c->dtype = dtype;
+    c->subtype = subtype;
+    return c;
+}
+
 static SyntaxNode *notRules(SyntaxNode *n) {
     if (!isIntegerClass(n)) return n;
     if (isNot(n) && isNot(n->l)) return unwrapNot(unwrapNot(n));
     if (isNot(n) && isBop(n->l, opXor) && (isConst(n->l->r) || isConst(n->l->l))) {
         SyntaxNode *x = unwrapNot(n);
         SyntaxNode *&c = isConst(x->r) ? x->r : x->l;
-        c->payload[0] = ~c->payload[0];
-        SyntaxNode *cut = astMakeConversion(c->dtype, c->subtype, c, convNoCheck, nullptr);
-        if (cut != nullptr) c = cut;
+        c = complement(c);
         return x;
     }
     if (n->kind != nkBop) return n;
     int32_t op = opOf(n);
     if (op != opAnd && op != opOr && op != opXor) return n;
-    auto complement = [](SyntaxNode *c) {
-        c->payload[0] = ~c->payload[0];
-        return c;
-    };
     bool lNot = isNot(n->l), rNot = isNot(n->r);
     if (op == opXor && (lNot != rNot)) {
         if (lNot) n->l = unwrapNot(n->l);
@@ -655,6 +673,7 @@ static SyntaxNode *rewriteStringAssign(SyntaxNode *assign) {
     SyntaxNode *target = assign->l;
     SyntaxNode *source = assign->r;
     bool wide = typeLow(assign->dtype) == btWstring;
+    uint32_t assignType = assign->dtype;
     assign->l = assign->r = nullptr;
     astReleaseNode(assign);
 
@@ -663,7 +682,7 @@ static SyntaxNode *rewriteStringAssign(SyntaxNode *assign) {
     if (isConcat(source) && astTreesEqual(source->l, target)) {
         bool mayAlias = false;
         bool usable = plainStorage && !astTreeMayAlias(sym, source->r);
-        if (!usable && !wide) {
+        if (!usable && typeLow(assignType) == btString) {
             const SyntaxNode *t = target;
             bool fieldOverVar = t->kind == nkField && t->l != nullptr &&
                                 (t->l->kind == nkVar || t->l->kind == nkIdx);
