@@ -176,6 +176,12 @@ SyntaxNode *astMakeAddrOf(SyntaxNode *x) {
         replacement = astMakeOffset(e);
     } else if (e->kind == nkIdx) {
         e->l = astRunOptimizerPasses(e->l);
+        // A constant index is a static offset, as the optimiser makes it.
+        if (e->l != nullptr && e->l->kind == nkConst) {
+            e->payload[0] += astConstInt64Value(e->l) * e->payload[2];
+            astDiscardTree(e->l);
+            e->l = nullptr;
+        }
         const SymbolRecord *sym = e->sym;
         if (e->l == nullptr && staticStorage(sym) && (sym->attrs & (saDynamic | saParamByDesc)) == 0)
             replacement = astMakeOffset(e);
