@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "diag.h"
+#include "hash.h"
 #include "hlp-str.h"
 #include "hlp.h"
 #include "list.h"
@@ -105,11 +106,17 @@ std::string symtabConstantText(const SymbolRecord *constant)
 
 // ---- literal pools -------------------------------------------------------------
 
-// The pooled variable of id and type, when one exists.
+// The pooled variable of id and type, when one exists. The id is probed as a
+// whole: a wide literal's escaped id can be longer than an identifier.
 static SymbolRecord *findPooled(const std::string &id, TypeWord type)
 {
-    LookupResult *r = symtabLookupIn(&symtab.globalNs, id.c_str(), zqTrue, zqFalse);
-    return symtabChainFindTyped(r, scVariable, type);
+    const HashTable *table = &symtab.globalNs.table.hash.table;
+    auto *first = static_cast<SymbolRecord *>(
+        htabFindHashed(table, id.c_str(), htabStringHash(id.c_str())));
+    for (SymbolRecord *r = first; r; r = r->nextSame)
+        if (r->symClass == scVariable && r->type == type)
+            return r;
+    return nullptr;
 }
 
 static SymbolRecord *newPooled(const std::string &id, TypeWord type, int64_t length,

@@ -9,7 +9,7 @@
 
 // Name, token id, token class (1 keyword, 2 keyword user symbols may share,
 // 5 operator), KeywordFlags. The first row of a token id names it in texts.
-const KeywordRow symtabKeywordTable[keywordTableSlots] = {
+constexpr KeywordRow symtabKeywordTable[keywordTableSlots] = {
     {"AND", 288, 5, 0},
     {"OR", 289, 5, 0},
     {"ANDALSO", 290, 5, 0},

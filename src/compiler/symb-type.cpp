@@ -243,7 +243,8 @@ TypeWord symtabAddPointerLevels(TypeWord outer, TypeWord inner)
     }
     TypeWord result = TypeWord(typeBase(inner)) | TypeWord(dInner + dOuter) << typePtrShift;
     result |= ((inner & typeConstMask) << dOuter) & typeConstMask;
-    result |= outer & typeConstMask & ((TypeWord(1) << (typeConstShift + dOuter)) - 1);
+    // outer's flags stay at their own levels; its base level is inner's value.
+    result |= outer & typeConstMask & ((TypeWord(1) << (typeConstShift + dOuter + 1)) - 1);
     result |= inner & typeMangleMask;
     return result;
 }
@@ -433,7 +434,7 @@ std::string symtabTypeToText(TypeWord type, const SymbolRecord *subtype, int64_t
         // One pointer level belongs to the procedure pointer itself.
         if (depth > 0)
             depth--;
-        std::string proc = symtabHooks.procTypeText(subtype);
+        std::string proc = subtype ? symtabHooks.procTypeText(subtype) : row.name;
         text += depth > 0 ? "typeof(" + proc + ")" : proc;
         break;
     }

@@ -111,6 +111,22 @@ TEST_F(SymbolConsts, StringLiteralsArePooledOncePerModule)
     EXPECT_EQ(w->type, TypeWord(btWstring));
 }
 
+TEST_F(SymbolConsts, WideLiteralsArePooledOnEveryWideCharacterSize)
+{
+    // The escaped id grows with the wide-character size (up to 16 bytes a
+    // character); it is pooled all the same up to 30 characters.
+    std::string at30(30, 'w'), at31(31, 'w');
+    for (TargetChoice target : {dos32, win32, linux64}) {
+        startModule(dlZq, target);
+        SymbolRecord *w = symtabWstringLiteral(at30.c_str(), -1);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(symtabWstringLiteral(at30.c_str(), -1), w) << target.os;
+        EXPECT_EQ(w->length, 31 * symtabTypeSize(btWstring, nullptr)) << target.os;
+        EXPECT_EQ(std::strncmp(w->id, "{zqwc}", 6), 0);
+        EXPECT_NE(symtabWstringLiteral(at31.c_str(), -1), symtabWstringLiteral(at31.c_str(), -1));
+    }
+}
+
 TEST_F(SymbolConsts, NumericLiteralsAreKeyedOnBitsAndType)
 {
     SymbolRecord *i1 = symtabNumericLiteral(1, btInteger);

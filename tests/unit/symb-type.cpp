@@ -153,6 +153,9 @@ TEST_F(SymbolTypes, BinaryResultTypes)
     } cases[] = {
         {btInteger, btLong, btInteger}, {btByte, btUbyte, btUbyte}, {btSingle, btInteger, btSingle},
         {btDouble, btSingle, btDouble}, {btZstring, btUbyte, btUbyte}, {btShort, btShort, btShort},
+        {btEnum, btInteger, btInteger},                       // the same remap type
+        {btInteger, btByte | typePtrLevel, btByte | typePtrLevel}, // uinteger outranks integer
+        {btUlong, btLong, btUlong},
     };
     for (auto &c : cases) {
         TypeWord t;
@@ -169,6 +172,12 @@ TEST_F(SymbolTypes, PointerLevels)
     EXPECT_EQ(typeRemovePtr(btInteger | typePtrLevel | 0x400), TypeWord(btInteger | 0x200));
     TypeWord twoPtr = btInteger | 2 * typePtrLevel;
     EXPECT_EQ(symtabAddPointerLevels(twoPtr, btInteger | 0x200), TypeWord(twoPtr | 0x800));
+    // A user's own const flags stay, its base level included: a const pointee
+    // of a forward reference is still const once the reference resolves.
+    EXPECT_EQ(symtabAddPointerLevels(btFwdRef | typePtrLevel | 0x400, btStruct),
+              TypeWord(btStruct | typePtrLevel | 0x400));
+    EXPECT_EQ(symtabAddPointerLevels(btFwdRef | 0x200, btInteger | typePtrLevel),
+              TypeWord(btInteger | typePtrLevel | 0x200));
     testing::internal::CaptureStdout();
     TypeWord deep = symtabAddPointerLevels(btAny | 5 * typePtrLevel, btInteger | 4 * typePtrLevel);
     std::string out = testing::internal::GetCapturedStdout();
@@ -228,6 +237,7 @@ TEST_F(SymbolTypes, TypeTexts)
         {btStruct | typePtrLevel, udt, 0, "NS.POINT ptr"},
         {typeNone, nullptr, 0, ""},
         {btString, nullptr, 0, "string"},
+        {btFunction | typePtrLevel, nullptr, 0, "function"}, // no prototype known
     };
     for (auto &c : cases)
         EXPECT_EQ(symtabTypeToText(c.type, c.subtype, c.length, zqFalse), c.text);

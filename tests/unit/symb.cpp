@@ -43,11 +43,25 @@ const DupCase dupCases[] = {
     {dlZq, scFwdRef, typeNone, 0, scVariable, btInteger, 0, true},
     {dlZq, scStruct, btStruct, 0, scVariable, btInteger, 0, true},
     {dlZq, scNamespace, btNamespace, 0, scVariable, btInteger, 0, false},
+    {dlZq, scParam, btInteger, 0, scVariable, btInteger, 0, false},
+    {dlZq, scKeyword, typeNone, 0, scVariable, btInteger, 0, false},
+    {dlZq, scField, btInteger, 0, scVariable, btInteger, 0, false},      // the same level
+    {dlZq, scReserved, typeNone, 0, scVariable, btInteger, 0, false},
+    {dlQb, scReserved, typeNone, 0, scVariable, btInteger, 0, false},    // neither suffixed
+    {dlQb, scReserved, typeNone, 0, scVariable, btInteger, saSuffixed, true}, // another type
+    {dlQb, scProc, btInteger, 0, scVariable, btInteger, saSuffixed, false}, // not a runtime one
+    {dlQb, scKeyword, btString, saSuffixed, scVariable, btSingle, 0, true},
+    {dlQb, scKeyword, typeNone, 0, scVariable, btSingle, 0, false},      // not a string keyword
     // constants and procedures
     {dlZq, scProc, btInteger, 0, scProc, btInteger, 0, false},
     {dlZq, scLabel, typeNone, 0, scConstant, btInteger, 0, true},
     {dlZq, scStruct, btStruct, 0, scProc, btInteger, 0, true},
     {dlZq, scReserved, typeNone, 0, scConstant, btInteger, 0, false},
+    {dlZq, scKeyword, typeNone, 0, scConstant, btInteger, 0, false},
+    {dlQb, scKeyword, btString, saSuffixed, scConstant, btInteger, 0, true},
+    {dlQb, scKeyword, btString, saSuffixed, scProc, btString, saSuffixed, false},
+    {dlZq, scEnum, btEnum, 0, scConstant, btInteger, 0, true},
+    {dlZq, scParam, btInteger, 0, scProc, btInteger, 0, false},
     // parameters, scopes and imports never conflict
     {dlZq, scDefine, btZstring, 0, scParam, btInteger, 0, true},
     // defines, keywords, namespaces and fields conflict with everything
@@ -65,9 +79,18 @@ const DupCase dupCases[] = {
     // forward references
     {dlZq, scFwdRef, typeNone, 0, scFwdRef, typeNone, 0, false},
     {dlZq, scStruct, btStruct, 0, scFwdRef, typeNone, 0, true},
+    {dlZq, scEnum, btEnum, 0, scFwdRef, typeNone, 0, true},
+    {dlZq, scDefine, btZstring, 0, scFwdRef, typeNone, 0, false},
     // reserved names
     {dlZq, scVariable, btInteger, 0, scReserved, typeNone, 0, false},
     {dlZq, scLabel, typeNone, 0, scReserved, typeNone, 0, false},
+    {dlZq, scConstant, btInteger, 0, scReserved, typeNone, 0, false},
+    {dlZq, scStruct, btStruct, 0, scReserved, typeNone, 0, false},
+    {dlZq, scParam, btInteger, 0, scReserved, typeNone, 0, false},
+    // labels beside other classes
+    {dlZq, scDefine, btZstring, 0, scLabel, typeNone, 0, false},
+    {dlZq, scKeyword, typeNone, 0, scLabel, typeNone, 0, false},
+    {dlZq, scFwdRef, typeNone, 0, scLabel, typeNone, 0, true},
 };
 
 TEST_F(SymbolCore, DuplicateRulesOfEveryClass)
@@ -128,6 +151,21 @@ TEST_F(SymbolCore, QbKeepsKeywordsInFrontOfTheChain)
     EXPECT_EQ(first, kw);
     EXPECT_EQ(kw->nextSame, intSuffixed);
     EXPECT_EQ(intSuffixed->nextSame, plain);
+}
+
+TEST_F(SymbolCore, QbRuntimeProceduresFollowTheSuffixTest)
+{
+    startModule(dlQb);
+    SymbolRecord *rtl = make(scProc, "RTLPROC", btString);
+    ASSERT_NE(rtl, nullptr);
+    rtl->status |= ssRtlProc;
+    EXPECT_NE(variable("RTLPROC", btSingle), nullptr);                // unsuffixed beside a string
+    EXPECT_NE(variable("RTLPROC", btInteger, saSuffixed), nullptr);   // another type
+    EXPECT_EQ(variable("RTLPROC", btString, saSuffixed), nullptr);    // the same type
+    startModule(dlZq);
+    rtl = make(scProc, "RTLPROC", btString);
+    rtl->status |= ssRtlProc;
+    EXPECT_EQ(variable("RTLPROC", btInteger, saSuffixed), nullptr);   // only qb lets them share
 }
 
 TEST_F(SymbolCore, OtherDialectsPutTheNewestFirst)
