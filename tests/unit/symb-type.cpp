@@ -118,6 +118,71 @@ TEST_F(SymbolTypes, DerivedStructureMatchesByReference)
     EXPECT_EQ(symtabTypeMatchScore(btStruct, b, pmByRef, btStruct, a), 0);
 }
 
+// Two procedure-pointer prototypes that differ in one respect, and the
+// warning the signature check gives (0: none).
+struct SigCase {
+    TypeWord result1, result2;
+    uint32_t flags1, flags2;
+    int32_t conv1, conv2;
+    TypeWord param1, param2; // typeNone: no parameter
+    int32_t extraParams2;    // integer parameters more in the second
+    bool matches;
+    int32_t warningId;
+};
+
+constexpr TypeWord intPtr = btInteger | typePtrLevel;
+constexpr TypeWord constIntPtr = btInteger | typePtrLevel | 0x400;
+
+const SigCase sigCases[] = {
+    {btInteger, btInteger, 0, 0, ccCdecl, ccCdecl, btInteger, btInteger, 0, true, 0},
+    {btInteger, btDouble, 0, 0, ccCdecl, ccCdecl, typeNone, typeNone, 0, false, 41},
+    {btInteger, btInteger, pfResultByRef, 0, ccCdecl, ccCdecl, typeNone, typeNone, 0, false, 28},
+    {btInteger, btInteger, 0, 0, ccStdcall, ccStdcallMs, typeNone, typeNone, 0, true, 0},
+    {btInteger, btInteger, 0, 0, ccCdecl, ccStdcall, typeNone, typeNone, 0, false, 42},
+    {btInteger, btInteger, 0, 0, ccCdecl, ccCdecl, btInteger, btInteger, 1, false, 43},
+    // the second's parameter stands where the first's is expected
+    {btInteger, btInteger, 0, 0, ccCdecl, ccCdecl, intPtr, constIntPtr, 0, true, 0},
+    {btInteger, btInteger, 0, 0, ccCdecl, ccCdecl, constIntPtr, intPtr, 0, false, 0},
+};
+
+TEST_F(SymbolTypes, ProcedurePointerSignatures)
+{
+    for (const SigCase &c : sigCases) {
+        SymbolRecord p1{}, p2{}, a1{}, a2{}, extra[2]{};
+        p1.symClass = p2.symClass = scProc;
+        p1.type = c.result1;
+        p2.type = c.result2;
+        p1.procFlags = c.flags1;
+        p2.procFlags = c.flags2;
+        p1.proc.callConv = c.conv1;
+        p2.proc.callConv = c.conv2;
+        a1.symClass = a2.symClass = scParam;
+        a1.param.mode = a2.param.mode = pmByVal;
+        for (SymbolRecord &e : extra) {
+            e.symClass = scParam;
+            e.type = btInteger;
+            e.param.mode = pmByVal;
+        }
+        if (c.param1 != typeNone) {
+            a1.type = c.param1;
+            a2.type = c.param2;
+            p1.proc.params.head = &a1;
+            p2.proc.params.head = &a2;
+            p1.proc.paramCount = p2.proc.paramCount = 1;
+        }
+        SymbolRecord **tail = p2.proc.params.head ? &a2.next : &p2.proc.params.head;
+        for (int32_t i = 0; i < c.extraParams2; i++) {
+            *tail = &extra[i];
+            tail = &extra[i].next;
+            p2.proc.paramCount++;
+        }
+        int32_t warningId = 0;
+        EXPECT_EQ(bool(symtabProcPtrSigMatch(&p1, &p2, &warningId)), c.matches)
+            << c.result2 << " " << c.conv2 << " " << c.param2;
+        EXPECT_EQ(warningId, c.warningId) << c.result2 << " " << c.conv2 << " " << c.param2;
+    }
+}
+
 struct PartnerCase {
     TypeWord type;
     TypeWord signed32;
