@@ -80,10 +80,13 @@ static char *heapCopy(const std::string &text)
 
 static const MangleSubst *findSubst(TypeWord type, const SymbolRecord *subtype)
 {
-    if (!mangle.arenaMade)
+    if (!mangle.arenaMade || mangle.substCount == 0)
         return nullptr;
-    for (auto *s = static_cast<const MangleSubst *>(arenaFirst(&mangle.substs)); s;
-         s = static_cast<const MangleSubst *>(arenaNext(s)))
+    // Only the items taken since the last rewind are candidates; the link of
+    // the newest one may still point at an item of an earlier name.
+    auto *s = static_cast<const MangleSubst *>(arenaFirst(&mangle.substs));
+    for (int32_t i = 0; s && i < mangle.substCount;
+         i++, s = static_cast<const MangleSubst *>(arenaNext(s)))
         if (s->type == type && s->subtype == subtype)
             return s;
     return nullptr;
