@@ -103,8 +103,12 @@ static int32_t castScore(TypeWord paramType, SymbolRecord *paramSubtype, SyntaxN
     overload.castSearchDepth--;
     if (!cast)
         return osNoMatch;
-    int32_t s = symtabScalarArgScore(paramType, paramSubtype, typePtrDepth(paramType), cast->type,
-                                     cast->subtype, nullptr, paramMode);
+    // A cast to exactly the parameter's type is an exact match of its result;
+    // the scalar rules would rate a same-type pair as a plain conversion.
+    int32_t s = cast->type == paramType && cast->subtype == paramSubtype
+                    ? int32_t(osExact)
+                    : symtabScalarArgScore(paramType, paramSubtype, typePtrDepth(paramType),
+                                           cast->type, cast->subtype, nullptr, paramMode);
     if (s >= osStrong)
         return s - 520;
     if (s >= osConversion)
