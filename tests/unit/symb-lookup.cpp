@@ -193,6 +193,33 @@ TEST_F(SymbolLookup, LocalsOfScopeBlocksAreSkippedByQualifiedLookups)
     EXPECT_EQ(symtab.globalNs.table.members.tail->symClass, scTypeAlias); // cva_list is last again
 }
 
+TEST_F(SymbolLookup, UsingInsideAScopeBlockEndsWithTheBlock)
+{
+    SymbolRecord *n = symtabCreateNamespace("N", nullptr);
+    enter(n);
+    SymbolRecord *q = variable("Q");
+    leave();
+    SymbolRecord *scope = symtabCreateScope(nullptr);
+    SymbolList *saved = symtab.currentList;
+    symtab.currentList = &scope->scope.members;
+    parser.scopeLevel = 1;
+    ASSERT_TRUE(symtabUsingNamespace(n));
+    SymbolRecord *imp = scope->scope.members.tail;
+    ASSERT_NE(imp, nullptr);
+    EXPECT_EQ(imp->symClass, scImport);
+    EXPECT_TRUE(imp->attrs & saLocal);
+    EXPECT_EQ(lookup("Q"), q);
+    parser.scopeLevel = 0;
+    symtab.currentList = saved;
+    symtabUnhashScope(scope);
+    EXPECT_EQ(imp->imp.imported, nullptr);
+    EXPECT_EQ(lookup("Q"), nullptr);
+    EXPECT_EQ(n->table.ext->useCount, 0);
+    symtabDeleteScope(scope);
+    ASSERT_TRUE(symtabUsingNamespace(n)); // a new import once the old one is gone
+    EXPECT_EQ(lookup("Q"), q);
+}
+
 TEST_F(SymbolLookup, SharedKeywordSetsTheTokenAndKeepsTheChain)
 {
     SymbolRecord *ns = symtabCreateNamespace("N", nullptr);
