@@ -60,7 +60,7 @@ SymbolRecord *symtabDefineConstant(const char *name, TypeWord type, SymbolRecord
     }
     if (!(existing->status & ssRedefinable))
         return nullptr;
-    diagWarning(39, name, dfTextAfterComma, nullptr);
+    diagWarning(39, nullptr, 0, nullptr);
     symtabUnhash(existing);
     return symtabCreateConstant(name, type, subtype, value, attrs);
 }
