@@ -48,6 +48,7 @@ protected:
     void TearDown() override { symtabEnd(); }
 
     // A variable in the current tables, with a type and optional suffix flag.
+    // Without saShared a variable is local, which qualified lookups skip.
     static SymbolRecord *variable(const char *name, TypeWord type = btInteger, uint32_t attrs = 0)
     {
         return symtabHooks.createVariable(name, nullptr, type, nullptr, 0, 0, nullptr, attrs, 0);

@@ -46,7 +46,7 @@ TEST_F(SymbolLookup, NestedNamespacesAndQualifiedLookups)
     enter(a);
     SymbolRecord *b = symtabCreateNamespace("B", nullptr);
     enter(b);
-    SymbolRecord *deep = variable("DEEP");
+    SymbolRecord *deep = variable("DEEP", btInteger, saShared);
     EXPECT_EQ(lookup("DEEP"), deep);
     leave();
     EXPECT_EQ(lookup("DEEP"), nullptr); // not imported into A
@@ -264,10 +264,10 @@ TEST_F(SymbolLookup, OldRulesStopAtTheFirstTable)
 TEST_F(SymbolLookup, ChainFilters)
 {
     startModule(dlDeprecated);
-    SymbolRecord *plain = variable("S");
-    SymbolRecord *str = variable("S", btString, saSuffixed);
-    SymbolRecord *fix = variable("S", btFixString | 0x200, saSuffixed); // a const fixed string
-    SymbolRecord *lng = variable("S", btLong, saSuffixed);
+    SymbolRecord *plain = variable("S", btInteger, saShared);
+    SymbolRecord *str = variable("S", btString, saSuffixed | saShared);
+    SymbolRecord *fix = variable("S", btFixString | 0x200, saSuffixed | saShared); // a const fixed string
+    SymbolRecord *lng = variable("S", btLong, saSuffixed | saShared);
     ASSERT_TRUE(plain && str && fix && lng);
     LookupResult *r = symtabLookupIn(&symtab.globalNs, "S", zqFalse, zqFalse);
     // Newest first: lng, fix, str, plain. The string suffix wants the whole

@@ -171,8 +171,8 @@ TEST_F(SymbolCore, QbRuntimeProceduresFollowTheSuffixTest)
 TEST_F(SymbolCore, OtherDialectsPutTheNewestFirst)
 {
     startModule(dlDeprecated);
-    SymbolRecord *a = variable("N", btInteger, saSuffixed);
-    SymbolRecord *b = variable("N", btString, saSuffixed);
+    SymbolRecord *a = variable("N", btInteger, saSuffixed | saShared);
+    SymbolRecord *b = variable("N", btString, saSuffixed | saShared);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(symtabLookupIn(&symtab.globalNs, "n", zqFalse, zqFalse)->symbol, b);
     EXPECT_EQ(b->nextSame, a);
@@ -212,9 +212,9 @@ TEST_F(SymbolCore, RefusedCallerRecordStaysTheCallers)
 TEST_F(SymbolCore, UnhashKeepsTheRecordListedAndPassesTheChainOn)
 {
     startModule(dlDeprecated);
-    SymbolRecord *older = variable("U", btInteger, saSuffixed);
-    SymbolRecord *newer = variable("U", btString, saSuffixed);
-    SymbolRecord *unhashed = variable("K");
+    SymbolRecord *older = variable("U", btInteger, saSuffixed | saShared);
+    SymbolRecord *newer = variable("U", btString, saSuffixed | saShared);
+    SymbolRecord *unhashed = variable("K", btInteger, saShared);
     symtabUnhash(unhashed);
     symtabUnhash(unhashed); // a second time changes nothing
     EXPECT_EQ(symtabLookupIn(&symtab.globalNs, "K", zqFalse, zqFalse), nullptr);
@@ -231,8 +231,8 @@ TEST_F(SymbolCore, UnhashKeepsTheRecordListedAndPassesTheChainOn)
 
 TEST_F(SymbolCore, RenamingRehashes)
 {
-    SymbolRecord *r = variable("OLDNAME");
-    SymbolRecord *other = variable("OTHER");
+    SymbolRecord *r = variable("OLDNAME", btInteger, saShared);
+    SymbolRecord *other = variable("OTHER", btInteger, saShared);
     symtabSetId(r, "NEWNAME");
     EXPECT_EQ(symtabLookupIn(&symtab.globalNs, "OLDNAME", zqFalse, zqFalse), nullptr);
     LookupResult *found = symtabLookupIn(&symtab.globalNs, "NEWNAME", zqFalse, zqFalse);
@@ -250,8 +250,18 @@ TEST_F(SymbolCore, RenamingRehashes)
 std::vector<SymbolRecord *> seen;
 void collect(SymbolRecord *r) { seen.push_back(r); }
 
+// What the walk reports of a class before the test adds its own records
+// (the predefined ones, such as the members of OBJECT).
+std::vector<SymbolRecord *> predefined(int32_t symClass)
+{
+    seen.clear();
+    symtabForEachGlobal(symClass, collect);
+    return seen;
+}
+
 TEST_F(SymbolCore, ForEachGlobalDescendsIntoTables)
 {
+    std::vector<SymbolRecord *> vars = predefined(scVariable), fields = predefined(scField);
     SymbolRecord *top = variable("TOP");
     SymbolRecord *ns = symtabCreateNamespace("NS", nullptr);
     symtabHooks.pushContext(ns, 0);
@@ -267,12 +277,15 @@ TEST_F(SymbolCore, ForEachGlobalDescendsIntoTables)
     parser.scopeLevel = 0;
     symtab.currentList = saved;
 
+    // New records come behind the predefined ones, in list order.
+    vars.insert(vars.end(), {top, inNs, inScope});
+    fields.push_back(field);
     seen.clear();
     symtabForEachGlobal(scVariable, collect);
-    EXPECT_EQ(seen, (std::vector<SymbolRecord *>{top, inNs, inScope}));
+    EXPECT_EQ(seen, vars);
     seen.clear();
     symtabForEachGlobal(scField, collect);
-    EXPECT_EQ(seen, (std::vector<SymbolRecord *>{field}));
+    EXPECT_EQ(seen, fields);
     seen.clear();
     symtabForEachGlobal(scNamespace, collect);
     symtabForEachGlobal(scStruct, collect);
