@@ -469,4 +469,132 @@ TEST_F(ExprTest, ConditionsBecomeBranches) {
     astDiscardTree(n);
 }
 
+// ---- review additions ----
+
+TEST_F(ExprTest, StringComparisonsAndUnequalZero) {
+    start(cpuX86_64);
+    SymbolRecord *s1 = var("S1", btString), *s2 = var("S2", btString);
+    SyntaxNode *n = astMakeBinOp(opLt, v(s1), v(s2), nullptr, 0);
+    if (n != nullptr) {
+        // The runtime's compare result meets the 0 in one type.
+        ASSERT_EQ(n->kind, nkBop);
+        EXPECT_EQ(typeLow(n->l->dtype), typeLow(n->r->dtype));
+        EXPECT_EQ(n->dtype, uint32_t(btInteger));
+        astDiscardTree(n);
+    }
+    n = astMakeBinOp(opAdd, v(s1), astMakeZstrLiteral("x"), nullptr, 0);
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->kind, nkBop);
+    EXPECT_EQ(typeLow(n->dtype), uint32_t(btString));
+    astDiscardTree(n);
+    SymbolRecord *x = var("X", btInteger);
+    SyntaxNode *cmp = astMakeBinOp(opLt, v(x), ic(4), nullptr, 0);
+    n = astMakeBinOp(opNe, cmp, ic(0), nullptr, 0);
+    EXPECT_EQ(n, cmp) << "a comparison unequal to 0 is the comparison";
+    EXPECT_EQ(n->payload[owOp], opLt);
+    astDiscardTree(n);
+}
+
+TEST_F(ExprTest, SingleFoldsBeyondTheRangeAreInfinite) {
+    start();
+    SyntaxNode *n = astMakeBinOp(opMul, fc(3e38, btSingle), fc(10, btSingle), nullptr, 0);
+    ASSERT_EQ(n->kind, nkConst);
+    EXPECT_TRUE(std::isinf(astConstGetDouble(n)));
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opExp, fc(100, btSingle));
+    ASSERT_EQ(n->kind, nkConst);
+    EXPECT_TRUE(std::isinf(astConstGetDouble(n))) << "exp(100) does not fit a single";
+    astDiscardTree(n);
+    n = astMakeUnaryOp(opSqrt, fc(2, btSingle));
+    EXPECT_EQ(astConstGetDouble(n), double(std::sqrt(2.0f)));
+    astDiscardTree(n);
+}
+
+TEST_F(ExprTest, ConstDiagnostics) {
+    start();
+    SymbolRecord *ip = var("IP", btInteger + typePtrLevel);
+    // A pointer to a const integer: the const flag one level down.
+    SymbolRecord *cp = var("CP", (btInteger + typePtrLevel) | (typeConstMask & 0x400));
+    std::string out = printed([&] { EXPECT_EQ(astMakeAssign(v(ip), v(cp), 0), nullptr); });
+    EXPECT_TRUE(mentions(out, "error 181")) << out;
+    TearDown();
+    start();
+    ip = var("IP", btInteger + typePtrLevel);
+    cp = var("CP", (btInteger + typePtrLevel) | (typeConstMask & 0x400));
+    out = printed([&] {
+        SyntaxNode *value = v(cp);
+        SyntaxNode *target = v(ip);
+        EXPECT_FALSE(astCheckAssignable(target, &value));
+        astDiscardTree(target);
+        astDiscardTree(value);
+    });
+    EXPECT_TRUE(mentions(out, "error 181"));
+    // Dropping const in a retype warns only when asked to.
+    SymbolRecord *ci = var("CI", btInteger | 0x200);
+    out = printed([&] { astDiscardTree(astMakeConversion(btInteger, nullptr, v(ci), 0, nullptr)); });
+    EXPECT_EQ(out, "");
+    core.optionValues.warnFlags |= wfConstness;
+    core.optionValues.warnLevel = 0;
+    out = printed([&] {
+        SyntaxNode *n = astMakeConversion(btInteger, nullptr, v(ci), 0, nullptr);
+        EXPECT_EQ(n->kind, nkConv);
+        EXPECT_EQ(n->payload[cwPtrDiffer], -1);
+        astDiscardTree(n);
+        astDiscardTree(astMakeConversion(btInteger, nullptr, v(ci), convNoConstWarning, nullptr));
+    });
+    EXPECT_TRUE(mentions(out, "warning 40"));
+    EXPECT_EQ(out.find("warning 40"), out.rfind("warning 40"));
+}
+
+TEST_F(ExprTest, IndexesWithConstantsBecomeOffsets) {
+    start();
+    SymbolRecord *arr = var("ARR", btInteger);
+    SyntaxNode *n = astMakeAddrOf(astMakeIndex(v(arr), ic(8)));
+    ASSERT_EQ(n->kind, nkOffset) << "a static element at a constant index has a link-time address";
+    EXPECT_EQ(n->payload[0], 8);
+    astDiscardTree(n);
+    SymbolRecord *i = var("I", btInteger);
+    n = astRunOptimizerPasses(astMakeIndex(v(arr), astMakeBinOp(opAdd, v(i), ic(12), nullptr, bopResultReg)));
+    ASSERT_EQ(n->kind, nkIdx);
+    EXPECT_EQ(n->payload[0], 12) << "the constant part of the index goes into the offset";
+    EXPECT_EQ(n->l->kind, nkVar);
+    astDiscardTree(n);
+}
+
+TEST_F(ExprTest, CheckNodesEmitStoreCallAndJump) {
+    start();
+    core.optionValues.arrayBoundCheck = zqTrue;
+    SymbolRecord *x = var("X", btInteger);
+    SymbolRecord *answer = var("ANSWER", btInteger + typePtrLevel);
+    SyntaxNode *n = astMakeBoundCheck(v(x), ic(1), ic(9), 7, "m.bas");
+    ASSERT_EQ(n->kind, nkBoundChk);
+    // Stand in for the runtime's check call: its answer is a variable.
+    astDiscardTree(n->r);
+    n->r = v(answer);
+    astState.emitFlag = zqTrue;
+    trace_backend::clear();
+    VirtualReg *result = astEmitNodeToIr(n);
+    astReleaseNode(n);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->kind, vrVar) << "the checked value is read from the temporary";
+    std::string calls;
+    for (const std::string &call : trace_backend::calls)
+        calls += call.substr(0, call.find(' ')) + ";";
+    EXPECT_EQ(calls, "slotStore;slotBinaryOp;slotJumpIndirect;slotLabel;");
+    EXPECT_EQ(astMakeBoundCheck(ic(0), ic(1), ic(9), 7, "m.bas"), nullptr) << "below the lower bound";
+}
+
+TEST_F(ExprTest, AddressOfACheckedDereferenceCarriesNoCheck) {
+    start();
+    core.optionValues.nullPtrCheck = zqTrue;
+    SymbolRecord *p = var("P", btInteger + typePtrLevel, saLocal);
+    SyntaxNode *d = astMakeDeref(astMakeNullPtrCheck(v(p), 1, "m.bas"), typeNone, nullptr, 0);
+    ASSERT_EQ(d->kind, nkDeref);
+    EXPECT_EQ(d->l->kind, nkPtrChk);
+    SyntaxNode *n = astMakeAddrOf(d);
+    EXPECT_EQ(n->kind, nkVar);
+    EXPECT_EQ(n->sym, p);
+    astDiscardTree(n);
+}
+
 } // namespace

@@ -121,4 +121,55 @@ TEST_F(OptTest, InPlaceAssignments) {
     astDiscardTree(n);
 }
 
+TEST_F(OptTest, ComplementedConstantsKeepTheirWidth) {
+    startModule();
+    SymbolRecord *u = var("U", btUinteger);
+    SyntaxNode *n = astRunOptimizerPasses(
+        astMakeUnaryOp(opNot, bop(opXor, v(u), ic(5, btUinteger))));
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->payload[owOp], opXor);
+    EXPECT_EQ(n->r->payload[0], 0xFFFFFFFA) << "an unsigned constant stays zero-extended";
+    astDiscardTree(n);
+    SymbolRecord *a = var("A", btUinteger), *b = var("B", btUinteger);
+    n = astRunOptimizerPasses(bop(opAnd, astMakeUnaryOp(opNot, v(a)), ic(0xF0, btUinteger)));
+    ASSERT_EQ(n->kind, nkUop);
+    EXPECT_EQ(n->payload[owOp], opNot);
+    ASSERT_EQ(n->l->kind, nkBop);
+    EXPECT_EQ(n->l->payload[owOp], opOr);
+    EXPECT_EQ(n->l->r->payload[0], 0xFFFFFF0F);
+    astDiscardTree(n);
+    n = astRunOptimizerPasses(bop(opOr, astMakeUnaryOp(opNot, v(a)), astMakeUnaryOp(opNot, v(b))));
+    ASSERT_EQ(n->kind, nkUop);
+    EXPECT_EQ(n->l->payload[owOp], opAnd);
+    astDiscardTree(n);
+}
+
+TEST_F(OptTest, SignedDivisionByPowersOfTwoRoundsTowardZero) {
+    core.optionValues.dialect = dlQb;
+    coreApplyDialect();
+    startModule();
+    SymbolRecord *x = var("X", btInteger);
+    SymbolRecord *b = var("B", btByte);
+    // x \ 8 for a signed x: (x + ((x SHR 31) AND 7)) SHR 3.
+    SyntaxNode *n = astRunOptimizerPasses(bop(opIntDiv, v(x), ic(8)));
+    ASSERT_EQ(n->kind, nkBop);
+    EXPECT_EQ(n->payload[owOp], opShr);
+    EXPECT_EQ(n->r->payload[0], 3);
+    SyntaxNode *sum = astSkipAllConv(n->l);
+    ASSERT_EQ(sum->kind, nkBop);
+    EXPECT_EQ(sum->payload[owOp], opAdd);
+    ASSERT_EQ(sum->r->kind, nkBop);
+    EXPECT_EQ(sum->r->payload[owOp], opAnd);
+    EXPECT_EQ(sum->r->r->payload[0], 7);
+    astDiscardTree(n);
+    // A byte dividend (no promotion in qb) takes its sign at the INTEGER
+    // width without a shift-count warning.
+    testing::internal::CaptureStdout();
+    n = astRunOptimizerPasses(bop(opIntDiv, v(b), ic(4, btByte)));
+    astDiscardTree(n);
+    n = astRunOptimizerPasses(bop(opIntDiv, v(b), ic(2, btByte)));
+    astDiscardTree(n);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
 } // namespace
