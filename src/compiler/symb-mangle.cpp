@@ -483,6 +483,13 @@ const char *symtabMangleVarName(SymbolRecord *var)
     }
     const SymbolRecord *owner = ownerOf(var);
     bool nested = mangled && !isGlobalOwner(owner);
+    if (mangled && (var->status & (ssRttiVar | ssVtableVar)) && nested) {
+        // "TS" / "TV" are followed by the structure's own name: "1T", or
+        // "N2NS1TE" inside a namespace, as C++ names them.
+        symtabMangleType(&text, tableTypeOf(owner), owner, 0);
+        var->mangled = heapCopy(takeText(&text));
+        return var->mangled ? var->mangled : "";
+    }
     if (mangled)
         appendNestedPrefix(&text, owner, false, false);
 

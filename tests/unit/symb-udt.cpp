@@ -1,0 +1,177 @@
+// Unit tests of structure extensions: the implicit members a structure gets
+// at END TYPE and the errors when its base blocks them, the LET and
+// constructor classification, OBJECT with its RTTI variable, virtual-table
+// elements, and the context stack with enclosing namespaces.
+#include "symb-fixture.h"
+
+#include <vector>
+
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-udt.h"
+#include "symb-var.h"
+
+namespace {
+
+class UdtTest : public SymbolTableTest {
+protected:
+    void SetUp() override
+    {
+        symtabStructInstallHooks();
+        symtabVariablesInstallHooks();
+        symtabProcsInstallHooks();
+        symtabMangleInstallHooks();
+        symtabUdtInstallHooks();
+        startModule();
+    }
+};
+
+SymbolRecord *beginType(const char *name, SymbolRecord *base = nullptr)
+{
+    SymbolRecord *udt = symtabBeginStruct(nullptr, nullptr, nullptr, name, nullptr, zqFalse, 0,
+                                          zqTrue, 0, 0);
+    if (base)
+        symtabSetUdtBase(udt, base);
+    return udt;
+}
+
+SymbolRecord *ctorTaking(SymbolRecord *udt, TypeWord type)
+{
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(udt, shell);
+    if (type != typeNone)
+        symtabAddParam(shell, "V", type, nullptr, 0, pmByVal, 0);
+    return symtabCreateUnnamedProc(shell, nullptr, 0, pfMethod | pfConstructor | pfCtorOrDtor,
+                                   ccCdecl, pcoDefined);
+}
+
+TEST_F(UdtTest, StringFieldGetsImplicitMembers)
+{
+    SymbolRecord *t = beginType("T");
+    symtabAddField(t, "S", 0, nullptr, btString, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqTrue);
+    ASSERT_NE(t->udt.ext, nullptr);
+    const UdtExtension *ext = t->udt.ext;
+    EXPECT_NE(ext->defaultCtor, nullptr);
+    EXPECT_NE(ext->constLet, nullptr);
+    EXPECT_NE(ext->constCopyCtor, nullptr);
+    EXPECT_NE(ext->dtor, nullptr);
+    EXPECT_EQ(ext->copyCtor, nullptr);
+    EXPECT_EQ(ext->deletingDtor, nullptr);
+    EXPECT_EQ(diagErrorCount(), 0);
+    EXPECT_TRUE(ext->constLet->attrs & saCompilerMade);
+    EXPECT_EQ(ext->constLet->proc.paramCount, 2);
+    EXPECT_STREQ(ext->constLet->proc.params.tail->id, "__ZQ_RHS__");
+    EXPECT_FALSE(symtabUdtIsPlain(t));
+    EXPECT_TRUE(symtabUdtHasLetOp(t));
+    EXPECT_STREQ(symtabMangledName(ext->constCopyCtor), "_ZN1TC1ERKS_");
+}
+
+TEST_F(UdtTest, BaseWithoutDefaultConstructorBlocksImplicitConstructors)
+{
+    SymbolRecord *base = beginType("B");
+    symtabAddField(base, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    ASSERT_NE(ctorTaking(base, btInteger), nullptr);
+    symtabEndStruct(base, zqTrue);
+    ASSERT_EQ(symtabUdtDefaultCtor(base), nullptr);
+
+    SymbolRecord *t = beginType("T", base);
+    symtabAddField(t, "S", 0, nullptr, btString, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqTrue);
+    // 186, then 188 (shown once: one error per statement at END TYPE)
+    EXPECT_EQ(diagErrorCount(), 1);
+    const UdtExtension *ext = t->udt.ext;
+    ASSERT_NE(ext, nullptr);
+    EXPECT_EQ(ext->defaultCtor, nullptr);
+    EXPECT_EQ(ext->constCopyCtor, nullptr);
+    EXPECT_NE(ext->constLet, nullptr);
+    EXPECT_NE(ext->dtor, nullptr);
+}
+
+TEST_F(UdtTest, ConstructorAndLetClassification)
+{
+    SymbolRecord *t = beginType("T");
+    symtabAddField(t, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    SymbolRecord *withInt = ctorTaking(t, btInteger);
+    SymbolRecord *plain = ctorTaking(t, typeNone);
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(t, shell);
+    symtabAddParam(shell, "R", btStruct, t, 0, pmByRef, 0);
+    SymbolRecord *let = symtabCreateOperatorProc(shell, opAssign, nullptr, 0, nullptr, 0,
+                                                 pfMethod | pfOperator, ccCdecl, pcoDefined);
+    symtabEndStruct(t, zqTrue);
+    ASSERT_TRUE(withInt && plain && let);
+    EXPECT_EQ(symtabUdtAnyCtor(t), withInt);
+    EXPECT_EQ(symtabUdtDefaultCtor(t), plain);
+    EXPECT_EQ(t->udt.ext->let, let);
+    EXPECT_EQ(t->udt.ext->constLet, nullptr);
+    EXPECT_EQ(symtabFindOpOverloads(t, opAssign), let);
+    EXPECT_TRUE(symtabUdtLastParamIsSelf(let, btStruct, t));
+    EXPECT_FALSE(symtabUdtLastParamIsSelf(let, btStruct | (1u << typeConstShift), t));
+    EXPECT_EQ(symtabUdtNextVtableSlot(t), 2);
+    EXPECT_EQ(symtabUdtNextVtableSlot(t), 3);
+}
+
+TEST_F(UdtTest, ObjectClassAndRtti)
+{
+    SymbolRecord *object = symtabUdt.objectClass;
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->id, "OBJECT");
+    EXPECT_TRUE(object->status & ssHasVtable);
+    EXPECT_FALSE(object->status & ssOpenUdt);
+    EXPECT_NE(symtabUdtDefaultCtor(object), nullptr);
+    EXPECT_NE(object->udt.ext->constCopyCtor, nullptr);
+    SymbolRecord *rtti = object->udt.ext->rttiVar;
+    ASSERT_NE(rtti, nullptr);
+    EXPECT_STREQ(symtabMangledName(rtti), "__zq_ZTS6Object");
+    ASSERT_NE(symtabUdt.rttiType, nullptr);
+    EXPECT_EQ(symtabUdt.rttiType->length, 3 * core.ptrByteSize);
+    EXPECT_EQ(symtab.currentContext, &symtab.globalNs);
+
+    startModule(dlQb, dos32);
+    ASSERT_NE(symtabUdt.objectClass, nullptr);
+    EXPECT_STREQ(symtabUdt.objectClass->id, "__OBJECT");
+}
+
+TEST_F(UdtTest, ClassWithVirtualTableGetsRttiAndTable)
+{
+    SymbolRecord *c = beginType("C", symtabUdt.objectClass);
+    c->status |= ssHasVtable;
+    symtabAddField(c, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    symtabEndStruct(c, zqTrue);
+    const UdtExtension *ext = c->udt.ext;
+    ASSERT_NE(ext, nullptr);
+    ASSERT_NE(ext->rttiVar, nullptr);
+    ASSERT_NE(ext->vtableVar, nullptr);
+    EXPECT_STREQ(symtabMangledName(ext->rttiVar), "_ZTS1C");
+    EXPECT_STREQ(symtabMangledName(ext->vtableVar), "_ZTV1C");
+    std::vector<SymbolRecord *> elements(8);
+    EXPECT_EQ(symtabUdtVtableElements(c, elements.data(), 8), 2);
+    EXPECT_EQ(elements[0], nullptr);
+    EXPECT_EQ(elements[1], ext->rttiVar);
+}
+
+TEST_F(UdtTest, ContextStackWithEnclosingNamespaces)
+{
+    SymbolRecord *outer = symtabCreateNamespace("OUTER", nullptr);
+    symtabPushContext(outer, zqFalse);
+    SymbolRecord *inner = symtabCreateNamespace("INNER", nullptr);
+    SymbolRecord *v = variable("OUTERVAR", btInteger, saShared);
+    symtabPopContext(zqFalse);
+    ASSERT_TRUE(inner && v);
+    EXPECT_EQ(lookup("OUTERVAR"), nullptr);
+
+    symtabPushContext(inner, zqTrue);
+    EXPECT_EQ(symtab.currentContext, inner);
+    EXPECT_EQ(lookup("OUTERVAR"), v); // the enclosing namespace is searched too
+    symtabPopContext(zqTrue);
+    EXPECT_EQ(symtab.currentContext, &symtab.globalNs);
+    EXPECT_EQ(lookup("OUTERVAR"), nullptr);
+
+    symtabPushContext(inner, zqFalse);
+    EXPECT_EQ(lookup("OUTERVAR"), nullptr);
+    symtabPopContext(zqFalse);
+}
+
+} // namespace
