@@ -2,6 +2,8 @@
 // later areas (procedures, structures, variables, defines, mangling, trees).
 // They keep records consistent and free what they own, so the table can be
 // started, filled and ended on its own; each area replaces them at start-up.
+// Contexts have one implementation only: the context stack of the structure
+// extensions.
 #include "symb.h"
 
 #include <cstdio>
@@ -10,7 +12,7 @@
 
 #include "hash.h"
 #include "list.h"
-#include "stack.h"
+#include "symb-udt.h"
 
 static void noOp() {}
 static void noOpFlag(zqbool) {}
@@ -54,78 +56,6 @@ static std::string procTypeText(const SymbolRecord *proto)
     return proto && proto->id ? proto->id : "";
 }
 static zqbool noFwdRef(const SymbolRecord *) { return zqFalse; }
-
-// Contexts: a stack of the tables made current, with the lists and tables
-// they replaced.
-struct ContextFrame {
-    SymbolRecord *table;
-    SymbolList *savedList;
-    SymbolHash *savedHash;
-    SymbolRecord *savedContext;
-};
-
-static ItemStack contextStack;
-static bool contextStackMade;
-
-static void compoundInit()
-{
-    if (!contextStackMade)
-        stackCreate(&contextStack, 16, sizeof(ContextFrame), zqFalse);
-    contextStackMade = true;
-}
-
-static void compoundEnd()
-{
-    if (contextStackMade)
-        stackDestroy(&contextStack);
-    contextStackMade = false;
-}
-
-// Opening a table: it joins the lookup chain, so its published members are
-// withdrawn while other uses exist; the tables it imports gain a use.
-static void pushContext(SymbolRecord *table, int32_t)
-{
-    compoundInit();
-    auto *frame = static_cast<ContextFrame *>(stackPushItem(&contextStack));
-    *frame = {table, symtab.currentList, symtab.currentHash, symtab.currentContext};
-    symtab.currentContext = table;
-    symtab.currentHash = &table->table.hash;
-    symtab.currentList = &table->table.members;
-    symtabChainAppend(&table->table.hash);
-    if (table->symClass == scStruct)
-        table->status |= ssOpenUdt;
-    NamespaceExtension *ext = symtabEnsureNsExt(table);
-    if (ext->useCount > 0)
-        symtabUnpublishImports(table);
-    ext->useCount++;
-    for (SymbolRecord *imp = ext->importsHead; imp; imp = imp->imp.nextImport)
-        if (imp->imp.imported)
-            symtabNamespaceAddUse(imp->imp.imported);
-}
-
-static void popContext(int32_t)
-{
-    auto *frame = static_cast<ContextFrame *>(stackTopItem(&contextStack));
-    if (!frame)
-        return;
-    SymbolRecord *table = frame->table;
-    symtab.currentContext = frame->savedContext;
-    symtab.currentHash = frame->savedHash;
-    symtab.currentList = frame->savedList;
-    stackPopItem(&contextStack);
-    symtabChainRemove(&table->table.hash);
-    if (table->symClass == scStruct)
-        table->status &= ~uint32_t(ssOpenUdt);
-    NamespaceExtension *ext = table->table.ext;
-    if (!ext)
-        return;
-    for (SymbolRecord *imp = ext->importsHead; imp; imp = imp->imp.nextImport)
-        if (imp->imp.imported)
-            symtabNamespaceDropUse(imp->imp.imported);
-    ext->useCount--;
-    if (ext->useCount > 0)
-        symtabPublishImports(table, table->table.members.head);
-}
 
 static void deleteStruct(SymbolRecord *udt)
 {
@@ -309,10 +239,10 @@ SymbolHooks symtabHooks = {
     .procTypeMatch = procTypeMatch,
     .procTypeText = procTypeText,
     .procHasFwdRef = noFwdRef,
-    .compoundInit = compoundInit,
-    .compoundEnd = compoundEnd,
-    .pushContext = pushContext,
-    .popContext = popContext,
+    .compoundInit = symtabCompoundInit,
+    .compoundEnd = symtabCompoundEnd,
+    .pushContext = symtabPushContext,
+    .popContext = symtabPopContext,
     .typeAliasesInit = noOp,
     .typeAliasesEnd = noOp,
     .createRttiAndObject = noOp,

@@ -10,6 +10,12 @@
 #include "hash.h"
 #include "list.h"
 #include "mempool.h"
+#include "symb-define.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-udt.h"
+#include "symb-var.h"
 
 SymbolTableState symtab;
 
@@ -210,10 +216,28 @@ void symtabCoreInit()
     diagSymbolHooks.keywordText = symtabKeywordText;
 }
 
+// The areas of the table (structures, variables, procedures, extensions and
+// contexts, mangling, defines) put their operations in place of the plain
+// defaults once, before the first module's table is started.
+static void installAreaHooks()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    symtabStructInstallHooks();
+    symtabVariablesInstallHooks();
+    symtabProcsInstallHooks();
+    symtabUdtInstallHooks();
+    symtabMangleInstallHooks();
+    symtabDefinesInstallHooks();
+    installed = true;
+}
+
 void symtabInit(zqbool isMainModule)
 {
     if (symtab.started)
         return;
+    installAreaHooks();
     symtabCoreInit();
     symtabHooks.compoundInit();
     symtabHooks.manglingInit();
