@@ -8,6 +8,7 @@
 
 #include "ast.h"
 #include "list.h"
+#include "symb-proc.h"
 #include "symb.h"
 
 // ---- calls ----
@@ -206,8 +207,8 @@ struct ModuleInitEntry {
 [[gnu::weak]] void astEmitStaticDtorProcs(SymbolRecord *) {}
 [[gnu::weak]] void astEmitGlobalCtorDtor() {}
 
-[[gnu::weak]] SymbolRecord *astProcResultVar(SymbolRecord *) {
-    return nullptr;
+[[gnu::weak]] SymbolRecord *astProcResultVar(SymbolRecord *proc) {
+    return symtabProcResultVar(proc);
 }
 
 // ---- initialisers, optimiser, vectoriser ----

@@ -5,39 +5,26 @@
 #include "ast-areas.h"
 #include "ast.h"
 #include "rtl.h"
+#include "symb-proc.h"
 #include "symb.h"
 #include "zq-module.h"
 
-// A generated procedure in the global namespace. Generated procedures are
-// never looked up by name: the id (when any) is not hashed, and the name in
-// the output is the alias.
-static SymbolRecord *createProc(const char *id, const char *alias, TypeWord type, uint32_t attrs,
-                                int32_t callConv) {
-    SymbolRecord *proc = symtabCreateSymbol(scoKeepCase | scoNoDupCheck, nullptr,
-                                            &symtab.globalNs.table.members,
-                                            &symtab.globalNs.table.hash, scProc, id, alias, type,
-                                            nullptr, attrs, 0);
-    proc->proc.params = {proc, nullptr, nullptr};
-    proc->proc.locals = {proc, nullptr, nullptr};
-    proc->proc.callConv = callConv;
-    proc->proc.realType = type;
-    proc->status |= ssDefined;
+// A generated procedure in the global namespace, made from a shell that
+// already holds its parameters. Generated procedures are never looked up by
+// name: the id (when any) cannot be written in a source, and the name in the
+// output is the alias.
+static SymbolRecord *createProc(SymbolRecord *shell, const char *id, const char *alias,
+                                TypeWord type, uint32_t attrs, int32_t callConv) {
+    SymbolRecord *global = &symtab.globalNs;
+    SymbolRecord *proc =
+        symtabCreateProc(shell, global, &global->table.members, &global->table.hash, id, alias,
+                         type, nullptr, attrs, 0, callConv, pcoKeepCase | pcoDefined);
+    if (proc == nullptr) symtabFreeProcShell(shell);
     return proc;
 }
 
-static SymbolRecord *addParam(SymbolRecord *proc, const char *name, TypeWord type) {
-    SymbolRecord *param =
-        symtabCreateSymbol(scoKeepCase | scoNoDupCheck, nullptr, &proc->proc.params, nullptr,
-                           scParam, name, nullptr, type, nullptr, 0, 0);
-    param->param.mode = pmByVal;
-    param->param.position = ++proc->proc.paramCount;
-    param->length = symtabTypeSize(type, nullptr);
-    return param;
-}
-
-// A module constructor runs before the program's entry procedure.
-static void registerModuleCtor(SymbolRecord *proc) {
-    proc->status |= ssModuleCtor | ssAccessed;
+static SymbolRecord *addParam(SymbolRecord *shell, const char *name, TypeWord type) {
+    return symtabAddParam(shell, name, type, nullptr, 0, pmByVal, 0);
 }
 
 static bool buildingDll() {
@@ -47,10 +34,14 @@ static bool buildingDll() {
 void mainProcBuildMain() {
     const char *name = coreEntryProcName();
     if (buildingDll() && coreOptionGet(optBackend) == beGcc) name = symtabHooks.newTempName();
-    SymbolRecord *proc = createProc(nullptr, name, btLong, buildingDll() ? saPrivate : saPublic,
-                                    ccCdecl);
-    addParam(proc, "__ZQ_ARGC__", btLong);
-    addParam(proc, "__ZQ_ARGV__", typeAddPtr(typeAddPtr(btZstring)));
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    addParam(shell, "__ZQ_ARGC__", btLong);
+    SymbolRecord *argv = addParam(shell, "__ZQ_ARGV__", typeAddPtr(typeAddPtr(btZstring)));
+    // Outside a dynamic library the C output declares the vector as char**.
+    if (argv != nullptr && !buildingDll()) argv->status |= ssMainArgv;
+    SymbolRecord *proc = createProc(shell, nullptr, name, btLong,
+                                    buildingDll() ? saPrivate : saPublic, ccCdecl);
+    if (proc == nullptr) return;
     core.mainProc = proc;
     proc->status |= ssMainProc;
     astOpenProcedure(proc, zqTrue);
@@ -58,9 +49,11 @@ void mainProcBuildMain() {
 
 void mainProcBuildModuleCtor() {
     std::string name = coreModuleCtorName();
-    SymbolRecord *proc = createProc("{modlevel}", name.c_str(), typeNone, saPrivate, ccCdecl);
+    SymbolRecord *proc = createProc(symtabNewProcShell(nullptr), "{modlevel}", name.c_str(),
+                                    btAny, saPrivate, ccCdecl);
+    if (proc == nullptr) return;
     core.mainProc = proc;
-    registerModuleCtor(proc);
+    symtabAddGlobalCtor(proc);
     proc->status |= ssAccessed | ssModuleProc;
     astOpenProcedure(proc, zqTrue);
 }
@@ -68,19 +61,21 @@ void mainProcBuildModuleCtor() {
 // The loader's entry returns 1 for every reason and runs the entry procedure
 // only for reason 1 (the library is being loaded).
 void mainProcBuildDllMain() {
-    SymbolRecord *proc = createProc(nullptr, "DllMain", btInteger, saPublic,
-                                    core.activeTarget.stdcallCallConv);
-    addParam(proc, "__ZQ_DLLINSTANCE__", typeAddPtr(btAny));
-    SymbolRecord *reason = addParam(proc, "__ZQ_DLLREASON__", btUinteger);
-    addParam(proc, "__ZQ_DLLRESERVED__", typeAddPtr(btAny));
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    addParam(shell, "__ZQ_DLLINSTANCE__", typeAddPtr(btAny));
+    SymbolRecord *reason = addParam(shell, "__ZQ_DLLREASON__", btUinteger);
+    addParam(shell, "__ZQ_DLLRESERVED__", typeAddPtr(btAny));
+    SymbolRecord *proc =
+        createProc(shell, nullptr, "DllMain", btInteger, saPublic, core.activeTarget.stdcallCallConv);
+    if (proc == nullptr) return;
     astOpenProcedure(proc, zqFalse);
 
-    SymbolRecord *result = astProcResultVar(proc);
+    SymbolRecord *result = symtabProcResultVar(proc);
     if (result != nullptr)
         astAddStatement(astMakeAssign(astMakeVar(result, 0, typeNone, nullptr),
-                                      astMakeIntConst(1, btInteger, nullptr), 0));
+                                      astMakeIntConst(1, proc->type, nullptr), 0));
     SymbolRecord *skip = symtabCreateLabel(nullptr, lcfDefine);
-    if (reason->param.var != nullptr)
+    if (reason != nullptr && reason->param.var != nullptr)
         astAddStatement(astMakeBinOp(opNe, astMakeVar(reason->param.var, 0, typeNone, nullptr),
                                      astMakeIntConst(1, btUinteger, nullptr), skip, 0));
     mainProcEmitMainCall();
@@ -89,14 +84,17 @@ void mainProcBuildDllMain() {
 }
 
 void mainProcBuildDllCtor() {
-    SymbolRecord *proc = createProc(nullptr, "__zq_DllMain_ctor", typeNone, saPrivate, ccCdecl);
-    registerModuleCtor(proc);
+    SymbolRecord *proc = createProc(symtabNewProcShell(nullptr), nullptr, "__zq_DllMain_ctor", btAny,
+                                    saPrivate, ccCdecl);
+    if (proc == nullptr) return;
+    symtabAddGlobalCtor(proc);
     astOpenProcedure(proc, zqFalse);
     mainProcEmitMainCall();
     astCloseProcedure(zqFalse);
 }
 
 void mainProcEmitMainCall() {
+    if (core.mainProc == nullptr) return;
     SyntaxNode *call = astMakeCall(core.mainProc, nullptr);
     astAddCallArg(call, astMakeIntConst(0, btInteger, nullptr), typeNone, -1);
     astAddCallArg(call, astMakeIntConst(0, typeAddPtr(btAny), nullptr), typeNone, -1);

@@ -10,6 +10,8 @@
 #include "ast.h"
 #include "diag.h"
 #include "rtl.h"
+#include "symb-proc.h"
+#include "symb-udt.h"
 #include "symb.h"
 
 // Closes in progress: generated procedures are opened and closed while
@@ -50,30 +52,16 @@ static void procListUnlink(SyntaxNode *node) {
 }
 
 // ---- the symbol-table context of a procedure body ----
-// While a body is open or emitted, symbols made without an explicit list
-// (labels, temporaries) go to the procedure's local list.
-
-struct ProcContextFrame {
-    SymbolList *savedList;
-    ProcContextFrame *outer;
-};
-
-static ProcContextFrame *procContextTop;
+// While a body is open or emitted, the procedure is the symbol table's
+// current context: symbols made without an explicit list (labels,
+// temporaries) go to its local list.
 
 static void pushProcContext(SymbolRecord *proc) {
-    auto *frame = static_cast<ProcContextFrame *>(malloc(sizeof(ProcContextFrame)));
-    frame->savedList = symtab.currentList;
-    frame->outer = procContextTop;
-    procContextTop = frame;
-    symtab.currentList = &proc->proc.locals;
+    symtabPushContext(proc, zqFalse);
 }
 
 static void popProcContext() {
-    ProcContextFrame *frame = procContextTop;
-    if (frame == nullptr) return;
-    symtab.currentList = frame->savedList;
-    procContextTop = frame->outer;
-    free(frame);
+    symtabPopContext(zqFalse);
 }
 
 // ---- small queries ----
@@ -223,6 +211,8 @@ void astOpenProcedure(SymbolRecord *proc, zqbool isMain) {
     procListAppend(node);
 
     proc->proc.locals = {proc, nullptr, nullptr};
+    symtabEnsureProcExt(proc);
+    proc->proc.ext->sourceFile = core.inputFile.includedItem;
     node->payload[pwIsMain] = isMain ? zqTrue : zqFalse;
     enterProcNode(node);
     pushProcContext(proc);
@@ -232,7 +222,13 @@ void astOpenProcedure(SymbolRecord *proc, zqbool isMain) {
     node->payload[pwStmtAtOpen] = parser.stmtCounter;
 
     irActiveTable.slotProcBeginLine(proc);
-    if (!isNaked(proc)) astDeclareParams(proc);
+    if (!isNaked(proc)) {
+        astDeclareParams(proc);
+        if (hasResult(proc)) symtabAddResultVar(proc);
+    }
+    ProcExtension *ext = proc->proc.ext;
+    ext->savedErrHandler = ext->savedErrModule = ext->savedErrFunction = nullptr;
+    ext->stmtAtStart = parser.stmtCounter;
 
     if ((proc->status & ssMainProc) != 0) {
         // The program start-up code, from the argument count and vector.

@@ -18,6 +18,7 @@
 #include "parser.h"
 #include "rtl.h"
 #include "stack.h"
+#include "symb-define.h"
 #include "symb.h"
 #include "zq-include.h"
 
@@ -183,17 +184,6 @@ void coreCompileSourceFile(const char *sourceName, const char *outputName, const
     if (coreKeepGoing()) symtabReportUndefinedLabels(symtab.globalNs.table.members.head);
 }
 
-// A text macro without parameters, as "-d" defines it.
-static void defineTextMacro(const std::string &name, const std::string &value) {
-    SymbolRecord *define = symtabCreateSymbol(scoHash, nullptr, &symtab.globalNs.table.members,
-                                              &symtab.globalNs.table.hash, scDefine, name.c_str(),
-                                              nullptr, btZstring, nullptr, 0, 0);
-    if (define == nullptr) return;
-    define->def.text = strdup(value.c_str());
-    define->length = int64_t(value.size());
-    define->status |= ssDefined;
-}
-
 void coreEmitCmdlineDefines() {
     for (auto *item = static_cast<char **>(poolListFirst(&core.cmdlineDefines)); item != nullptr;
          item = static_cast<char **>(poolListNext(item))) {
@@ -202,7 +192,8 @@ void coreEmitCmdlineDefines() {
         std::string name = eq == std::string::npos ? text : text.substr(0, eq);
         std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
         if (value.empty()) value = "1";
-        defineTextMacro(name, value);
+        symtabCreateTextDefine(name.c_str(), value.c_str(), int32_t(value.size()), nullptr,
+                               nullptr, 0);
     }
 }
 

@@ -661,6 +661,7 @@ enum SymbolStatus : uint32_t {
     ssModuleDtor = 0x20000,
     ssOpenUdt = 0x40000,
     ssNoSideEffects = 0x80000,
+    ssMainArgv = 0x80000,       // parameter: the entry procedure's argument vector (char**)
     ssRedefinable = 0x100000,
     ssAliasLength = 0x200000,   // type alias with explicit length
     ssHasVtable = 0x400000,
@@ -803,6 +804,11 @@ struct ProcExtension {
     SyntaxNode *baseCtorCall;
     intptr_t vtableSlot;      // 0 = not virtual
     SymbolRecord *overridden; // the base method this one overrides
+    const char *sourceFile;   // included-files key of the file the body was opened in
+    SymbolRecord *savedErrHandler;  // previous error handler, restored at the end
+    SymbolRecord *savedErrModule;   // previous error module name
+    SymbolRecord *savedErrFunction; // previous error function name
+    intptr_t resultMarks;     // 0x1 RETURN with a value, 0x2 result used by name
 };
 
 struct ParameterPart {

@@ -10,6 +10,27 @@ class ProcTest : public ModuleTest {};
 
 using Lines = std::vector<std::string>;
 
+// The calls with every generated label renamed L0, L1, ... in order of first
+// appearance, so a test does not depend on how many names the module start
+// already took.
+static Lines withLabelsInOrder(const Lines &calls) {
+    std::vector<std::string> seen;
+    Lines out;
+    for (std::string line : calls) {
+        for (size_t at = line.find(".L_"); at != std::string::npos; at = line.find(".L_", at)) {
+            size_t end = line.find(' ', at);
+            std::string name = line.substr(at, end == std::string::npos ? end : end - at);
+            auto it = std::find(seen.begin(), seen.end(), name);
+            if (it == seen.end()) it = seen.insert(seen.end(), name);
+            std::string renamed = "L" + std::to_string(it - seen.begin());
+            line.replace(at, name.size(), renamed);
+            at += renamed.size();
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
     startModule(true);
     mainProcOpen();
@@ -22,15 +43,22 @@ TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
     EXPECT_STREQ(main->proc.params.head->id, "__ZQ_ARGC__");
     EXPECT_STREQ(main->proc.params.tail->id, "__ZQ_ARGV__");
     EXPECT_EQ(main->proc.params.tail->type, typeAddPtr(typeAddPtr(btZstring)));
+    // The vector is the parameter the C output declares as char**.
+    EXPECT_NE(main->proc.params.tail->status & ssMainArgv, 0u);
+    EXPECT_EQ(main->proc.params.head->status & ssMainArgv, 0u);
+    // The body knows the file it was opened in and has its result variable.
+    ASSERT_NE(main->proc.ext, nullptr);
+    EXPECT_EQ(main->proc.ext->sourceFile, core.inputFile.includedItem);
+    ASSERT_NE(main->proc.ext->resultVar, nullptr);
+    EXPECT_STREQ(main->proc.ext->resultVar->id, "zq$result");
     EXPECT_EQ(parser.currentProc, main);
     EXPECT_EQ(parser.scopeLevel, 0);
     EXPECT_TRUE(mainProcClose());
-    EXPECT_EQ(trace_backend::calls,
-              (Lines{"slotProcBeginLine main", "slotProcEndLine main", "slotProcBegin main .L_0000",
+    EXPECT_EQ(withLabelsInOrder(trace_backend::calls),
+              (Lines{"slotProcBeginLine main", "slotProcEndLine main", "slotProcBegin main L0",
                      "slotAllocParam main __ZQ_ARGC__", "slotAllocParam main __ZQ_ARGV__",
-                     "slotLabelNow .L_0000", "slotLabelNow .L_0001",
-                     "slotProcEnd main .L_0000 .L_0001",
-                     "slotEmitProcStatics __ZQ_ARGC__"}));
+                     "slotAllocLocal main zq$result", "slotLabelNow L0", "slotLabelNow L1",
+                     "slotProcEnd main L0 L1", "slotEmitProcStatics __ZQ_ARGC__"}));
     EXPECT_EQ(astState.procHead, nullptr);
 }
 
@@ -165,6 +193,8 @@ TEST_F(ProcTest, DynamicLibraryOnWin32GetsDllMain) {
     mainProcOpen();
     SymbolRecord *main = core.mainProc;
     EXPECT_NE(main->attrs & saPrivate, 0u);
+    // Inside a dynamic library the vector is declared as it is typed.
+    EXPECT_EQ(main->proc.params.tail->status & ssMainArgv, 0u);
     // DllMain is public and goes out at its own close, calling the entry.
     EXPECT_EQ(emittedProcs(), Lines{"DllMain"});
     Lines calls = trace_backend::calls;
@@ -172,6 +202,9 @@ TEST_F(ProcTest, DynamicLibraryOnWin32GetsDllMain) {
     // Reason 1 runs the entry; every reason returns.
     Lines compares = trace_backend::callsStartingWith("slotBinaryOp 48 var:__ZQ_DLLREASON__ imm:1 - .L_");
     EXPECT_EQ(compares.size(), 1u);
+    // The result is 1 before the reason is looked at.
+    auto store = std::find(calls.begin(), calls.end(), "slotStore var:zq$result imm:1");
+    EXPECT_LT(store, std::find(calls.begin(), calls.end(), compares.front()));
     EXPECT_EQ(parser.currentProc, main);
     EXPECT_TRUE(mainProcClose());
     EXPECT_EQ(emittedProcs(), (Lines{"DllMain", "main"}));
