@@ -136,13 +136,23 @@ TEST_F(NodeTest, Addressability) {
 
 TEST_F(NodeTest, CopyIsDeepAndOwnsItsParts) {
     startModule();
-    SyntaxNode *tree = astMakeLink(astMakeComment("note"), astMakeBinOp(opAdd, intConst(1),
-                                                                         intConst(2), nullptr, 0),
-                                   2);
+    // A variable keeps the sum from folding, so the copy has a whole BOP to copy.
+    SymbolRecord *var = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr, scVariable,
+                                           "A", nullptr, btInteger, nullptr, 0, 0);
+    SyntaxNode *sum = astMakeBinOp(opAdd, astMakeVar(var, 0, typeNone, nullptr), intConst(2),
+                                   nullptr, 0);
+    SyntaxNode *tree = astMakeLink(astMakeComment("note"), sum, 2);
     SyntaxNode *copy = astCopyTree(tree);
     ASSERT_NE(copy, tree);
+    ASSERT_EQ(copy->kind, nkLink);
     ASSERT_NE(copy->l, tree->l);
+    ASSERT_EQ(copy->r->kind, nkBop);
+    ASSERT_NE(copy->r, tree->r);
+    ASSERT_EQ(copy->r->l->kind, nkVar);
     EXPECT_NE(copy->r->l, tree->r->l);
+    EXPECT_EQ(copy->r->l->sym, var);
+    ASSERT_EQ(copy->r->r->kind, nkConst);
+    EXPECT_NE(copy->r->r, tree->r->r);
     EXPECT_EQ(copy->r->r->payload[0], 2);
     // The comment text is the copy's own.
     EXPECT_NE(astPayloadPtr<char>(copy->l, 0), astPayloadPtr<char>(tree->l, 0));
