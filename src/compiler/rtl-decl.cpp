@@ -36,12 +36,6 @@ static RtlDeclState rtlDecl;
 // The dialect feature bit that admits the rows marked DeclFeatureBit0.
 constexpr uint32_t featDeclRows = 0x1;
 
-// The overload resolver may be linked in later than this file; without it
-// no overloaded runtime call is built.
-#pragma weak symtabArgListAppend
-#pragma weak symtabArgListFree
-#pragma weak symtabFindClosestOverload
-
 // ---- loading ---------------------------------------------------------------
 
 zqbool rtlRowIsActive(const DeclTableRow *row)
@@ -253,8 +247,6 @@ SymbolRecord *rtlFindProc(const char *name, int32_t index)
 
 SyntaxNode *rtlBuildOverloadedCall(SymbolRecord *set, SyntaxNode *a, SyntaxNode *b)
 {
-    if (!symtabFindClosestOverload)
-        return nullptr;
     ArgList args = {0, nullptr, nullptr};
     ArgNode *node = symtabArgListAppend(&rtlDecl.argPool, &args, zqFalse);
     node->expr = a;

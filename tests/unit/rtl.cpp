@@ -17,9 +17,6 @@
 #include "symb-overload.h"
 #include "symb-type.h"
 
-// The overload resolver may be linked in later than these tests.
-#pragma weak symtabFindClosestOverload
-
 namespace {
 
 struct TargetCase {
@@ -506,8 +503,6 @@ TEST_F(RtlModule, DuplicateRowReportsAndLoadingGoesOn)
 // Overloaded runtime calls pick the closest member for one or two operands.
 TEST_F(RtlModule, OverloadedCallPicksTheClosestMember)
 {
-    if (!symtabFindClosestOverload)
-        GTEST_SKIP() << "no overload resolver linked in";
     startFor(dlZq, dosX86);
     SymbolRecord *abs = rtlFindProc("{abs}", rpiAbs);
     ASSERT_NE(abs, nullptr);
