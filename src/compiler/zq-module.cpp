@@ -187,13 +187,11 @@ void coreCompileSourceFile(const char *sourceName, const char *outputName, const
 void coreEmitCmdlineDefines() {
     for (auto *item = static_cast<char **>(poolListFirst(&core.cmdlineDefines)); item != nullptr;
          item = static_cast<char **>(poolListNext(item))) {
-        std::string text = *item;
-        size_t eq = text.find('=');
-        std::string name = eq == std::string::npos ? text : text.substr(0, eq);
-        std::string value = eq == std::string::npos ? std::string() : text.substr(eq + 1);
-        if (value.empty()) value = "1";
-        symtabCreateTextDefine(name.c_str(), value.c_str(), int32_t(value.size()), nullptr,
-                               nullptr, 0);
+        const char *text = *item;
+        const char *eq = strchr(text, '=');
+        std::string name = eq != nullptr ? std::string(text, eq) : std::string(text);
+        const char *value = eq != nullptr && eq[1] != '\0' ? eq + 1 : "1";
+        symtabCreateTextDefine(name.c_str(), value, int32_t(strlen(value)), nullptr, nullptr, 0);
     }
 }
 
