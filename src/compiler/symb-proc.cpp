@@ -744,8 +744,10 @@ SymbolRecord *symtabAddHiddenResultVar(SymbolRecord *proc)
 
 SymbolRecord *symtabAddResultVar(SymbolRecord *proc)
 {
-    if (symtabProcHasHiddenResult(proc))
-        return proc->proc.ext ? proc->proc.ext->resultVar : symtabAddHiddenResultVar(proc);
+    if (symtabProcHasHiddenResult(proc)) {
+        SymbolRecord *hidden = symtabProcResultVar(proc);
+        return hidden ? hidden : symtabAddHiddenResultVar(proc);
+    }
     TypeWord type = proc->type;
     if (proc->procFlags & pfResultByRef)
         type = typeAddPtr(type);

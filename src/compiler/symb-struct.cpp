@@ -336,10 +336,12 @@ SymbolRecord *symtabAddField(SymbolRecord *udt, const char *id, int32_t dimCount
         field->status |= ssEmitted; // union member
         if (plan.occupies && plan.placed && size > udt->length)
             udt->length = size;
-    } else if (plan.occupies && plan.placed) {
-        udt->offset = udt->length = field->offset + size;
+    } else {
+        if (plan.occupies && plan.placed)
+            udt->offset = udt->length = field->offset + size;
+        // Bitfields of a union each start a unit of their own at bit 0.
+        u.bitPos = uint8_t(u.bitPos + bits);
     }
-    u.bitPos = uint8_t(u.bitPos + bits);
     field->parentUdt = udt;
     return field;
 }

@@ -427,6 +427,8 @@ TEST_F(ProcTest, HiddenResults)
         EXPECT_EQ(symtabProcHasHiddenResult(p) != 0, c.hidden);
         EXPECT_EQ(symtabProcPopBytes(p), c.popBytes);
         if (c.hidden) {
+            // An extension made for other reasons holds no result variable yet.
+            symtabEnsureProcExt(p);
             SymbolRecord *res = symtabAddResultVar(p);
             ASSERT_NE(res, nullptr);
             EXPECT_EQ(symtabProcResultVar(p), res);

@@ -106,6 +106,27 @@ const LayoutCase layoutCases[] = {
      {{"A", btByte, 0, 0, 1, btByte}, {"D", btUinteger, 20, 4, 4, btUinteger}}, 8, 4},
     {"four bytes of padding before a longint", linux64, 0, false, false,
      {{"A", btLong, 0, 0, 4, btLong}, {"D", btLongint, 20, 4, 4, btLong}}, 8, 8},
+    {"FIELD above the natural alignment does not raise it", linux32, 8, false, false,
+     {{"A", btByte, 0, 0, 1, btByte}, {"B", btInteger, 0, 4, 4, btInteger}}, 8, 4},
+    {"FIELD = 2 pads the end to two", linux32, 2, false, false,
+     {{"A", btInteger, 0, 0, 4, btInteger}, {"B", btByte, 0, 4, 1, btByte}}, 6, 4},
+    {"FIELD = 4 on x86-64", linux64, 4, false, false,
+     {{"A", btByte, 0, 0, 1, btByte}, {"B", btDouble, 0, 4, 8, btDouble}}, 12, 8},
+    {"FIELD = 4 before a longint on win32", win32, 4, false, false,
+     {{"A", btByte, 0, 0, 1, btByte}, {"B", btLongint, 0, 4, 8, btLongint}}, 12, 8},
+    {"double aligns to 8 on win32", win32, 0, false, false,
+     {{"A", btShort, 0, 0, 2, btShort}, {"B", btDouble, 0, 8, 8, btDouble}}, 16, 8},
+    {"integer bitfields share an eight-byte unit on x86-64", linux64, 0, false, false,
+     {{"A", btInteger, 3, 0, 8, btInteger},
+      {"B", btInteger, 61, 0, 8, btInteger},
+      {"C", btInteger, 1, 8, 8, btInteger}},
+     16, 8},
+    {"a narrower bitfield joins the open unit with its type", linux32, 0, false, false,
+     {{"A", btInteger, 3, 0, 4, btInteger}, {"B", btByte, 2, 0, 4, btInteger}}, 4, 4},
+    {"bitfields of a union share no unit", linux32, 0, true, false,
+     {{"A", btInteger, 3, 0, 4, btInteger}, {"B", btInteger, 5, 0, 4, btInteger},
+      {"C", btByte, 2, 0, 1, btByte}},
+     4, 4},
     {"union", linux32, 0, true, false,
      {{"I", btInteger, 0, 0, 4, btInteger}, {"D", btDouble, 0, 0, 8, btDouble}}, 8, 4},
     {"union on x86-64", linux64, 0, true, false,
@@ -160,6 +181,15 @@ TEST_F(StructTest, BitPositionsWithinUnits)
     EXPECT_EQ(b->var.bitPos, 3);
     EXPECT_EQ(c->var.bitPos, 0);
     EXPECT_EQ(b->var.bitWidth, 5);
+
+    // In a union every bitfield starts at bit 0 of its own unit.
+    SymbolRecord *u = beginType("U", 0, true);
+    SymbolRecord *ua = field(u, "A", btInteger, 3);
+    SymbolRecord *ub = field(u, "B", btInteger, 5);
+    symtabEndStruct(u, zqFalse);
+    EXPECT_EQ(ua->var.bitPos, 0);
+    EXPECT_EQ(ub->var.bitPos, 0);
+    EXPECT_EQ(ub->offset, 0);
 }
 
 TEST_F(StructTest, BitfieldTypesAllowed)
