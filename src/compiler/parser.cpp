@@ -19,6 +19,8 @@
         lexerAdvance(lfNone);
     }
     if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
+    // Leaving the end of file writes what the -pp echo still holds of the last line.
+    if (lexerTokenId(lfNone) == tkEof) lexerAdvance(lfNone);
 }
 
 [[gnu::weak]] void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {

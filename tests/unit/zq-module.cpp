@@ -84,6 +84,17 @@ TEST_F(ModuleCompile, PreprocessOnlyOpensThePpFile) {
     EXPECT_TRUE(fs::exists("p.pp.bas"));
 }
 
+TEST_F(ModuleCompile, PreprocessOnlyWritesALastLineWithoutLineEnd) {
+    write("q.bas", "print 1\nprint 2");
+    core.optionValues.preprocessOnly = zqTrue;
+    coreModuleBegin(zqTrue, "", 1);
+    coreCompileSourceFile("q.bas", "q.asm", "q.pp.bas", zqTrue);
+    coreModuleFinish();
+    std::ifstream pp("q.pp.bas", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(pp)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("print 2"), std::string::npos) << text;
+}
+
 TEST_F(ModuleCompile, CommandLineDefines) {
     write("d.bas", "");
     for (const char *text : {"FOO", "BAR=", "A=B=C", "V=7"}) coreAddCmdlineDefine(text);
