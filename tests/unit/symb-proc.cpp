@@ -145,6 +145,16 @@ TEST_F(ProcTest, OverloadSets)
     // byref const is a different parameter
     EXPECT_NE(declare("FOO", {{btLong | (1u << typeConstShift), pmByRef}}, pfOverloaded), nullptr);
     EXPECT_NE(declare("FOO", {{btLong, pmByRef}}, pfOverloaded), nullptr);
+    // a byval copy ignores only its own const, not its pointee's
+    const TypeWord constShort = btShort | (1u << typeConstShift);
+    EXPECT_NE(declare("FOO", {{typeAddPtr(constShort), pmByVal}}, pfOverloaded), nullptr);
+    EXPECT_NE(declare("FOO", {{typeAddPtr(btShort), pmByVal}}, pfOverloaded), nullptr);
+    EXPECT_EQ(declare("FOO", {{typeAddPtr(btShort) | (1u << typeConstShift), pmByVal}},
+                      pfOverloaded),
+              nullptr);
+    // parameters are compared from the last one: a difference in the first counts
+    EXPECT_NE(declare("FOO", {{btSingle, pmByVal}, {btInteger, pmByVal}}, pfOverloaded), nullptr);
+    EXPECT_EQ(declare("FOO", {{btSingle, pmByVal}, {btInteger, pmByVal}}, pfOverloaded), nullptr);
     // variadic and "as any" members cannot join
     EXPECT_EQ(declare("FOO", {{btShort, pmByVal}, {btInteger, pmVarArg}}, pfOverloaded), nullptr);
     EXPECT_EQ(declare("FOO", {{btAny, pmByRef}}, pfOverloaded), nullptr);

@@ -4,6 +4,7 @@
 #include "symb-fixture.h"
 
 #include <cstring>
+#include <string>
 
 #include "symb-array.h"
 #include "symb-proc.h"
@@ -140,6 +141,25 @@ TEST_F(VarTest, DescriptorVariables)
     EXPECT_EQ(dyn->var.descriptor->attrs & (saShared | saPublic), saShared | saPublic);
     EXPECT_STREQ(dyn->var.descType->alias, "ZQARRAY");
     EXPECT_EQ(dyn->var.dims, nullptr);
+
+    // The descriptor of a suffixed dynamic or COMMON array carries the type
+    // code, and "$" as well with the C backend; an auxiliary descriptor
+    // never takes extern or public.
+    SymbolRecord *suffixed = array("S", 1, nullptr, btInteger, saDynamic | saSuffixed);
+    ASSERT_NE(suffixed->var.descriptor, nullptr);
+    EXPECT_EQ(std::string(suffixed->var.descriptor->id), "S" + std::to_string(btInteger));
+    SymbolRecord *aux = array("X", 2, d, btInteger, saShared | saPublic);
+    ASSERT_NE(aux->var.descriptor, nullptr);
+    EXPECT_EQ(aux->var.descriptor->attrs & (saShared | saPublic | saExtern), saShared);
+    startModule(dlZq, {osLinux, cpu686, beGcc});
+    SymbolRecord *common = array("S", 1, d, btInteger, saCommon | saSuffixed);
+    ASSERT_NE(common->var.descriptor, nullptr);
+    EXPECT_EQ(std::string(common->var.descriptor->id), "S" + std::to_string(btInteger) + "$");
+    EXPECT_NE(common->var.descriptor->attrs & saCommon, 0u);
+    startModule(dlZq, linux32);
+    fixed = array("A", 2, d, btInteger);
+    desc = fixed->var.descriptor;
+    dyn = array("B", -1, nullptr, btInteger, saDynamic | saShared | saPublic);
 
     // Same element type and count: one descriptor type.
     SymbolRecord *other = array("C", 2, d, btInteger);
