@@ -121,6 +121,9 @@ void coreModuleFinish() {
     coreIncludeStackFree();
     strSetDestroy(&core.libSet);
     strSetDestroy(&core.libPathSet);
+    // No source file is open any more: what is reported later (assembling,
+    // linking) names no file.
+    core.inputFile.name[0] = '\0';
 }
 
 void coreCompileSourceFile(const char *sourceName, const char *outputName, const char *ppName,
