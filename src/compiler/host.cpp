@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -70,6 +71,13 @@ int32_t hostFileOpen(const char *name, int32_t mode) {
     }
     if (f == nullptr)
         return 0;
+    // A directory opens for reading here but never on the DOS host: refused.
+    struct stat info;
+    if (mode != hfmOutput && mode != hfmAppend &&
+        (fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+        std::fclose(f);
+        return 0;
+    }
     for (size_t i = 0; i < hostFiles.files.size(); i++) {
         if (hostFiles.files[i] == nullptr) {
             hostFiles.files[i] = f;
