@@ -299,13 +299,13 @@ static HashChainItem *uniqueItem(const char *name, uint32_t hash)
 
 static const char *symtabMacroUniqueIdPush(const MacroArgList *args, int32_t *errorId)
 {
+    if (ppSkipping)
+        return give(""); // a skipped branch: nothing happens, not even an error
     const char *id = argAt(args, 0);
     if (!id) {
         *errorId = 1;
         return give("");
     }
-    if (ppSkipping)
-        return give("");
     auto *entry = static_cast<UniqueIdEntry *>(checkedMalloc(sizeof(UniqueIdEntry)));
     entry->name = copyText(symtabNewTempName(1));
     uint32_t hash = htabStringHash(id);
@@ -321,26 +321,26 @@ static const char *symtabMacroUniqueIdPush(const MacroArgList *args, int32_t *er
 
 static const char *symtabMacroUniqueId(const MacroArgList *args, int32_t *errorId)
 {
+    if (ppSkipping)
+        return give(""); // a skipped branch: nothing happens, not even an error
     const char *id = argAt(args, 0);
     if (!id) {
         *errorId = 1;
         return give("");
     }
-    if (ppSkipping)
-        return give("");
     UniqueIdEntry *top = uniqueTop(id);
     return give(top ? top->name : "");
 }
 
 static const char *symtabMacroUniqueIdPop(const MacroArgList *args, int32_t *errorId)
 {
+    if (ppSkipping)
+        return give(""); // a skipped branch: nothing happens, not even an error
     const char *id = argAt(args, 0);
     if (!id) {
         *errorId = 1;
         return give("");
     }
-    if (ppSkipping)
-        return give("");
     HashChainItem *item = uniqueItem(id, htabStringHash(id));
     auto *top = item ? static_cast<UniqueIdEntry *>(item->data) : nullptr;
     if (!top) {

@@ -405,17 +405,23 @@ void symtabMangleType(DynStr *text, TypeWord t, const SymbolRecord *subtype, int
 
 zqbool symtabNeedsMangling(const SymbolRecord *sym)
 {
+    // Locals are never mangled, not even in an EXTERN "c++" block.
+    if (sym->symClass == scVariable && sym->scopeLevel != 0)
+        return zqFalse;
     if (sym->mangleMode == mmCpp)
         return zqTrue;
     if (sym->status & ssRtlProc)
         return zqFalse;
     // On procedures 0x800 marks a C-style EXTERN; on variables it means "no
-    // implicit initialisation", so there the EXTERN "C" block itself counts.
-    if (sym->symClass == scVariable ? sym->mangleMode == mmC : (sym->status & ssCExtern))
+    // implicit initialisation", so there the block's mode itself counts: the
+    // modes that mark a procedure C-style ("c", "windows", "windows-ms").
+    bool cStyle = sym->symClass == scVariable
+                      ? sym->mangleMode == mmC || sym->mangleMode == mmWindows ||
+                            sym->mangleMode == mmWindowsMs
+                      : (sym->status & ssCExtern) != 0;
+    if (cStyle)
         return zqFalse;
     if (sym->mangleMode == mmRtlib && !(sym->attrs & saCompilerMade))
-        return zqFalse;
-    if (sym->symClass == scVariable && sym->scopeLevel != 0)
         return zqFalse;
     if (!isGlobalOwner(ownerOf(sym)))
         return zqTrue;
@@ -481,15 +487,11 @@ const char *symtabMangleVarName(SymbolRecord *var)
     } else if (backend == beLlvm) {
         dynZstrAppend(&text, "%");
     }
+    // RTTI and virtual-table variables live in their structure's table: "TS"
+    // or "TV" is followed by the structure's nested name, "N1TE". They are
+    // private to the module, so no other object file refers to them.
     const SymbolRecord *owner = ownerOf(var);
     bool nested = mangled && !isGlobalOwner(owner);
-    if (mangled && (var->status & (ssRttiVar | ssVtableVar)) && nested) {
-        // "TS" / "TV" are followed by the structure's own name: "1T", or
-        // "N2NS1TE" inside a namespace, as C++ names them.
-        symtabMangleType(&text, tableTypeOf(owner), owner, 0);
-        var->mangled = heapCopy(takeText(&text));
-        return var->mangled ? var->mangled : "";
-    }
     if (mangled)
         appendNestedPrefix(&text, owner, false, false);
 

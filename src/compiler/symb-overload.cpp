@@ -104,8 +104,10 @@ static int32_t castScore(TypeWord paramType, SymbolRecord *paramSubtype, SyntaxN
     if (!cast)
         return osNoMatch;
     // A cast to exactly the parameter's type is an exact match of its result;
-    // the scalar rules would rate a same-type pair as a plain conversion.
-    int32_t s = cast->type == paramType && cast->subtype == paramSubtype
+    // the scalar rules would rate a same-type pair as a plain conversion (780,
+    // which the mapping below turns into 0, no match). The const bits of a
+    // value do not count, as the scalar rules ignore them too.
+    int32_t s = noConst(cast->type) == noConst(paramType) && cast->subtype == paramSubtype
                     ? int32_t(osExact)
                     : symtabScalarArgScore(paramType, paramSubtype, typePtrDepth(paramType),
                                            cast->type, cast->subtype, nullptr, paramMode);
@@ -464,7 +466,8 @@ SymbolRecord *symtabFindCastOverload(TypeWord targetType, SymbolRecord *targetSu
         }
     }
     if (ties >= 2) {
-        diagError(98, false, nullptr);
+        // Reported against the cast operators, named in the message.
+        diagErrorInParam(head, 0, nullptr, 98);
         *errorId = 98;
         return nullptr;
     }

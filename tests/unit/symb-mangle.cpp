@@ -107,6 +107,23 @@ const ProcCase procCases[] = {
      {{btInteger, pmByVal}, {btInteger, pmByVal}}, "_Z3FOOu7INTEGERS_"},
     {"variadic", linux32, "NS", false, ccCdecl, {{btLong, pmByVal}, {0, pmVarArg}},
      "_ZN2NS3FOOEiz"},
+    {"stdcall on dos", dos32, "NS", true, ccStdcall, {{btInteger, pmByVal}},
+     "__ZN2NS3FOOEl@4"},
+    {"plain stdcall on dos", dos32, nullptr, false, ccStdcall, {{btDouble, pmByVal}},
+     "_FOO@8"},
+    {"plain stdcall on linux: no underscore", linux32, nullptr, false, ccStdcall,
+     {{btInteger, pmByVal}}, "FOO@4"},
+    {"plain cdecl on dos", dos32, nullptr, false, ccCdecl, {{btInteger, pmByVal}}, "_FOO"},
+    {"stdcall, LLVM on win32: quoted, 0x01, then the name", {osWin32, cpu686, beLlvm}, nullptr,
+     false, ccStdcall, {{btInteger, pmByVal}}, "@\"\x01_FOO@4\""},
+    {"cdecl, LLVM on win32: still quoted", {osWin32, cpu686, beLlvm}, nullptr, false, ccCdecl,
+     {{btInteger, pmByVal}}, "@\"\x01_FOO\""},
+    {"stdcall, LLVM on linux", linuxLlvm, nullptr, false, ccStdcall, {{btInteger, pmByVal}},
+     "@\"FOO@4\""},
+    {"stdcall on 64-bit windows: no decoration", win64, nullptr, false, ccStdcall,
+     {{btInteger, pmByVal}}, "FOO"},
+    {"byref integer and byval double", linux32, "NS", true, ccCdecl,
+     {{btInteger, pmByRef}, {btDouble, pmByVal}}, "_ZN2NS3FOOERld"},
 };
 
 TEST_F(MangleTest, ProcedureNames)
@@ -234,6 +251,80 @@ TEST_F(MangleTest, GlobalOperatorsCarryTheirParameters)
     EXPECT_STREQ(symtabMangledName(addT), "_ZplR1TS0_");
     EXPECT_STREQ(symtabMangledName(addU), "_ZplR1US0_");
     EXPECT_STREQ(symtabMangledName(eqT), "_ZeqR1TR1U");
+}
+
+TEST_F(MangleTest, CastOperatorsAndProperties)
+{
+    start(linux32);
+    SymbolRecord *t = symtabBeginStruct(nullptr, nullptr, nullptr, "T", nullptr, zqFalse, 0,
+                                        zqFalse, 0, 0);
+    symtabAddField(t, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    t->status |= ssOpenUdt;
+    symtabPushContext(t, zqFalse);
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(t, shell);
+    SymbolRecord *toDouble = symtabCreateOperatorProc(shell, opCast, nullptr, btDouble, nullptr,
+                                                      0, pfMethod | pfOperator, ccCdecl,
+                                                      pcoDefined);
+    shell = symtabNewProcShell("P");
+    symtabAddThisParam(t, shell);
+    SymbolRecord *getter = symtabCreateProcHere(shell, "P", nullptr, btInteger, nullptr, 0,
+                                                pfMethod | pfProperty, ccCdecl, pcoDefined);
+    shell = symtabNewProcShell("Q");
+    symtabAddThisParam(t, shell);
+    symtabAddParam(shell, "V", btShort, nullptr, 0, pmByVal, 0);
+    SymbolRecord *setter = symtabCreateProcHere(shell, "Q", nullptr, 0, nullptr, 0,
+                                                pfMethod | pfProperty, ccCdecl, pcoDefined);
+    symtabPopContext(zqFalse);
+    t->status &= ~uint32_t(ssOpenUdt);
+    symtabEndStruct(t, zqFalse);
+    ASSERT_TRUE(toDouble && getter && setter);
+    EXPECT_STREQ(symtabMangledName(toDouble), "_ZN1TcvdEv");
+    EXPECT_STREQ(symtabMangledName(getter), "_ZN1T8P__get__Ev"); // length counts the 7
+    EXPECT_STREQ(symtabMangledName(setter), "_ZN1T8Q__set__Es");
+}
+
+TEST_F(MangleTest, ExternBlocksAndLocals)
+{
+    // A local of a procedure in an EXTERN "c++" block keeps its plain name.
+    start(linuxC);
+    parser.mangleMode = mmCpp;
+    parser.scopeLevel = 1;
+    SymbolRecord *local = symtabCreateVariable("A", nullptr, btInteger, nullptr, 0, 0, nullptr,
+                                               0, 0);
+    parser.scopeLevel = 0;
+    ASSERT_NE(local, nullptr);
+    local->scopeLevel = 1;
+    EXPECT_FALSE(symtabNeedsMangling(local));
+    EXPECT_STREQ(symtabMangledName(local), "A"); // the alias inside an EXTERN block
+
+    // A shared variable in a namespace: mangled in a "c++" block, not in a
+    // "windows" one; nor is a variable with no implicit initialisation.
+    struct Case {
+        const char *what;
+        int32_t mode;
+        uint32_t status;
+        zqbool mangled;
+    };
+    const Case cases[] = {
+        {"c++ block", mmCpp, 0, zqTrue},
+        {"c block", mmC, 0, zqFalse},
+        {"windows block", mmWindows, 0, zqFalse},
+        {"no block, no implicit initialisation", mmNone, ssCExtern, zqTrue},
+    };
+    for (const Case &c : cases) {
+        start(linux32);
+        SymbolRecord *ns = symtabCreateNamespace("NS", nullptr);
+        symtabPushContext(ns, zqFalse);
+        parser.mangleMode = c.mode;
+        SymbolRecord *v = symtabCreateVariable("V", nullptr, btInteger, nullptr, 0, 0, nullptr,
+                                               saShared, 0);
+        parser.mangleMode = mmNone;
+        symtabPopContext(zqFalse);
+        ASSERT_NE(v, nullptr) << c.what;
+        v->status |= c.status;
+        EXPECT_EQ(symtabNeedsMangling(v), c.mangled) << c.what;
+    }
 }
 
 TEST_F(MangleTest, SubstitutionReferences)

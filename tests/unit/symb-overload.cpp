@@ -295,6 +295,42 @@ TEST_F(OverloadTest, CastOperators)
     // A structure passed for a numeric parameter goes through its cast.
     SymbolRecord *f = overloadOf("F", {{btInteger, nullptr, pmByVal, false}});
     EXPECT_EQ(symtabArgScore(f, f->proc.params.head, value(btStruct, t), amAsWritten), 1300 - 520);
+    // The const of a value parameter does not make the cast a mere conversion.
+    SymbolRecord *g = overloadOf("G", {{btInteger | (1u << typeConstShift), nullptr, pmByVal,
+                                        false}});
+    EXPECT_EQ(symtabArgScore(g, g->proc.params.head, value(btStruct, t), amAsWritten), 1300 - 520);
+    // A cast that still needs a conversion scores the floor.
+    SymbolRecord *h = overloadOf("H", {{btShort, nullptr, pmByVal, false}});
+    EXPECT_EQ(symtabArgScore(h, h->proc.params.head, value(btStruct, t), amAsWritten), 60);
+}
+
+TEST_F(OverloadTest, TiedCastOperatorsAreReported)
+{
+    // Two results that fit the target equally well: a tie, reported as 98.
+    // A string target: a cast to string is exact (1300), and so is a cast to a
+    // fixed-length string by the string-to-string rule.
+    const TypeWord target = btString, first = btString, second = btFixString;
+    SymbolRecord *t = typeNamed("T");
+    t->status |= ssOpenUdt;
+    symtabPushContext(t, zqFalse);
+    for (TypeWord result : {first, second}) {
+        SymbolRecord *shell = symtabNewProcShell(nullptr);
+        symtabAddThisParam(t, shell);
+        ASSERT_NE(symtabCreateOperatorProc(shell, opCast, nullptr, result, nullptr, 0,
+                                           pfMethod | pfOperator, ccCdecl, pcoDefined),
+                  nullptr);
+    }
+    symtabPopContext(zqFalse);
+    t->status &= ~uint32_t(ssOpenUdt);
+    ErrorId err = 0;
+    int32_t before = diagErrorCount();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(symtabFindCastOverload(target, nullptr, value(btStruct, t), &err, zqFalse), nullptr);
+    std::string shown = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(err, 98);
+    EXPECT_EQ(diagErrorCount(), before + 1);
+    EXPECT_NE(shown.find("Ambiguous call to overloaded function, "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("T.operator.cast()"), std::string::npos) << shown; // the operator is named
 }
 
 TEST_F(OverloadTest, ArgumentListNodes)

@@ -144,12 +144,29 @@ TEST_F(UdtTest, ClassWithVirtualTableGetsRttiAndTable)
     ASSERT_NE(ext, nullptr);
     ASSERT_NE(ext->rttiVar, nullptr);
     ASSERT_NE(ext->vtableVar, nullptr);
-    EXPECT_STREQ(symtabMangledName(ext->rttiVar), "_ZTS1C");
-    EXPECT_STREQ(symtabMangledName(ext->vtableVar), "_ZTV1C");
+    // "TS" / "TV" and the nested name of the structure that holds them.
+    EXPECT_STREQ(symtabMangledName(ext->rttiVar), "_ZTSN1CE");
+    EXPECT_STREQ(symtabMangledName(ext->vtableVar), "_ZTVN1CE");
     std::vector<SymbolRecord *> elements(8);
     EXPECT_EQ(symtabUdtVtableElements(c, elements.data(), 8), 2);
     EXPECT_EQ(elements[0], nullptr);
     EXPECT_EQ(elements[1], ext->rttiVar);
+}
+
+TEST_F(UdtTest, RttiAndVirtualTableNamesInsideANamespace)
+{
+    SymbolRecord *ns = symtabCreateNamespace("NS", nullptr);
+    ASSERT_NE(ns, nullptr);
+    symtabPushContext(ns, zqFalse);
+    SymbolRecord *d = beginType("D", symtabUdt.objectClass);
+    d->status |= ssHasVtable;
+    symtabAddField(d, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    symtabEndStruct(d, zqTrue);
+    symtabPopContext(zqFalse);
+    ASSERT_TRUE(d->udt.ext && d->udt.ext->rttiVar && d->udt.ext->vtableVar);
+    EXPECT_STREQ(symtabMangledName(d->udt.ext->rttiVar), "_ZTSN2NS1DE");
+    EXPECT_STREQ(symtabMangledName(d->udt.ext->vtableVar), "_ZTVN2NS1DE");
+    EXPECT_TRUE(d->udt.ext->rttiVar->attrs & saStatic); // private to the module
 }
 
 TEST_F(UdtTest, ContextStackWithEnclosingNamespaces)
