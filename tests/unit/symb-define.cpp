@@ -167,6 +167,61 @@ TEST_F(DefineTest, ValueMacros)
     ASSERT_EQ(time.size(), 8u);
     EXPECT_EQ(time[2], ':');
     EXPECT_EQ(time[5], ':');
+
+    // The other settings of the same options.
+    core.optionValues.fpu = 0;
+    core.optionValues.fpMode = 1;
+    core.optionValues.outputKind = 3;
+    core.optionValues.asmSyntax = 1;
+    core.optionValues.guiSubsystem = 1;
+    core.optionValues.multithreaded = 1;
+    core.optionValues.backend = beGcc;
+    core.publicProcs = zqFalse;
+    core.defaultParamMode = pmByVal;
+    const Case others[] = {
+        {"__ZQ_FPU__", "x87"},           {"__ZQ_FPMODE__", "fast"},
+        {"__ZQ_OUT_OBJ__", "-1"},        {"__ZQ_OUT_LIB__", "0"},
+        {"__ZQ_OUT_DLL__", "0"},         {"__ZQ_ASM__", "att"},
+        {"__ZQ_GUI__", "-1"},            {"__ZQ_MT__", "1"},
+        {"__ZQ_GCC__", "-1"},            {"__ZQ_BACKEND__", "gcc"},
+        {"__ZQ_OPTION_PRIVATE__", "-1"}, {"__ZQ_OPTION_BYVAL__", "-1"},
+        {"__ZQ_ERR__", "9"}, // error and bound checks, no longer debug
+    };
+    core.optionValues.debug = 0;
+    for (const Case &c : others)
+        EXPECT_EQ(expand(c.name, {}), c.value) << c.name;
+    core.optionValues.fpu = 2;
+    core.optionValues.fpMode = 2;
+    core.optionValues.asmSyntax = 2;
+    EXPECT_EQ(expand("__ZQ_FPU__", {}), "");
+    EXPECT_EQ(expand("__ZQ_FPMODE__", {}), "");
+    EXPECT_EQ(expand("__ZQ_ASM__", {}), "");
+}
+
+// Today's date in both forms, and the build date in both forms, name one day.
+TEST_F(DefineTest, DateMacros)
+{
+    std::string us = expand("__DATE__", {}), iso = expand("__DATE_ISO__", {});
+    ASSERT_EQ(us.size(), 10u) << us;
+    ASSERT_EQ(iso.size(), 10u) << iso;
+    EXPECT_EQ(us[2], '-');
+    EXPECT_EQ(us[5], '-');
+    EXPECT_EQ(iso[4], '-');
+    EXPECT_EQ(iso[7], '-');
+    if (us.substr(3, 2) == iso.substr(8, 2)) { // not across midnight
+        EXPECT_EQ(us.substr(6, 4) + "-" + us.substr(0, 2) + "-" + us.substr(3, 2), iso);
+    }
+    EXPECT_EQ(define("__DATE__")->def.flags, dfnString);
+
+    std::string build = define("__ZQ_BUILD_DATE__")->def.text;
+    std::string buildIso = define("__ZQ_BUILD_DATE_ISO__")->def.text;
+    ASSERT_EQ(build.size(), 12u) << build;
+    ASSERT_EQ(buildIso.size(), 12u) << buildIso;
+    EXPECT_EQ(build.front(), '"');
+    EXPECT_EQ(build.back(), '"');
+    EXPECT_EQ("\"" + build.substr(7, 4) + "-" + build.substr(1, 2) + "-" + build.substr(4, 2) +
+                  "\"",
+              buildIso);
 }
 
 TEST_F(DefineTest, FunctionNameMacro)
