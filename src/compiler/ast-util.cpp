@@ -11,6 +11,7 @@
 #include "diag.h"
 #include "list.h"
 #include "rtl.h"
+#include "symb-overload.h"
 #include "symb-proc.h"
 #include "symb-udt.h"
 #include "symb.h"
@@ -560,24 +561,39 @@ bool astConstFitsType(uint32_t dtype, const SyntaxNode *c) {
 // Global and self operator overloads and cast operators are found by the
 // symbol table's overload resolution; a structure or enum without any
 // overload of the operator has nothing to offer.
-SymbolRecord *astFindGlobalBinaryOverload(int32_t, SyntaxNode *, SyntaxNode *, zqbool *failed) {
-    *failed = zqFalse;
-    return nullptr;
+// Found, or null; *failed only when the resolution reported an error.
+static SymbolRecord *resolved(SymbolRecord *proc, ErrorId errorId, zqbool *failed) {
+    *failed = proc == nullptr && errorId != 0 ? zqTrue : zqFalse;
+    return proc;
 }
 
-SymbolRecord *astFindGlobalUnaryOverload(int32_t, SyntaxNode *, zqbool *failed) {
-    *failed = zqFalse;
-    return nullptr;
+SymbolRecord *astFindGlobalBinaryOverload(int32_t op, SyntaxNode *left, SyntaxNode *right,
+                                          zqbool *failed) {
+    ErrorId errorId = 0;
+    SymbolRecord *proc = symtabFindGlobalBinaryOpOverload(op, left, right, &errorId);
+    return resolved(proc, errorId, failed);
 }
 
-SymbolRecord *astFindSelfOpOverload(int32_t, SyntaxNode *, SyntaxNode *, zqbool *failed) {
-    *failed = zqFalse;
-    return nullptr;
+SymbolRecord *astFindGlobalUnaryOverload(int32_t op, SyntaxNode *operand, zqbool *failed) {
+    ErrorId errorId = 0;
+    SymbolRecord *proc = symtabFindGlobalUnaryOpOverload(op, operand, &errorId);
+    return resolved(proc, errorId, failed);
 }
 
-SymbolRecord *astFindCastOverload(uint32_t, SymbolRecord *, SyntaxNode *, zqbool, zqbool *failed) {
-    *failed = zqFalse;
-    return nullptr;
+// Without a value: the self-operators that take no argument.
+SymbolRecord *astFindSelfOpOverload(int32_t op, SyntaxNode *target, SyntaxNode *value,
+                                    zqbool *failed) {
+    ErrorId errorId = 0;
+    SymbolRecord *proc = value != nullptr ? symtabFindSelfOpOverload(op, target, value, &errorId)
+                                          : symtabFindSelfOpOverloadNoArg(op, target, &errorId);
+    return resolved(proc, errorId, failed);
+}
+
+SymbolRecord *astFindCastOverload(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *expr,
+                                  zqbool exactOnly, zqbool *failed) {
+    ErrorId errorId = 0;
+    SymbolRecord *proc = symtabFindCastOverload(dtype, subtype, expr, &errorId, exactOnly);
+    return resolved(proc, errorId, failed);
 }
 
 SyntaxNode *astCallProcWith(SymbolRecord *proc, SyntaxNode *first, SyntaxNode *second,

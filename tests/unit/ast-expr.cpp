@@ -9,6 +9,9 @@
 #include "ast-expr.h"
 #include "ast.h"
 #include "module-fixture.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-udt.h"
 
 namespace {
 
@@ -595,6 +598,51 @@ TEST_F(ExprTest, AddressOfACheckedDereferenceCarriesNoCheck) {
     EXPECT_EQ(n->kind, nkVar);
     EXPECT_EQ(n->sym, p);
     astDiscardTree(n);
+}
+
+// ---- operator and cast overloads ----
+
+TEST_F(ExprTest, OperatorAndCastOverloadsBecomeCalls) {
+    start();
+    SymbolRecord *t = symtabBeginStruct(nullptr, nullptr, nullptr, "T", nullptr, zqFalse, 0,
+                                        zqFalse, 0, 0);
+    symtabAddField(t, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqFalse);
+    // A global OPERATOR + (T, T) AS INTEGER.
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddParam(shell, "L", btStruct, t, 0, pmByRef, 0);
+    symtabAddParam(shell, "R", btStruct, t, 0, pmByRef, 0);
+    SymbolRecord *plus = symtabCreateOperatorProc(shell, opAdd, nullptr, btInteger, nullptr, 0,
+                                                  pfOperator, ccCdecl, pcoDefined);
+    ASSERT_NE(plus, nullptr);
+    // A member OPERATOR CAST () AS DOUBLE.
+    t->status |= ssOpenUdt;
+    symtabPushContext(t, zqFalse);
+    shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(t, shell);
+    SymbolRecord *cast = symtabCreateOperatorProc(shell, opCast, nullptr, btDouble, nullptr, 0,
+                                                  pfMethod | pfOperator, ccCdecl, pcoDefined);
+    symtabPopContext(zqFalse);
+    t->status &= ~uint32_t(ssOpenUdt);
+    ASSERT_NE(cast, nullptr);
+
+    SymbolRecord *a = var("A", btStruct), *b = var("B", btStruct);
+    a->subtype = b->subtype = t;
+    SyntaxNode *sum = astMakeBinOp(opAdd, astMakeVar(a, 0, typeNone, nullptr),
+                                   astMakeVar(b, 0, typeNone, nullptr), nullptr, 0);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->kind, nkCall);
+    EXPECT_EQ(sum->sym, plus);
+    EXPECT_EQ(sum->dtype, uint32_t(btInteger));
+    astDiscardTree(sum);
+
+    SyntaxNode *converted =
+        astMakeConversion(btDouble, nullptr, astMakeVar(a, 0, typeNone, nullptr), 0, nullptr);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->kind, nkCall);
+    EXPECT_EQ(converted->sym, cast);
+    astDiscardTree(converted);
+    EXPECT_EQ(diagErrorCount(), 0);
 }
 
 } // namespace
