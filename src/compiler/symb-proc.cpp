@@ -869,6 +869,15 @@ static std::string callConvWord(const SymbolRecord *proc)
     }
 }
 
+// The type text of a parameter or result. A parameter's length counts its
+// stack bytes, so the length given is that of the type's base: a string
+// type is written without a size, also behind pointer levels.
+static std::string typeText(TypeWord type, const SymbolRecord *subtype)
+{
+    int64_t baseLength = symtabTypeSize(TypeWord(typeBase(type)), subtype);
+    return symtabTypeToText(type, subtype, baseLength, zqFalse);
+}
+
 static std::string paramListText(const SymbolRecord *proc)
 {
     std::string text = "(";
@@ -880,7 +889,7 @@ static std::string paramListText(const SymbolRecord *proc)
             text += ", ";
         first = false;
         int32_t mode = p->param.mode;
-        std::string type = symtabTypeToText(p->type, p->subtype, p->length, zqFalse);
+        std::string type = typeText(p->type, p->subtype);
         if (mode == pmVarArg) {
             text += "...";
         } else if (mode == pmByDesc) {
@@ -903,7 +912,7 @@ static std::string resultText(const SymbolRecord *proc)
     if (typeLow(proc->type) == 0)
         return "";
     std::string text = (proc->procFlags & pfResultByRef) ? " byref" : "";
-    return text + " as " + symtabTypeToText(proc->type, proc->subtype, 0, zqFalse);
+    return text + " as " + typeText(proc->type, proc->subtype);
 }
 
 std::string symtabProcTypeText(const SymbolRecord *proc)

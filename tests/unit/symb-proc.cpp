@@ -538,6 +538,10 @@ TEST_F(ProcTest, TypeTexts)
         {win32, ccCdecl, 0, {{btInteger, pmVarArg}}, "sub cdecl(...)"},
         {win32, ccStdcall, btLong, {{btInteger, pmByDesc}}, "function((any) as integer) as long"},
         {linux32, ccThiscall, 0, {{btString, pmByVal}}, "sub thiscall(byval as string)"},
+        {linux32, ccCdecl, 0, {{btZstring, pmByRef}, {btWstring, pmByRef}},
+         "sub(as zstring, as wstring)"},
+        {linux64, ccCdecl, typeAddPtr(btWstring), {{btByte, pmByVal}, {typeAddPtr(btZstring), pmByVal}},
+         "function(as byte, as zstring ptr) as wstring ptr"},
     };
     for (const Case &c : cases) {
         startModule(dlZq, c.target);
