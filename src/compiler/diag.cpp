@@ -27,17 +27,24 @@ struct DiagState {
 static DiagState diag = {0, 0, zqFalse, -1, -1, zqFalse, {}, {}, {}, {}, {}};
 
 // The lexer's own readers; tests and other callers may put their own in.
+// Without a lexer context (command line, build stages, a module's end) there
+// is no line, no token and no source line.
 static int32_t lexCurrentLine() {
     return lexerCurrent ? lexerCurrent->line : 0;
 }
 static int32_t lexTokenId() {
-    return lexerTokenId(0);
+    return lexerCurrent ? lexerTokenId(0) : tkEof;
+}
+static const char *lexTokenText() {
+    return lexerCurrent ? lexerTokenText() : "";
 }
 static std::string lexLineText(std::string &marker, bool trim) {
+    if (!lexerCurrent)
+        return "";
     return lexerCurrentLineText(marker, trim ? zqTrue : zqFalse);
 }
 
-DiagLexerHooks diagLexerHooks = {lexCurrentLine, lexTokenId, lexerTokenText, lexLineText};
+DiagLexerHooks diagLexerHooks = {lexCurrentLine, lexTokenId, lexTokenText, lexLineText};
 DiagSymbolHooks diagSymbolHooks = {};
 
 // Whole lines, each ended by "\n", flushed in order with child processes' output.

@@ -4,6 +4,7 @@
 
 #include "list.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <cstring>
@@ -36,7 +37,9 @@ void dynStrRealloc(DynStr *buf, int32_t n, int32_t charSize, bool keep) {
         n = 0;
     if (charSize < 1)
         charSize = 1;
-    int32_t newCapacity = (n + 15) & ~15;
+    // Near the top of the int32 range the rounding would overflow: n itself.
+    int64_t rounded = ((int64_t)n + 15) & ~(int64_t)15;
+    int32_t newCapacity = rounded > INT32_MAX ? n : (int32_t)rounded;
     bool makeBlock = buf->data == nullptr || buf->capacity < n ||
                      newCapacity < buf->capacity - buf->capacity / 8;
     if (makeBlock) {

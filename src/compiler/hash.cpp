@@ -89,12 +89,16 @@ void htabDestroy(HashTable *table) {
 
 uint32_t htabStringHash(const char *key) {
     uint32_t h = 0;
+    if (key == nullptr)
+        return h;
     for (const unsigned char *p = reinterpret_cast<const unsigned char *>(key); *p; p++)
         h = h * 31u + *p;
     return h;
 }
 
 void *htabFindHashed(const HashTable *table, const char *key, uint32_t hash) {
+    if (key == nullptr || table->buckets == nullptr)
+        return nullptr;
     for (HashChainItem *item = bucketOf(table, hash)->head; item; item = item->next)
         if (std::strcmp(item->key, key) == 0)
             return item->data;

@@ -230,6 +230,18 @@ TEST_F(Diag, OneErrorPerStatement) {
                    "a.bas(3) error 20: Type mismatch\n"
                    "a.bas(4) error 9: Expected expression\n");
     EXPECT_EQ(diagErrorCount(), 3);
+
+    // No lexer line: the position is empty, no source line is fetched, and
+    // the statement rule still holds.
+    coreOptionSet(optDialect, dlZq);
+    fakeLexer.source = "print 1 x";
+    parser.stmtCounter++;
+    fakeLexer.line = 0;
+    EXPECT_EQ(capture([] {
+                  diagError(17, false, nullptr);
+                  diagError(3, false, nullptr);
+              }),
+              "a.bas() error 17: Syntax error, found 'x'\n");
 }
 
 TEST_F(Diag, MaxErrorsEndsWithError133) {
@@ -454,6 +466,31 @@ TEST_F(Diag, ParamContexts) {
 
     EXPECT_EQ(capture([&] { diagWarningInParam(asSym(foo), 1, nullptr, 1); }),
               "a.bas(9) warning 1(2): Passing scalar as pointer, at parameter 1 (X) of FOO()\n");
+
+    // Nothing to name the owner by: no " of " is left hanging; a keyword
+    // without an index stands alone; a prototype without text names nothing.
+    FakeProc emptyPtr{"", 0, 0x4000, {"N"}};
+    struct Pushed {
+        const char *what;
+        FakeProc *proc;
+        int32_t tag, index;
+        const char *expected;
+    } pushed[] = {
+        {"no procedure, no keyword", nullptr, -1, 2, "t at parameter 2"},
+        {"keyword without index", nullptr, 500, 0, "t PRINT"},
+        {"unknown keyword", nullptr, 501, 1, "t at parameter 1"},
+        {"prototype without text", &emptyPtr, -1, 1, "t at parameter 1 (N)"},
+        {"nothing at all", nullptr, -1, 0, "t"},
+    };
+    for (const auto &c : pushed) {
+        SCOPED_TRACE(c.what);
+        diagPushParamContext(c.proc ? asSym(*c.proc) : nullptr, c.tag, c.index, nullptr);
+        EXPECT_STREQ(diagParamContextText("t"), c.expected);
+        diagPopParamContext();
+    }
+    parser.stmtCounter++;
+    EXPECT_EQ(capture([] { diagErrorInParam(nullptr, 3, nullptr, 22); }),
+              "a.bas(9) error 22: Parameter type mismatch, at parameter 3\n");
 }
 
 // Outside a module there is no parameter context and the count runs on.
@@ -472,8 +509,20 @@ TEST_F(Diag, OutsideAModule) {
               "error 81: Invalid command-line option, \"-y\"\n"
               "error 93: Missing command-line option for, -o\n");
     EXPECT_EQ(diagErrorCount(), before + 3);
+
+    // The limit holds outside a module too: error 133 without a position,
+    // then silence until the next module starts.
+    coreOptionSet(optMaxErrors, diagErrorCount() + 1);
+    EXPECT_EQ(capture([] {
+                  diagErrorAt(81, "-z", -1, dfTextAfterComma | dfTextQuoted, nullptr);
+                  diagErrorAt(81, "-w", -1, dfTextAfterComma | dfTextQuoted, nullptr);
+              }),
+              "error 81: Invalid command-line option, \"-z\"\n"
+              "error 133: Too many errors, exiting\n");
     diagInit(); // TearDown shuts it down again
     EXPECT_EQ(diagErrorCount(), 0);
+    EXPECT_EQ(capture([] { diagErrorAt(4, nullptr, 2, 0, nullptr); }),
+              "error 4: Duplicated definition\n");
 }
 
 TEST(DiagTables, CountsAndRows) {

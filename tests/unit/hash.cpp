@@ -57,6 +57,15 @@ TEST(HashTable, StringHashIsTimes31PlusUnsignedByte) {
     for (unsigned char b : longKey)
         h = (h * 31 + b) & 0xFFFFFFFFu;
     EXPECT_EQ(htabStringHash(longKey.c_str()), static_cast<uint32_t>(h));
+
+    // A missing key hashes like the empty one and is never found.
+    EXPECT_EQ(htabStringHash(nullptr), 0u);
+    HashTable table;
+    htabCreate(&table, 4, zqFalse);
+    htabInsert(&table, "", &table, htabHashNotGiven);
+    EXPECT_EQ(htabFind(&table, nullptr), nullptr);
+    EXPECT_EQ(htabFind(&table, ""), &table);
+    htabDestroy(&table);
 }
 
 TEST(HashTable, EqualKeysQueueBehindTheFirst) {
