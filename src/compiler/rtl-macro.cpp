@@ -6,15 +6,6 @@
 #include "rtl-decl.h"
 #include "symb-define.h"
 
-// The define records belong to the symbol table's defines area; while that
-// area is not built, or not started for the module, no macro can be made and
-// the macros are left out.
-#pragma weak symtabDefines
-#pragma weak symtabCreateMacroDefine
-#pragma weak symtabAddDefineParam
-#pragma weak symtabAddDefineToken
-#pragma weak symtabDeleteDefineToken
-#pragma weak symtabClearDefineParamNames
 
 namespace {
 
@@ -146,20 +137,18 @@ extern constexpr IntrinsicMacroRow rtlMacroTableQb[] = {
 // and a C-backend-refused macro under the C backend, get an empty body.
 SymbolRecord *rtlAddMacroRow(const IntrinsicMacroRow *row)
 {
-    if (!&symtabDefines || !symtabDefines.started || !symtabCreateMacroDefine ||
-        !symtabAddDefineParam || !symtabAddDefineToken)
+    // Without the module's defines area started no macro can be made.
+    if (!symtabDefines.started)
         return nullptr;
 
-    if (symtabClearDefineParamNames)
-        symtabClearDefineParamNames();
+    symtabClearDefineParamNames();
     DefineParam *firstParam = nullptr, *lastParam = nullptr;
     for (int32_t i = 0; i < row->paramCount; i++) {
         lastParam = symtabAddDefineParam(lastParam, row->paramNames[i]);
         if (!firstParam)
             firstParam = lastParam;
     }
-    if (symtabClearDefineParamNames)
-        symtabClearDefineParamNames();
+    symtabClearDefineParamNames();
 
     int32_t defineFlags = row->paramCount > 0 ? dfnFunctionLike : 0;
     bool wanted = !(row->flags & imfAssertion) || coreOptionGet(optAssertions) != 0;
@@ -184,7 +173,7 @@ SymbolRecord *rtlAddMacroRow(const IntrinsicMacroRow *row)
 
     SymbolRecord *define = symtabCreateMacroDefine(row->name, firstToken, row->paramCount,
                                                    firstParam, defineFlags);
-    if (!define && symtabDeleteDefineToken) {
+    if (!define) {
         for (DefineToken *token = firstToken; token;)
             token = symtabDeleteDefineToken(token);
     }

@@ -1,14 +1,9 @@
-// rtl: the runtime-library interface in its plain form: no runtime procedure
-// is declared and the builders build nothing (their trees are released).
+// rtl: the plain forms of the runtime-library call builders: they build
+// nothing (their trees are released) until each area's builders exist. The
+// declarations and the module start and end are in rtl-decl.
 #include "rtl.h"
 
 #include "ast.h"
-
-[[gnu::weak]] void rtlInitAll() {
-}
-
-[[gnu::weak]] void rtlEndAll() {
-}
 
 [[gnu::weak]] SyntaxNode *rtlWrapErrorCheck(SyntaxNode *call) {
     return call;

@@ -13,9 +13,6 @@
 #include "symb-define.h"
 #include "symb-lookup.h"
 
-#pragma weak symtabCreateMacroDefine
-#pragma weak symtabDefinesInstallHooks
-
 namespace {
 
 // The body of a row with the arguments put in; a string-literal piece
@@ -191,9 +188,6 @@ class IntrinsicMacros : public SymbolTableTest {
 protected:
     void SetUp() override
     {
-        if (!symtabCreateMacroDefine || !symtabDefinesInstallHooks)
-            GTEST_SKIP() << "the defines area is not built yet";
-        symtabDefinesInstallHooks();
         SymbolTableTest::SetUp();
     }
 
