@@ -398,10 +398,12 @@ std::string symtabTypeToText(TypeWord type, const SymbolRecord *subtype, int64_t
 {
     if (type == typeNone)
         return "";
-    if (length <= 0)
-        length = symtabTypeSize(type, subtype);
     int32_t depth = typePtrDepth(type);
     int32_t base = typeBase(type);
+    // A missing length is the size of what the text names at its base: for a
+    // pointer that is the pointed-to type, never the pointer's own size.
+    if (length <= 0)
+        length = symtabTypeSize(depth > 0 ? TypeWord(base) : type, subtype);
     std::string text;
     if (typeIsConstAt(type, depth))
         text = "const ";

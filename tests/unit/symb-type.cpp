@@ -303,6 +303,8 @@ TEST_F(SymbolTypes, TypeTexts)
         {typeNone, nullptr, 0, ""},
         {btString, nullptr, 0, "string"},
         {btFunction | typePtrLevel, nullptr, 0, "function"}, // no prototype known
+        {btZstring | typePtrLevel, nullptr, 0, "zstring ptr"},  // no pointer size as a count
+        {btWstring | 2 * typePtrLevel, nullptr, 0, "wstring ptr ptr"},
     };
     for (auto &c : cases)
         EXPECT_EQ(symtabTypeToText(c.type, c.subtype, c.length, zqFalse), c.text);
