@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ast-areas.h"
+#include "ast-expr.h"
 #include "list.h"
 #include "stack.h"
 
@@ -38,9 +39,18 @@ void astStartup() {
     astDataStart();
     astPendingDtorsStart();
     poolListInit(&astState.asmPiecePool, asmPieceChunk, sizeof(AsmPiece), plfLinkFree | plfUsedList);
+    // What the symbol table builds or reads as trees, while the node pool exists.
+    symtabTreeHooks.copyTree = astCopyTree;
+    symtabTreeHooks.addStatement = astAddStatement;
+    symtabTreeHooks.constAsText = astConstAsText;
+    symtabTreeHooks.strLiteralOf = astStrLiteralSymOf;
 }
 
 void astShutdown() {
+    symtabTreeHooks.copyTree = nullptr;
+    symtabTreeHooks.addStatement = nullptr;
+    symtabTreeHooks.constAsText = nullptr;
+    symtabTreeHooks.strLiteralOf = nullptr;
     poolListEnd(&astState.asmPiecePool);
     astPendingDtorsEnd();
     astProcRegistryEnd();
