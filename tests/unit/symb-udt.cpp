@@ -68,6 +68,22 @@ TEST_F(UdtTest, StringFieldGetsImplicitMembers)
     EXPECT_STREQ(symtabMangledName(ext->constCopyCtor), "_ZN1TC1ERKS_");
 }
 
+TEST_F(UdtTest, CppBlockTypeAlsoGetsADeletingDestructor)
+{
+    parser.mangleMode = mmCpp;
+    SymbolRecord *t = beginType("T");
+    symtabAddField(t, "S", 0, nullptr, btString, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqTrue);
+    parser.mangleMode = mmNone;
+    ASSERT_NE(t->udt.ext, nullptr);
+    SymbolRecord *deleting = t->udt.ext->deletingDtor;
+    ASSERT_NE(deleting, nullptr);
+    EXPECT_TRUE(deleting->procFlags & pfDeletingDtor);
+    EXPECT_TRUE(deleting->attrs & saCompilerMade);
+    EXPECT_STREQ(symtabMangledName(deleting), "_ZN1TD0Ev");
+    EXPECT_STREQ(symtabMangledName(t->udt.ext->dtor), "_ZN1TD1Ev");
+}
+
 TEST_F(UdtTest, BaseWithoutDefaultConstructorBlocksImplicitConstructors)
 {
     SymbolRecord *base = beginType("B");
@@ -167,6 +183,44 @@ TEST_F(UdtTest, RttiAndVirtualTableNamesInsideANamespace)
     EXPECT_STREQ(symtabMangledName(d->udt.ext->rttiVar), "_ZTSN2NS1DE");
     EXPECT_STREQ(symtabMangledName(d->udt.ext->vtableVar), "_ZTVN2NS1DE");
     EXPECT_TRUE(d->udt.ext->rttiVar->attrs & saStatic); // private to the module
+}
+
+// A virtual SUB of udt, declared while udt is open (beginType opens it).
+SymbolRecord *virtualSub(SymbolRecord *udt, const char *name)
+{
+    SymbolRecord *shell = symtabNewProcShell(name);
+    symtabAddThisParam(udt, shell);
+    return symtabCreateProcHere(shell, name, nullptr, 0, nullptr, 0, pfMethod | pfVirtual,
+                                ccCdecl, pcoDefined);
+}
+
+TEST_F(UdtTest, VirtualTablesOfABaseAndADerivedClass)
+{
+    SymbolRecord *a = beginType("A", symtabUdt.objectClass);
+    a->status |= ssHasVtable;
+    SymbolRecord *a1 = virtualSub(a, "M1");
+    SymbolRecord *a2 = virtualSub(a, "M2");
+    symtabEndStruct(a, zqTrue);
+    ASSERT_TRUE(a1 && a2 && a->udt.ext);
+    std::vector<SymbolRecord *> elements(8);
+    ASSERT_EQ(symtabUdtVtableElements(a, elements.data(), 8), 4);
+    EXPECT_EQ(elements[0], nullptr);
+    EXPECT_EQ(elements[1], a->udt.ext->rttiVar);
+    EXPECT_EQ(elements[2], a1);
+    EXPECT_EQ(elements[3], a2);
+
+    // B overrides M2 and adds M3: five elements, its own M2 in element 3.
+    SymbolRecord *b = beginType("B", a);
+    b->status |= ssHasVtable;
+    SymbolRecord *b2 = virtualSub(b, "M2");
+    SymbolRecord *b3 = virtualSub(b, "M3");
+    symtabEndStruct(b, zqTrue);
+    ASSERT_TRUE(b2 && b3 && b->udt.ext);
+    ASSERT_EQ(symtabUdtVtableElements(b, elements.data(), 8), 5);
+    EXPECT_EQ(elements[1], b->udt.ext->rttiVar);
+    EXPECT_EQ(elements[2], a1);
+    EXPECT_EQ(elements[3], b2);
+    EXPECT_EQ(elements[4], b3);
 }
 
 TEST_F(UdtTest, ContextStackWithEnclosingNamespaces)
