@@ -122,6 +122,10 @@ const ProcCase procCases[] = {
      "@\"FOO@4\""},
     {"stdcall on 64-bit windows: no decoration", win64, nullptr, false, ccStdcall,
      {{btInteger, pmByVal}}, "FOO"},
+    {"array by descriptor: a template over its element", linux32, nullptr, true, ccCdecl,
+     {{btInteger, pmByDesc}}, "_Z3FOOR7ZQARRAYIlE"},
+    {"two arrays of one type: the second a substitution", linux32, nullptr, true, ccCdecl,
+     {{btDouble, pmByDesc}, {btDouble, pmByDesc}}, "_Z3FOOR7ZQARRAYIdES0_"},
     {"byref integer and byval double", linux32, "NS", true, ccCdecl,
      {{btInteger, pmByRef}, {btDouble, pmByVal}}, "_ZN2NS3FOOERld"},
 };
