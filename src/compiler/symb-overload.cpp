@@ -103,12 +103,14 @@ static int32_t castScore(TypeWord paramType, SymbolRecord *paramSubtype, SyntaxN
     overload.castSearchDepth--;
     if (!cast)
         return osNoMatch;
-    // A cast to exactly the parameter's type is an exact match of its result;
-    // the scalar rules would rate a same-type pair as a plain conversion (780,
-    // which the mapping below turns into 0, no match). The const bits of a
-    // value do not count, as the scalar rules ignore them too.
-    int32_t s = noConst(cast->type) == noConst(paramType) && cast->subtype == paramSubtype
-                    ? int32_t(osExact)
+    // A cast to exactly a scalar parameter's type is an exact match of its
+    // result; the scalar rules would rate a same-type pair as a plain
+    // conversion (780, which the mapping below turns into 0, no match). The
+    // const bits of a value do not count, as the scalar rules ignore them too.
+    // A structure parameter keeps the floor: its constructors rank above casts.
+    bool exact = noConst(cast->type) == noConst(paramType) && cast->subtype == paramSubtype &&
+                 typeLow(paramType) != btStruct;
+    int32_t s = exact ? int32_t(osExact)
                     : symtabScalarArgScore(paramType, paramSubtype, typePtrDepth(paramType),
                                            cast->type, cast->subtype, nullptr, paramMode);
     if (s >= osStrong)

@@ -302,6 +302,21 @@ TEST_F(OverloadTest, CastOperators)
     // A cast that still needs a conversion scores the floor.
     SymbolRecord *h = overloadOf("H", {{btShort, nullptr, pmByVal, false}});
     EXPECT_EQ(symtabArgScore(h, h->proc.params.head, value(btStruct, t), amAsWritten), 60);
+
+    // A structure parameter reached through a cast of another structure
+    // scores the floor too, below any constructor (580).
+    SymbolRecord *u = typeNamed("U");
+    u->status |= ssOpenUdt;
+    symtabPushContext(u, zqFalse);
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(u, shell);
+    SymbolRecord *toT = symtabCreateOperatorProc(shell, opCast, nullptr, btStruct, t, 0,
+                                                 pfMethod | pfOperator, ccCdecl, pcoDefined);
+    symtabPopContext(zqFalse);
+    u->status &= ~uint32_t(ssOpenUdt);
+    ASSERT_NE(toT, nullptr);
+    SymbolRecord *k = overloadOf("K", {{btStruct, t, pmByVal, false}});
+    EXPECT_EQ(symtabArgScore(k, k->proc.params.head, value(btStruct, u), amAsWritten), 60);
 }
 
 TEST_F(OverloadTest, TiedCastOperatorsAreReported)
