@@ -12,7 +12,9 @@
 #include <cstdint>
 
 #include "ast-areas.h"
+#include "ast.h"
 #include "host.h"
+#include "symb-type.h"
 #include "zq.h"
 
 // ---- constants (ast-node-const.cpp) ----
@@ -167,3 +169,29 @@ SyntaxNode *astCallProcWith(SymbolRecord *proc, SyntaxNode *first, SyntaxNode *s
 // ---- expression optimiser (ast-optimize.cpp) ----
 
 bool astPushOffsetIntoLvalue(SyntaxNode *lvalue, int64_t delta);
+
+// ---- small helpers the expression constructors share ----
+
+inline const TypeTableRow *exprTypeRow(uint32_t dtype) { return symtabTypeRow(dtype); }
+inline int32_t exprTypeClass(uint32_t dtype) { return symtabTypeRow(dtype)->typeClass; }
+// The type-table row of a type word: every pointer shares the pointer row.
+inline int32_t exprTypeRowIndex(uint32_t dtype) {
+    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
+}
+inline bool exprIsPointer(uint32_t dtype) { return typePtrDepth(dtype) > 0; }
+// Refused operands: the constructor owns them, so they are discarded.
+inline SyntaxNode *exprDiscard(SyntaxNode *x) {
+    astDiscardTree(x);
+    return nullptr;
+}
+inline SyntaxNode *exprDiscardBoth(SyntaxNode *l, SyntaxNode *r) {
+    astDiscardTree(l);
+    astDiscardTree(r);
+    return nullptr;
+}
+// Converts an operand; null (the operand discarded) when it cannot be.
+inline SyntaxNode *exprConvertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *x) {
+    SyntaxNode *converted = astMakeConversion(dtype, subtype, x, 0, nullptr);
+    if (converted == nullptr) astDiscardTree(x);
+    return converted;
+}

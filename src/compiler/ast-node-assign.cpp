@@ -13,24 +13,6 @@
 #include "symb-udt.h"
 #include "symb.h"
 
-static int32_t classOf(uint32_t dtype) {
-    return symtabTypeRow(dtype)->typeClass;
-}
-
-static int32_t rowIndex(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
-}
-
-static bool isPointer(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0;
-}
-
-static SyntaxNode *fail(SyntaxNode *l, SyntaxNode *r) {
-    astDiscardTree(l);
-    astDiscardTree(r);
-    return nullptr;
-}
-
 static SyntaxNode *newAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
     SyntaxNode *node = astNewNode(nkAssign, l->dtype, l->subtype);
     node->payload[0] = options;
@@ -53,8 +35,8 @@ static SyntaxNode *newMemOp(int32_t op, SyntaxNode *dst, SyntaxNode *src, int64_
 bool astPtrAssignCompatible(uint32_t dtype, SymbolRecord *subtype, int32_t mode,
                             const SyntaxNode *expr) {
     uint32_t et = expr->dtype;
-    if (!isPointer(et))
-        return expr->kind == nkConst && classOf(et) == typeClassInteger && expr->payload[0] == 0;
+    if (!exprIsPointer(et))
+        return expr->kind == nkConst && exprTypeClass(et) == typeClassInteger && expr->payload[0] == 0;
     if (typeBase(dtype) == btAny)
         return typeBase(et) == btAny || typePtrDepth(et) >= typePtrDepth(dtype);
     if (typeBase(et) == btAny) return typePtrDepth(dtype) >= typePtrDepth(et);
@@ -68,11 +50,11 @@ static bool assignCheck(uint32_t ldt, SymbolRecord *lsub, SyntaxNode *r) {
         diagError(181, false, nullptr);
         return false;
     }
-    if (isPointer(ldt)) {
-        if (classOf(rdt) == typeClassFloat) return false;
+    if (exprIsPointer(ldt)) {
+        if (exprTypeClass(rdt) == typeClassFloat) return false;
         if (!astPtrAssignCompatible(ldt, lsub, 1, r)) {
             bool toDerivedFromBase = typeBase(ldt) == btStruct && typeBase(rdt) == btStruct &&
-                                     isPointer(rdt) && lsub != r->subtype &&
+                                     exprIsPointer(rdt) && lsub != r->subtype &&
                                      symtabBaseDepth(lsub, r->subtype) > 0;
             if (toDerivedFromBase) {
                 diagError(181, false, nullptr);
@@ -80,8 +62,8 @@ static bool assignCheck(uint32_t ldt, SymbolRecord *lsub, SyntaxNode *r) {
             }
             if (astCanConvert(ldt, lsub, r)) diagWarning(4, nullptr, 0, nullptr);
         }
-    } else if (isPointer(rdt)) {
-        if (classOf(ldt) == typeClassFloat) return false;
+    } else if (exprIsPointer(rdt)) {
+        if (exprTypeClass(ldt) == typeClassFloat) return false;
         diagWarning(5, nullptr, 0, nullptr);
     }
     return true;
@@ -153,10 +135,10 @@ static SyntaxNode *registerResultStore(SyntaxNode *t, SyntaxNode *call) {
         return newAssign(t, call, 0);
     }
     uint32_t storeType = unsignedOfSize(length);
-    if (storeType != typeNone && classOf(regType) == typeClassInteger) {
+    if (storeType != typeNone && exprTypeClass(regType) == typeClassInteger) {
         astSetTypeDeep(t, storeType, nullptr);
         SyntaxNode *value = astMakeConversion(storeType, nullptr, call, convNoCheck, nullptr);
-        if (value == nullptr) return fail(t, call);
+        if (value == nullptr) return exprDiscardBoth(t, call);
         return newAssign(t, value, 0);
     }
     // No integer type of that size: through a temporary of the register type.
@@ -169,7 +151,7 @@ static SyntaxNode *registerResultStore(SyntaxNode *t, SyntaxNode *call) {
 // ---- the constructor ----
 
 SyntaxNode *astMakeAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
-    if (l == nullptr || r == nullptr) return fail(l, r);
+    if (l == nullptr || r == nullptr) return exprDiscardBoth(l, r);
     bool init = (options & assignInit) != 0;
 
     if ((options & assignNoOverload) == 0) {
@@ -188,20 +170,20 @@ SyntaxNode *astMakeAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
                 }
                 return astMakeLink(prep, astCallProcWith(let, l, r, nullptr), 0);
             }
-            if (failed != zqFalse) return fail(l, r);
+            if (failed != zqFalse) return exprDiscardBoth(l, r);
         }
         zqbool failed = zqFalse;
         SymbolRecord *cast = astFindCastOverload(l->dtype, l->subtype, r, zqFalse, &failed);
         if (cast != nullptr) {
             r = astCallProcWith(cast, r, nullptr, nullptr);
-            if (r == nullptr) return fail(l, nullptr);
+            if (r == nullptr) return exprDiscardBoth(l, nullptr);
         } else if (failed != zqFalse) {
-            return fail(l, r);
+            return exprDiscardBoth(l, r);
         }
     }
 
     uint32_t ldt = l->dtype, rdt = r->dtype;
-    int32_t lclass = classOf(ldt), rclass = classOf(rdt);
+    int32_t lclass = exprTypeClass(ldt), rclass = exprTypeClass(rdt);
     bool generic = false;
 
     if (lclass == typeClassString || rclass == typeClassString) {
@@ -210,16 +192,16 @@ SyntaxNode *astMakeAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
             generic = true;
         } else {
             uint32_t other = lclass == typeClassString ? typeLow(rdt) : typeLow(ldt);
-            if (other != btZstring && other != btWstring) return fail(l, r);
+            if (other != btZstring && other != btWstring) return exprDiscardBoth(l, r);
             return rtlBuildStringAssign(l, r, init ? zqTrue : zqFalse);
         }
-    } else if (rowIndex(ldt) == btStruct || rowIndex(rdt) == btStruct) {
+    } else if (exprTypeRowIndex(ldt) == btStruct || exprTypeRowIndex(rdt) == btStruct) {
         if (typeLow(ldt) != btStruct || typeLow(rdt) != btStruct || l->kind == nkCall)
-            return fail(l, r);
+            return exprDiscardBoth(l, r);
         if (r->subtype != l->subtype) {
-            if (symtabBaseDepth(r->subtype, l->subtype) <= 0) return fail(l, r);
+            if (symtabBaseDepth(r->subtype, l->subtype) <= 0) return exprDiscardBoth(l, r);
             SyntaxNode *up = astMakeConversion(l->dtype, l->subtype, r, 0, nullptr);
-            if (up == nullptr) return fail(l, r);
+            if (up == nullptr) return exprDiscardBoth(l, r);
             r = up;
         }
         SyntaxNode *inner = astSkipPlainRetype(r);
@@ -227,42 +209,42 @@ SyntaxNode *astMakeAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
         SymbolRecord *proc = inner->sym;
         if (proc == nullptr || symtabProcHasHiddenResult(proc)) return structCopy(l, r);
         return registerResultStore(l, r);
-    } else if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
-        if (rowIndex(ldt) == btWstring && rowIndex(rdt) == btWstring) {
+    } else if (exprTypeRowIndex(ldt) == btWstring || exprTypeRowIndex(rdt) == btWstring) {
+        if (exprTypeRowIndex(ldt) == btWstring && exprTypeRowIndex(rdt) == btWstring) {
             if (init) return rtlBuildWstringAssign(l, r, zqTrue);
             generic = true;
-        } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
+        } else if (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(rdt) == btZstring) {
             return rtlBuildWstringAssign(l, r, init ? zqTrue : zqFalse);
         } else {
-            SyntaxNode *&ch = rowIndex(ldt) == btWstring ? l : r;
-            if (ch->kind != nkDeref) return fail(l, r);
+            SyntaxNode *&ch = exprTypeRowIndex(ldt) == btWstring ? l : r;
+            if (ch->kind != nkDeref) return exprDiscardBoth(l, r);
             ch->dtype = uint32_t(core.activeTarget.wcharType);
         }
-    } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
-        if (rowIndex(ldt) == btZstring && rowIndex(rdt) == btZstring)
+    } else if (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(rdt) == btZstring) {
+        if (exprTypeRowIndex(ldt) == btZstring && exprTypeRowIndex(rdt) == btZstring)
             return rtlBuildStringAssign(l, r, zqFalse);
-        SyntaxNode *&ch = rowIndex(ldt) == btZstring ? l : r;
-        if (ch->kind != nkDeref) return fail(l, r);
+        SyntaxNode *&ch = exprTypeRowIndex(ldt) == btZstring ? l : r;
+        if (ch->kind != nkDeref) return exprDiscardBoth(l, r);
         ch->dtype = btUbyte;
-    } else if (rowIndex(ldt) == btEnum || rowIndex(rdt) == btEnum) {
+    } else if (exprTypeRowIndex(ldt) == btEnum || exprTypeRowIndex(rdt) == btEnum) {
         if (typeLow(ldt) != typeLow(rdt) &&
-            (classOf(ldt) != typeClassInteger || classOf(rdt) != typeClassInteger))
+            (exprTypeClass(ldt) != typeClassInteger || exprTypeClass(rdt) != typeClassInteger))
             diagWarning(5, nullptr, 0, nullptr);
     }
 
     ldt = l->dtype;
     rdt = r->dtype;
-    if ((options & assignNoCheck) == 0 && !assignCheck(ldt, l->subtype, r)) return fail(l, r);
+    if ((options & assignNoCheck) == 0 && !assignCheck(ldt, l->subtype, r)) return exprDiscardBoth(l, r);
 
-    if (!generic && (rowIndex(ldt) != rowIndex(rdt) || l->subtype != r->subtype) &&
-        classOf(rdt) != typeClassString) {
+    if (!generic && (exprTypeRowIndex(ldt) != exprTypeRowIndex(rdt) || l->subtype != r->subtype) &&
+        exprTypeClass(rdt) != typeClassString) {
         int32_t convOptions = (options & assignNoCheck) != 0 ? convNoCheck : 0;
         bool x87Store = coreOptionGet(optBackend) == beGas && (irBackendCaps & capSseFloat) == 0 &&
-                        (classOf(ldt) == typeClassFloat || classOf(rdt) == typeClassFloat) &&
+                        (exprTypeClass(ldt) == typeClassFloat || exprTypeClass(rdt) == typeClassFloat) &&
                         typeLow(ldt) != btUlongint;
         if (r->kind == nkConst || !x87Store) {
             SyntaxNode *converted = astMakeConversion(ldt, l->subtype, r, convOptions, nullptr);
-            if (converted == nullptr) return fail(l, r);
+            if (converted == nullptr) return exprDiscardBoth(l, r);
             r = converted;
         }
     }
@@ -275,7 +257,7 @@ bool astCheckAssignable(SyntaxNode *l, SyntaxNode **pr) {
     SyntaxNode *r = *pr;
     if (l == nullptr || r == nullptr) return false;
     uint32_t ldt = l->dtype, rdt = r->dtype;
-    int32_t lclass = classOf(ldt), rclass = classOf(rdt);
+    int32_t lclass = exprTypeClass(ldt), rclass = exprTypeClass(rdt);
     if (lclass == typeClassString || rclass == typeClassString) {
         // Two strings are assigned through the generic path, which checks
         // const-correctness; a string beside a zstring or wstring value is
@@ -284,23 +266,23 @@ bool astCheckAssignable(SyntaxNode *l, SyntaxNode **pr) {
             uint32_t other = lclass == typeClassString ? typeLow(rdt) : typeLow(ldt);
             return other == btZstring || other == btWstring;
         }
-    } else if (rowIndex(ldt) == btStruct || rowIndex(rdt) == btStruct) {
+    } else if (exprTypeRowIndex(ldt) == btStruct || exprTypeRowIndex(rdt) == btStruct) {
         if (typeLow(ldt) != btStruct || typeLow(rdt) != btStruct || l->kind == nkCall) return false;
         return r->subtype == l->subtype || symtabBaseDepth(r->subtype, l->subtype) > 0;
-    } else if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
+    } else if (exprTypeRowIndex(ldt) == btWstring || exprTypeRowIndex(rdt) == btWstring) {
         // Two wide strings take the generic path with its check.
-        if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) return true;
-        if (rowIndex(ldt) != rowIndex(rdt) && (rowIndex(ldt) == btWstring ? l : r)->kind != nkDeref)
+        if (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(rdt) == btZstring) return true;
+        if (exprTypeRowIndex(ldt) != exprTypeRowIndex(rdt) && (exprTypeRowIndex(ldt) == btWstring ? l : r)->kind != nkDeref)
             return false;
-    } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
-        if (rowIndex(ldt) == rowIndex(rdt)) return true;
-        if ((rowIndex(ldt) == btZstring ? l : r)->kind != nkDeref) return false;
-    } else if (rowIndex(ldt) == btEnum || rowIndex(rdt) == btEnum) {
+    } else if (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(rdt) == btZstring) {
+        if (exprTypeRowIndex(ldt) == exprTypeRowIndex(rdt)) return true;
+        if ((exprTypeRowIndex(ldt) == btZstring ? l : r)->kind != nkDeref) return false;
+    } else if (exprTypeRowIndex(ldt) == btEnum || exprTypeRowIndex(rdt) == btEnum) {
         if (typeLow(ldt) != typeLow(rdt) && (lclass != typeClassInteger || rclass != typeClassInteger))
             diagWarning(5, nullptr, 0, nullptr);
     }
     if (!assignCheck(ldt, l->subtype, r)) return false;
-    if ((rowIndex(ldt) != rowIndex(rdt) || l->subtype != r->subtype) && rclass != typeClassString) {
+    if ((exprTypeRowIndex(ldt) != exprTypeRowIndex(rdt) || l->subtype != r->subtype) && rclass != typeClassString) {
         if (r->kind == nkConst) {
             SyntaxNode *converted = astMakeConversion(ldt, l->subtype, r, 0, nullptr);
             if (converted == nullptr) return false;

@@ -19,22 +19,6 @@
 #include "symb-struct.h"
 #include "symb.h"
 
-static const TypeTableRow *rowOf(uint32_t dtype) {
-    return symtabTypeRow(dtype);
-}
-
-static int32_t rowIndex(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
-}
-
-static int32_t classOf(uint32_t dtype) {
-    return rowOf(dtype)->typeClass;
-}
-
-static bool isPointer(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0;
-}
-
 static bool isConst(const SyntaxNode *node) {
     return node != nullptr && node->kind == nkConst;
 }
@@ -48,20 +32,7 @@ static bool isRelationalBop(const SyntaxNode *node) {
 }
 
 static int32_t bitWidth(uint32_t dtype) {
-    return int32_t(rowOf(dtype)->size * 8);
-}
-
-static SyntaxNode *fail(SyntaxNode *l, SyntaxNode *r) {
-    astDiscardTree(l);
-    astDiscardTree(r);
-    return nullptr;
-}
-
-// Converts an operand; null (the operand discarded) when it cannot be.
-static SyntaxNode *convertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *x) {
-    SyntaxNode *converted = astMakeConversion(dtype, subtype, x, 0, nullptr);
-    if (converted == nullptr) astDiscardTree(x);
-    return converted;
+    return int32_t(exprTypeRow(dtype)->size * 8);
 }
 
 // Negates a constant without folding warnings, keeping its type.
@@ -263,7 +234,7 @@ static int64_t foldInteger(int32_t op, int64_t a, int64_t b, bool isSigned, int3
 // Folds two constants into the left node, which is returned.
 static SyntaxNode *foldConstants(int32_t op, SyntaxNode *l, SyntaxNode *r, uint32_t dtype,
                                  SymbolRecord *subtype) {
-    if (classOf(l->dtype) == typeClassFloat) {
+    if (exprTypeClass(l->dtype) == typeClassFloat) {
         foldFloat(op, l, r, dtype);
         astReleaseNode(r);
         l->dtype = dtype;
@@ -278,7 +249,7 @@ static SyntaxNode *foldConstants(int32_t op, SyntaxNode *l, SyntaxNode *r, uint3
         l->subtype = subtype;
         return l;
     }
-    const TypeTableRow *row = rowOf(l->dtype);
+    const TypeTableRow *row = exprTypeRow(l->dtype);
     bool isSigned = row->isSigned != zqFalse;
     l->payload[0] = foldInteger(op, l->payload[0], r->payload[0], isSigned, row->size);
     astReleaseNode(r);
@@ -307,40 +278,40 @@ static SyntaxNode *toConcatOperand(SyntaxNode *x, bool wide) {
 
 // Pointer arithmetic scaled by the pointee size; p is the pointer operand.
 static SyntaxNode *scaledPointerOp(int32_t op, SyntaxNode *p, SyntaxNode *n, bool pointerOnLeft) {
-    int32_t nRow = rowIndex(n->dtype);
+    int32_t nRow = exprTypeRowIndex(n->dtype);
     int64_t size = typeBase(p->dtype) == btAny && typePtrDepth(p->dtype) == 1
                        ? 1
                        : symtabPointeeSize(p->dtype, p->subtype);
-    if (classOf(n->dtype) != typeClassInteger || nRow == btZstring || nRow == btWstring || size <= 0)
-        return fail(p, n);
-    if (isPointer(n->dtype)) {
+    if (exprTypeClass(n->dtype) != typeClassInteger || nRow == btZstring || nRow == btWstring || size <= 0)
+        return exprDiscardBoth(p, n);
+    if (exprIsPointer(n->dtype)) {
         if (op != opSub || typeLow(p->dtype) != typeLow(n->dtype) || p->subtype != n->subtype)
-            return fail(p, n);
-        SyntaxNode *a = convertTo(btInteger, nullptr, pointerOnLeft ? p : n);
-        SyntaxNode *b = convertTo(btInteger, nullptr, pointerOnLeft ? n : p);
-        if (a == nullptr || b == nullptr) return fail(a, b);
+            return exprDiscardBoth(p, n);
+        SyntaxNode *a = exprConvertTo(btInteger, nullptr, pointerOnLeft ? p : n);
+        SyntaxNode *b = exprConvertTo(btInteger, nullptr, pointerOnLeft ? n : p);
+        if (a == nullptr || b == nullptr) return exprDiscardBoth(a, b);
         SyntaxNode *diff = astMakeBinOp(opSub, a, b, nullptr, bopResultReg);
         if (diff == nullptr) return nullptr;
         return astMakeBinOp(opIntDiv, diff, astMakeIntConst(size, btInteger, nullptr), nullptr,
                             bopResultReg);
     }
     if (typeLow(n->dtype) != btInteger) {
-        n = convertTo(btInteger, nullptr, n);
-        if (n == nullptr) return fail(p, nullptr);
+        n = exprConvertTo(btInteger, nullptr, n);
+        if (n == nullptr) return exprDiscardBoth(p, nullptr);
     }
-    if ((op != opAdd && op != opSub) || (op == opSub && !pointerOnLeft)) return fail(p, n);
+    if ((op != opAdd && op != opSub) || (op == opSub && !pointerOnLeft)) return exprDiscardBoth(p, n);
     SyntaxNode *scaled =
         astMakeBinOp(opMul, n, astMakeIntConst(size, btInteger, nullptr), nullptr, bopResultReg);
-    if (scaled == nullptr) return fail(p, nullptr);
+    if (scaled == nullptr) return exprDiscardBoth(p, nullptr);
     return astMakeBinOp(op, p, scaled, nullptr, bopResultReg);
 }
 
 // Arithmetic on a pointer without scaling (raw addresses).
 static bool allowedOnPointer(int32_t op, const SyntaxNode *other) {
-    int32_t row = rowIndex(other->dtype);
-    if (classOf(other->dtype) != typeClassInteger || row == btZstring || row == btWstring)
+    int32_t row = exprTypeRowIndex(other->dtype);
+    if (exprTypeClass(other->dtype) != typeClassInteger || row == btZstring || row == btWstring)
         return false;
-    if (op == opAdd || op == opSub) return !isPointer(other->dtype);
+    if (op == opAdd || op == opSub) return !exprIsPointer(other->dtype);
     return op == opAndAlso || op == opOrElse || isRelationalOp(op);
 }
 
@@ -348,23 +319,23 @@ static bool allowedOnPointer(int32_t op, const SyntaxNode *other) {
 // operation that builds wins.
 static SyntaxNode *udtRetries(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
                               int32_t options) {
-    bool leftUdt = rowIndex(l->dtype) == btStruct;
+    bool leftUdt = exprTypeRowIndex(l->dtype) == btStruct;
     int32_t retry = options | bopNoUdtRetry;
     for (int32_t attempt = 0; attempt < 3; attempt++) {
         SyntaxNode *a = astCopyTree(l);
         SyntaxNode *b = astCopyTree(r);
         int32_t tryOptions = retry;
         if (leftUdt) {
-            if (attempt == 0) b = convertTo(l->dtype, l->subtype, b);
-            else if (attempt == 1) a = convertTo(r->dtype, r->subtype, a);
+            if (attempt == 0) b = exprConvertTo(l->dtype, l->subtype, b);
+            else if (attempt == 1) a = exprConvertTo(r->dtype, r->subtype, a);
             else {
-                a = convertTo(btAny, nullptr, a);
+                a = exprConvertTo(btAny, nullptr, a);
                 tryOptions = options;
             }
         } else {
-            if (attempt == 0) a = convertTo(r->dtype, r->subtype, a);
-            else if (attempt == 1) b = convertTo(l->dtype, l->subtype, b);
-            else b = convertTo(btAny, nullptr, b);
+            if (attempt == 0) a = exprConvertTo(r->dtype, r->subtype, a);
+            else if (attempt == 1) b = exprConvertTo(l->dtype, l->subtype, b);
+            else b = exprConvertTo(btAny, nullptr, b);
         }
         if (a == nullptr || b == nullptr) {
             astDiscardTree(a);
@@ -378,7 +349,7 @@ static SyntaxNode *udtRetries(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRe
             return result;
         }
     }
-    return fail(l, r);
+    return exprDiscardBoth(l, r);
 }
 
 static bool isBooleanLike(const SyntaxNode *x) {
@@ -397,19 +368,19 @@ static uint32_t integerTypeBeside(uint32_t other) {
 }
 
 static SyntaxNode *promote(SyntaxNode *x) {
-    if (classOf(x->dtype) != typeClassInteger) return x;
-    int32_t rank = symtabTypeTable[rowOf(x->dtype)->remap].rank;
+    if (exprTypeClass(x->dtype) != typeClassInteger) return x;
+    int32_t rank = symtabTypeTable[exprTypeRow(x->dtype)->remap].rank;
     int32_t intRank = symtabTypeTable[btInteger].rank;
     int32_t uintRank = symtabTypeTable[btUinteger].rank;
     uint32_t keepConst = x->dtype & typeConstMask;
-    if (rank < intRank) return convertTo(btInteger | keepConst, nullptr, x);
-    if (rank > intRank && rank < uintRank) return convertTo(btUinteger | keepConst, nullptr, x);
+    if (rank < intRank) return exprConvertTo(btInteger | keepConst, nullptr, x);
+    if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
     return x;
 }
 
 // An operand whose signed type became unsigned is suspicious.
 static bool signednessSuspicious(const SyntaxNode *x, uint32_t before) {
-    if (rowOf(before)->isSigned == zqFalse || rowOf(x->dtype)->isSigned != zqFalse) return false;
+    if (exprTypeRow(before)->isSigned == zqFalse || exprTypeRow(x->dtype)->isSigned != zqFalse) return false;
     if (isConst(x)) return x->payload[0] < 0;
     return (coreOptionGet(optWarnFlags) & wfSignedness) != 0;
 }
@@ -418,55 +389,55 @@ static bool signednessSuspicious(const SyntaxNode *x, uint32_t before) {
 
 SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
                          int32_t options) {
-    if (l == nullptr || r == nullptr) return fail(l, r);
+    if (l == nullptr || r == nullptr) return exprDiscardBoth(l, r);
     if (coreOptionGet(optBackend) == beGcc) options |= bopResultReg;
 
     zqbool failed = zqFalse;
     SymbolRecord *overload = astFindGlobalBinaryOverload(op, l, r, &failed);
     if (overload != nullptr) return astCallProcWith(overload, l, r, nullptr);
-    if (failed != zqFalse) return fail(l, r);
+    if (failed != zqFalse) return exprDiscardBoth(l, r);
 
     if (op == opConcat) {
         bool wide = typeLow(l->dtype) == btWstring;
         l = toConcatOperand(l, false);
         r = toConcatOperand(r, wide);
-        if (l == nullptr || r == nullptr) return fail(l, r);
+        if (l == nullptr || r == nullptr) return exprDiscardBoth(l, r);
         op = opAdd;
     } else if (op == opIs) {
         return rtlBuildIsTypeOf(l, r);
     }
 
-    if (rowIndex(l->dtype) == btStruct || rowIndex(r->dtype) == btStruct) {
-        if ((options & bopNoUdtRetry) != 0) return fail(l, r);
+    if (exprTypeRowIndex(l->dtype) == btStruct || exprTypeRowIndex(r->dtype) == btStruct) {
+        if ((options & bopNoUdtRetry) != 0) return exprDiscardBoth(l, r);
         return udtRetries(op, l, r, label, options);
     }
 
-    if (isPointer(l->dtype)) {
+    if (exprIsPointer(l->dtype)) {
         if ((options & bopScalePointerLeft) != 0) return scaledPointerOp(op, l, r, true);
-        if (!allowedOnPointer(op, r)) return fail(l, r);
-    } else if (isPointer(r->dtype)) {
+        if (!allowedOnPointer(op, r)) return exprDiscardBoth(l, r);
+    } else if (exprIsPointer(r->dtype)) {
         if ((options & bopScalePointerRight) != 0) return scaledPointerOp(op, r, l, false);
-        if (!allowedOnPointer(op, l)) return fail(l, r);
+        if (!allowedOnPointer(op, l)) return exprDiscardBoth(l, r);
     }
 
-    if (rowIndex(l->dtype) == btEnum && (l = convertTo(btInteger, nullptr, l)) == nullptr)
-        return fail(nullptr, r);
-    if (rowIndex(r->dtype) == btEnum && (r = convertTo(btInteger, nullptr, r)) == nullptr)
-        return fail(l, nullptr);
+    if (exprTypeRowIndex(l->dtype) == btEnum && (l = exprConvertTo(btInteger, nullptr, l)) == nullptr)
+        return exprDiscardBoth(nullptr, r);
+    if (exprTypeRowIndex(r->dtype) == btEnum && (r = exprConvertTo(btInteger, nullptr, r)) == nullptr)
+        return exprDiscardBoth(l, nullptr);
 
     uint32_t ldt = l->dtype, rdt = r->dtype;
-    int32_t lclass = classOf(ldt), rclass = classOf(rdt);
+    int32_t lclass = exprTypeClass(ldt), rclass = exprTypeClass(rdt);
     bool stringOp = false;
-    if (rowIndex(ldt) == btZstring && rowIndex(rdt) == btZstring) lclass = rclass = typeClassString;
+    if (exprTypeRowIndex(ldt) == btZstring && exprTypeRowIndex(rdt) == btZstring) lclass = rclass = typeClassString;
 
-    if (rowIndex(ldt) == btWstring || rowIndex(rdt) == btWstring) {
-        bool lWide = rowIndex(ldt) == btWstring;
+    if (exprTypeRowIndex(ldt) == btWstring || exprTypeRowIndex(rdt) == btWstring) {
+        bool lWide = exprTypeRowIndex(ldt) == btWstring;
         bool wideOp;
         if (typeLow(ldt) == typeLow(rdt)) wideOp = true;
-        else if (lWide) wideOp = classOf(rdt) == typeClassString || rowIndex(rdt) == btZstring;
-        else wideOp = classOf(ldt) == typeClassString || rowIndex(ldt) == btZstring;
+        else if (lWide) wideOp = exprTypeClass(rdt) == typeClassString || exprTypeRowIndex(rdt) == btZstring;
+        else wideOp = exprTypeClass(ldt) == typeClassString || exprTypeRowIndex(ldt) == btZstring;
         if (wideOp) {
-            bool literals = (rowIndex(ldt) == btZstring || rowIndex(ldt) == btWstring) &&
+            bool literals = (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(ldt) == btWstring) &&
                             literalOf(l) != nullptr &&
                             (typeLow(rdt) == btZstring || typeLow(rdt) == btWstring) &&
                             literalOf(r) != nullptr;
@@ -481,13 +452,13 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
                 if (literals) return compareLiterals(op, l, r);
                 l = rtlBuildWstrCompare(l, r);
                 r = astMakeIntConst(0, btInteger, nullptr);
-                if (l == nullptr) return fail(nullptr, r);
+                if (l == nullptr) return exprDiscardBoth(nullptr, r);
                 ldt = l->dtype;
                 rdt = r->dtype;
                 lclass = rclass = typeClassInteger;
                 stringOp = true;
             } else {
-                return fail(l, r);
+                return exprDiscardBoth(l, r);
             }
         } else {
             SyntaxNode *&wide = lWide ? l : r;
@@ -495,19 +466,19 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             bool holdsWholeString = ptr != nullptr && ptr->kind == nkVar && ptr->sym != nullptr &&
                                     (ptr->sym->attrs & saTemp) != 0 &&
                                     (ptr->sym->status & ssEmitted) != 0;
-            if (wide->kind != nkDeref || holdsWholeString) return fail(l, r);
+            if (wide->kind != nkDeref || holdsWholeString) return exprDiscardBoth(l, r);
             wide->dtype = uint32_t(core.activeTarget.wcharType);
             ldt = l->dtype;
             rdt = r->dtype;
-            lclass = classOf(ldt);
-            rclass = classOf(rdt);
+            lclass = exprTypeClass(ldt);
+            rclass = exprTypeClass(rdt);
         }
     } else if (lclass == typeClassString || rclass == typeClassString) {
         if (lclass != rclass) {
             uint32_t other = lclass == typeClassString ? rdt : ldt;
-            if (rowIndex(other) != btZstring) return fail(l, r);
+            if (exprTypeRowIndex(other) != btZstring) return exprDiscardBoth(l, r);
         }
-        bool literals = rowIndex(ldt) == btZstring && rowIndex(rdt) == btZstring &&
+        bool literals = exprTypeRowIndex(ldt) == btZstring && exprTypeRowIndex(rdt) == btZstring &&
                         literalOf(l) != nullptr && literalOf(r) != nullptr;
         if (op == opAdd) {
             if (literals) return joinLiterals(l, r, false);
@@ -518,28 +489,28 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             if (literals) return compareLiterals(op, l, r);
             l = rtlBuildStrCompare(l, ldt, r, rdt);
             r = astMakeIntConst(0, btInteger, nullptr);
-            if (l == nullptr) return fail(nullptr, r);
+            if (l == nullptr) return exprDiscardBoth(nullptr, r);
             ldt = l->dtype;
             rdt = r->dtype;
             lclass = rclass = typeClassInteger;
             stringOp = true;
         } else {
-            return fail(l, r);
+            return exprDiscardBoth(l, r);
         }
-    } else if (rowIndex(ldt) == btZstring || rowIndex(rdt) == btZstring) {
-        SyntaxNode *ch = rowIndex(ldt) == btZstring ? l : r;
-        if (ch->kind != nkDeref) return fail(l, r);
+    } else if (exprTypeRowIndex(ldt) == btZstring || exprTypeRowIndex(rdt) == btZstring) {
+        SyntaxNode *ch = exprTypeRowIndex(ldt) == btZstring ? l : r;
+        if (ch->kind != nkDeref) return exprDiscardBoth(l, r);
         ch->dtype = btUbyte;
         ldt = l->dtype;
         rdt = r->dtype;
-        lclass = classOf(ldt);
-        rclass = classOf(rdt);
+        lclass = exprTypeClass(ldt);
+        rclass = exprTypeClass(rdt);
     }
 
     bool boolOp = false;
     if (typeLow(ldt) == btBoolean || typeLow(rdt) == btBoolean) {
         bool accepted = (op >= opAnd && op <= opImp) || op == opEq || op == opNe;
-        if (!accepted) return fail(l, r);
+        if (!accepted) return exprDiscardBoth(l, r);
         boolOp = typeLow(ldt) == btBoolean && typeLow(rdt) == btBoolean;
         bool lSuspicious = typeLow(ldt) == btBoolean && !astConstIsBoolValue(l) && !isBooleanLike(r);
         bool rSuspicious = typeLow(rdt) == btBoolean && !astConstIsBoolValue(r) && !isBooleanLike(l);
@@ -549,18 +520,18 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     uint32_t lBefore = ldt, rBefore = rdt;
 
     if (!stringOp && !boolOp && coreOptionGet(optDialect) != dlQb) {
-        if (lclass == typeClassInteger && (l = promote(l)) == nullptr) return fail(nullptr, r);
-        if (rclass == typeClassInteger && (r = promote(r)) == nullptr) return fail(l, nullptr);
+        if (lclass == typeClassInteger && (l = promote(l)) == nullptr) return exprDiscardBoth(nullptr, r);
+        if (rclass == typeClassInteger && (r = promote(r)) == nullptr) return exprDiscardBoth(l, nullptr);
         ldt = l->dtype;
         rdt = r->dtype;
     }
 
     switch (op) {
     case opDiv:
-        if (classOf(l->dtype) != typeClassFloat && (l = convertTo(btDouble, nullptr, l)) == nullptr)
-            return fail(nullptr, r);
-        if (classOf(r->dtype) != typeClassFloat && (r = convertTo(btDouble, nullptr, r)) == nullptr)
-            return fail(l, nullptr);
+        if (exprTypeClass(l->dtype) != typeClassFloat && (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
+            return exprDiscardBoth(nullptr, r);
+        if (exprTypeClass(r->dtype) != typeClassFloat && (r = exprConvertTo(btDouble, nullptr, r)) == nullptr)
+            return exprDiscardBoth(l, nullptr);
         break;
     case opIntDiv:
     case opMod:
@@ -571,19 +542,19 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     case opImp:
     case opShl:
     case opShr:
-        if (classOf(l->dtype) == typeClassFloat &&
-            (l = convertTo(integerTypeBeside(r->dtype), nullptr, l)) == nullptr)
-            return fail(nullptr, r);
-        if (classOf(r->dtype) == typeClassFloat &&
-            (r = convertTo(integerTypeBeside(l->dtype), nullptr, r)) == nullptr)
-            return fail(l, nullptr);
+        if (exprTypeClass(l->dtype) == typeClassFloat &&
+            (l = exprConvertTo(integerTypeBeside(r->dtype), nullptr, l)) == nullptr)
+            return exprDiscardBoth(nullptr, r);
+        if (exprTypeClass(r->dtype) == typeClassFloat &&
+            (r = exprConvertTo(integerTypeBeside(l->dtype), nullptr, r)) == nullptr)
+            return exprDiscardBoth(l, nullptr);
         break;
     case opPow:
     case opAtan2:
-        if (classOf(l->dtype) != typeClassFloat && (l = convertTo(btDouble, nullptr, l)) == nullptr)
-            return fail(nullptr, r);
-        if (classOf(r->dtype) != typeClassFloat && (r = convertTo(btDouble, nullptr, r)) == nullptr)
-            return fail(l, nullptr);
+        if (exprTypeClass(l->dtype) != typeClassFloat && (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
+            return exprDiscardBoth(nullptr, r);
+        if (exprTypeClass(r->dtype) != typeClassFloat && (r = exprConvertTo(btDouble, nullptr, r)) == nullptr)
+            return exprDiscardBoth(l, nullptr);
         break;
     default: break;
     }
@@ -595,19 +566,19 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     uint32_t dtype = ldt;
     SymbolRecord *subtype = l->subtype;
     if (ldt != rdt || l->subtype != r->subtype) {
-        if ((isPointer(ldt) || isPointer(rdt)) && (op == opAdd || op == opSub)) {
-            dtype = isPointer(ldt) ? ldt : rdt;
-            subtype = isPointer(ldt) ? l->subtype : r->subtype;
+        if ((exprIsPointer(ldt) || exprIsPointer(rdt)) && (op == opAdd || op == opSub)) {
+            dtype = exprIsPointer(ldt) ? ldt : rdt;
+            subtype = exprIsPointer(ldt) ? l->subtype : r->subtype;
         } else if (!stringOp || op != opAdd) {
             // A string comparison goes on as the comparison of the runtime's
             // result with 0, whose types may differ like any others.
             symtabBinaryResultType(ldt, l->subtype, rdt, r->subtype, &dtype, &subtype);
             if (typeLow(ldt) != typeLow(dtype) || l->subtype != subtype) {
-                if ((l = convertTo(dtype, subtype, l)) == nullptr) return fail(nullptr, r);
+                if ((l = exprConvertTo(dtype, subtype, l)) == nullptr) return exprDiscardBoth(nullptr, r);
             }
             if (op != opShl && op != opShr &&
                 (typeLow(rdt) != typeLow(dtype) || r->subtype != subtype)) {
-                if ((r = convertTo(dtype, subtype, r)) == nullptr) return fail(l, nullptr);
+                if ((r = exprConvertTo(dtype, subtype, r)) == nullptr) return exprDiscardBoth(l, nullptr);
             }
         }
     }
@@ -629,11 +600,11 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             diagWarning(33, nullptr, 0, nullptr);
             r = astMakeBinOp(opAnd, r, astMakeIntConst(width - 1, r->dtype, r->subtype), nullptr,
                              bopResultReg);
-            if (r == nullptr) return fail(l, nullptr);
+            if (r == nullptr) return exprDiscardBoth(l, nullptr);
         }
         if (typeLow(r->dtype) != btInteger && typeLow(r->dtype) != btUinteger &&
-            (r = convertTo(btInteger, nullptr, r)) == nullptr)
-            return fail(l, nullptr);
+            (r = exprConvertTo(btInteger, nullptr, r)) == nullptr)
+            return exprDiscardBoth(l, nullptr);
     }
 
     if (isConst(l) && isConst(r)) return foldConstants(op, l, r, dtype, subtype);
@@ -656,7 +627,7 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             astState.astFoldDepth++;
             SyntaxNode *neg = astMakeUnaryOp(opNeg, r);
             astState.astFoldDepth--;
-            if (neg == nullptr) return fail(l, nullptr);
+            if (neg == nullptr) return exprDiscardBoth(l, nullptr);
             r = l;
             l = neg;
             op = opAdd;
@@ -667,7 +638,7 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     }
 
     if (isConst(r)) {
-        bool bothInteger = classOf(l->dtype) == typeClassInteger && classOf(r->dtype) == typeClassInteger;
+        bool bothInteger = exprTypeClass(l->dtype) == typeClassInteger && exprTypeClass(r->dtype) == typeClassInteger;
         if (op == opNe && bothInteger && astConstEqualsZero(r) && isRelationalBop(l)) {
             astReleaseNode(r);
             return l;
@@ -679,7 +650,7 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
         }
         if (op == opAdd || op == opSub) {
             int64_t delta = op == opAdd ? r->payload[0] : int64_t(0 - uint64_t(r->payload[0]));
-            if (classOf(r->dtype) == typeClassInteger) {
+            if (exprTypeClass(r->dtype) == typeClassInteger) {
                 if (l->kind == nkOffset) {
                     l->payload[0] += delta;
                     astReleaseNode(r);
@@ -692,17 +663,17 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             }
             if (op == opSub) {
                 r = negateConst(r);
-                if (r == nullptr) return fail(l, nullptr);
+                if (r == nullptr) return exprDiscardBoth(l, nullptr);
                 op = opAdd;
             }
         } else if ((op == opIntDiv || op == opMod) && astConstEqualsZero(r)) {
             diagError(100, false, nullptr);
-        } else if (op == opPow && classOf(r->dtype) == typeClassFloat && astConstGetDouble(r) == 2.0) {
+        } else if (op == opPow && exprTypeClass(r->dtype) == typeClassFloat && astConstGetDouble(r) == 2.0) {
             if (l->kind == nkConv && l->l != nullptr && isAccess(l->l)) l = astDropAllConv(l);
             if (isAccess(l) && !astTreeHasCall(l)) {
-                if (classOf(l->dtype) != typeClassFloat &&
-                    (l = convertTo(btDouble, nullptr, l)) == nullptr)
-                    return fail(nullptr, r);
+                if (exprTypeClass(l->dtype) != typeClassFloat &&
+                    (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
+                    return exprDiscardBoth(nullptr, r);
                 astReleaseNode(r);
                 r = astCopyTree(l);
                 op = opMul;
@@ -721,16 +692,16 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     }
     if (op == opAndAlso || op == opOrElse) {
         int32_t scope = int32_t(reinterpret_cast<intptr_t>(label));
-        bool leftFloat = classOf(l->dtype) == typeClassFloat;
+        bool leftFloat = exprTypeClass(l->dtype) == typeClassFloat;
         SyntaxNode *zeroL = leftFloat ? astMakeFloatConst(0.0, btSingle) : astMakeIntConst(0, dtype, nullptr);
-        bool rightFloat = classOf(r->dtype) == typeClassFloat;
+        bool rightFloat = exprTypeClass(r->dtype) == typeClassFloat;
         SyntaxNode *zeroR = rightFloat ? astMakeFloatConst(0.0, btSingle) : astMakeIntConst(0, dtype, nullptr);
         SyntaxNode *cond = astMakeBinOp(op == opAndAlso ? opNe : opEq, l, zeroL, nullptr, bopResultReg);
         SyntaxNode *value = astMakeBinOp(opNe, r, zeroR, nullptr, bopResultReg);
         SyntaxNode *other = astMakeIntConst(op == opAndAlso ? 0 : -1, dtype, nullptr);
         if (cond == nullptr || value == nullptr) {
             astDiscardTree(other);
-            return fail(cond, value);
+            return exprDiscardBoth(cond, value);
         }
         return astMakeIif(cond, value, scope, other, 0);
     }
@@ -742,11 +713,11 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
 
 SyntaxNode *astMakeSelfBinOp(int32_t selfOp, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
                              int32_t options) {
-    if (l == nullptr || r == nullptr) return fail(l, r);
+    if (l == nullptr || r == nullptr) return exprDiscardBoth(l, r);
     zqbool failed = zqFalse;
     SymbolRecord *proc = astFindSelfOpOverload(selfOp, l, r, &failed);
     if (proc != nullptr) return astCallProcWith(proc, l, r, nullptr);
-    if (failed != zqFalse) return fail(l, r);
+    if (failed != zqFalse) return exprDiscardBoth(l, r);
 
     SyntaxNode *sideEffect = nullptr;
     if (astTreeHasCall(l)) sideEffect = astSpillToTemp(&l);

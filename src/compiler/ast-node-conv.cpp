@@ -14,24 +14,8 @@
 #include "symb-struct.h"
 #include "symb.h"
 
-static const TypeTableRow *rowOf(uint32_t dtype) {
-    return symtabTypeRow(dtype);
-}
-
-static int32_t rowIndex(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
-}
-
-static int32_t classOf(uint32_t dtype) {
-    return rowOf(dtype)->typeClass;
-}
-
-static bool isPointer(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0;
-}
-
 static bool isIntConst(const SyntaxNode *node, int64_t value) {
-    return node != nullptr && node->kind == nkConst && classOf(node->dtype) == typeClassInteger &&
+    return node != nullptr && node->kind == nkConst && exprTypeClass(node->dtype) == typeClassInteger &&
            node->payload[0] == value;
 }
 
@@ -80,14 +64,14 @@ SyntaxNode *astDropAllConv(SyntaxNode *node) {
 
 int32_t astIntPtrConvDiag(uint32_t, uint32_t srcdt, const SyntaxNode *src, int32_t options) {
     int32_t refused = (options & convPointerContext) != 0 ? 28 : 20;
-    if (classOf(srcdt) != typeClassInteger) return refused;
+    if (exprTypeClass(srcdt) != typeClassInteger) return refused;
     if (isIntConst(src, 0)) return 0;
-    if (rowOf(srcdt)->size == core.ptrByteSize) return 0;
+    if (exprTypeRow(srcdt)->size == core.ptrByteSize) return 0;
     return refused;
 }
 
 static bool pointsToStruct(uint32_t dtype) {
-    return isPointer(dtype) && typeBase(dtype) == btStruct;
+    return exprIsPointer(dtype) && typeBase(dtype) == btStruct;
 }
 
 static bool pointsToDerived(uint32_t dtype, const SymbolRecord *subtype) {
@@ -103,13 +87,13 @@ static int32_t checkConversion(uint32_t dtype, SymbolRecord *subtype, const Synt
                                int32_t options) {
     uint32_t srcdt = expr->dtype;
     int32_t refused = (options & convPointerContext) != 0 ? 28 : 20;
-    if (isPointer(dtype) && !isPointer(srcdt)) return astIntPtrConvDiag(dtype, srcdt, expr, options);
-    if (!isPointer(dtype) && isPointer(srcdt)) {
-        if (classOf(dtype) != typeClassInteger) return refused;
-        if (isIntConst(expr, 0) || rowOf(dtype)->size == core.ptrByteSize) return 0;
+    if (exprIsPointer(dtype) && !exprIsPointer(srcdt)) return astIntPtrConvDiag(dtype, srcdt, expr, options);
+    if (!exprIsPointer(dtype) && exprIsPointer(srcdt)) {
+        if (exprTypeClass(dtype) != typeClassInteger) return refused;
+        if (isIntConst(expr, 0) || exprTypeRow(dtype)->size == core.ptrByteSize) return 0;
         return refused;
     }
-    if (!isPointer(dtype)) return 0;
+    if (!exprIsPointer(dtype)) return 0;
     bool srcAny = typeBase(srcdt) == btAny;
     bool dstAny = typeBase(dtype) == btAny;
     if (pointsToDerived(dtype, subtype)) {
@@ -155,8 +139,8 @@ static int64_t cutToWidth(int64_t value, int32_t sizedIndex) {
 
 // Converts the CONST node's value in place to the target type.
 static void convertConstValue(SyntaxNode *node, uint32_t dtype) {
-    int32_t index = rowOf(dtype)->sizedIndex;
-    bool fromFloat = classOf(node->dtype) == typeClassFloat;
+    int32_t index = exprTypeRow(dtype)->sizedIndex;
+    bool fromFloat = exprTypeClass(node->dtype) == typeClassFloat;
     if (fromFloat) {
         double value = astConstGetDouble(node);
         if (index == 0) {
@@ -183,7 +167,7 @@ static void convertConstValue(SyntaxNode *node, uint32_t dtype) {
         node->payload[0] = cutToWidth(value, index);
     } else if (index == 9 || index == 10) {
         double d = double(value);
-        if (!rowOf(node->dtype)->isSigned && value < 0) d = double(uint64_t(value));
+        if (!exprTypeRow(node->dtype)->isSigned && value < 0) d = double(uint64_t(value));
         // A single constant holds a double rounded to single precision, so
         // that folding at compile time agrees with the run-time value.
         astConstSetDouble(node, index == 9 ? roundToSingle(d) : d);
@@ -228,7 +212,7 @@ bool astCanConvert(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *expr) {
     bool sourceUdt = typeLow(expr->dtype) == btStruct;
     if (targetUdt && sourceUdt) return symtabBaseDepth(expr->subtype, subtype) > 0;
     if (targetUdt || sourceUdt) return false;
-    if (classOf(expr->dtype) == typeClassString) return false;
+    if (exprTypeClass(expr->dtype) == typeClassString) return false;
     if (checkConversion(dtype, subtype, expr, 0) != 0) return false;
     uint32_t low = typeLow(expr->dtype);
     if ((low == btZstring || low == btWstring) && expr->kind != nkDeref) return false;
@@ -296,7 +280,7 @@ SyntaxNode *astMakeConversion(uint32_t dtype, SymbolRecord *subtype, SyntaxNode 
         }
     }
 
-    int32_t target = rowIndex(dtype);
+    int32_t target = exprTypeRowIndex(dtype);
     if (target == btAny || target == btZstring || target == btWstring || target == btString ||
         target == btFixString)
         return nullptr;
@@ -305,8 +289,8 @@ SyntaxNode *astMakeConversion(uint32_t dtype, SymbolRecord *subtype, SyntaxNode 
     } else if (typeLow(srcdt) == btStruct) {
         return nullptr;
     }
-    int32_t source = rowIndex(srcdt);
-    if ((options & convIntegerSourceOnly) != 0 && classOf(srcdt) != typeClassInteger) return nullptr;
+    int32_t source = exprTypeRowIndex(srcdt);
+    if ((options & convIntegerSourceOnly) != 0 && exprTypeClass(srcdt) != typeClassInteger) return nullptr;
 
     if ((options & convNoCheck) == 0) {
         int32_t diagId = checkConversion(dtype, subtype, expr, options);
@@ -320,7 +304,7 @@ SyntaxNode *astMakeConversion(uint32_t dtype, SymbolRecord *subtype, SyntaxNode 
         if (source == btZstring || source == btWstring || source == btString || source == btFixString)
             return rtlBuildStrToNumber(expr, dtype);
     } else {
-        if (classOf(srcdt) == typeClassString) return nullptr;
+        if (exprTypeClass(srcdt) == typeClassString) return nullptr;
         if ((source == btZstring || source == btWstring) && expr->kind != nkDeref) return nullptr;
     }
 
@@ -333,11 +317,11 @@ SyntaxNode *astMakeConversion(uint32_t dtype, SymbolRecord *subtype, SyntaxNode 
     }
 
     bool retype;
-    if (classOf(srcdt) != classOf(dtype)) retype = false;
+    if (exprTypeClass(srcdt) != exprTypeClass(dtype)) retype = false;
     else if (target == btStruct) retype = true;
     else if (typeLow(srcdt) == btBoolean || typeLow(dtype) == btBoolean)
         retype = typeLow(srcdt) == typeLow(dtype);
-    else retype = rowOf(srcdt)->size == rowOf(dtype)->size;
+    else retype = exprTypeRow(srcdt)->size == exprTypeRow(dtype)->size;
 
     if (retype && expr->kind == nkConv && expr->payload[cwConvert] == 0) {
         expr->dtype = dtype;
@@ -351,7 +335,7 @@ SyntaxNode *astMakeConversion(uint32_t dtype, SymbolRecord *subtype, SyntaxNode 
     conv->payload[cwPtrDiffer] = 0;
     conv->l = expr;
 
-    if (isPointer(dtype) && isPointer(srcdt)) {
+    if (exprIsPointer(dtype) && exprIsPointer(srcdt)) {
         int32_t level = 0, warningId = 0;
         if (symtabPtrTypeMatch(dtype, srcdt, subtype, expr->subtype, 0, &level, &warningId) == zqFalse) {
             conv->payload[cwPtrDiffer] = -1;

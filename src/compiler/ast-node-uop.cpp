@@ -10,36 +10,16 @@
 #include "rtl.h"
 #include "symb.h"
 
-static int32_t classOf(uint32_t dtype) {
-    return symtabTypeRow(dtype)->typeClass;
-}
-
-static int32_t rowIndex(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0 ? btPointer : typeBase(dtype);
-}
-
-// A refused operand: the constructor owns it, so it is discarded.
-static SyntaxNode *drop(SyntaxNode *x) {
-    astDiscardTree(x);
-    return nullptr;
-}
-
-static SyntaxNode *convertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNode *x) {
-    SyntaxNode *converted = astMakeConversion(dtype, subtype, x, 0, nullptr);
-    if (converted == nullptr) astDiscardTree(x);
-    return converted;
-}
-
 // The integer promotion shared with the binary operations: below integer's
 // rank to integer, between integer's and uinteger's ranks to uinteger.
 static SyntaxNode *promote(SyntaxNode *x) {
-    if (classOf(x->dtype) != typeClassInteger) return x;
+    if (exprTypeClass(x->dtype) != typeClassInteger) return x;
     int32_t rank = symtabTypeTable[symtabTypeRow(x->dtype)->remap].rank;
     int32_t intRank = symtabTypeTable[btInteger].rank;
     int32_t uintRank = symtabTypeTable[btUinteger].rank;
     uint32_t keepConst = x->dtype & typeConstMask;
-    if (rank < intRank) return convertTo(btInteger | keepConst, nullptr, x);
-    if (rank > intRank && rank < uintRank) return convertTo(btUinteger | keepConst, nullptr, x);
+    if (rank < intRank) return exprConvertTo(btInteger | keepConst, nullptr, x);
+    if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
     return x;
 }
 
@@ -90,7 +70,7 @@ static double foldFloat(int32_t op, double value) {
 }
 
 static SyntaxNode *foldConstant(int32_t op, SyntaxNode *x, uint32_t dtype, SymbolRecord *subtype) {
-    if (classOf(x->dtype) == typeClassFloat) {
+    if (exprTypeClass(x->dtype) == typeClassFloat) {
         double value = foldFloat(op, astConstGetDouble(x));
         // A single result is rounded to single precision (an infinity
         // beyond its range), as the run-time operation gives it.
@@ -124,7 +104,7 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
     zqbool failed = zqFalse;
     SymbolRecord *proc = astFindGlobalUnaryOverload(op, x, &failed);
     if (proc != nullptr) return astCallProcWith(proc, x, nullptr, nullptr);
-    if (failed != zqFalse) return drop(x);
+    if (failed != zqFalse) return exprDiscard(x);
 
     if (op == opSwzRep) {
         SyntaxNode *node = astNewNode(nkUop, x->dtype, x->subtype);
@@ -134,29 +114,29 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
         node->l = x;
         return node;
     }
-    if (op == opLen || classOf(x->dtype) == typeClassString) return drop(x);
+    if (op == opLen || exprTypeClass(x->dtype) == typeClassString) return exprDiscard(x);
 
-    switch (rowIndex(x->dtype)) {
+    switch (exprTypeRowIndex(x->dtype)) {
     case btZstring:
     case btWstring:
-        if (x->kind != nkDeref) return drop(x);
+        if (x->kind != nkDeref) return exprDiscard(x);
         break;
     case btEnum:
-        x = convertTo(btInteger | (x->dtype & typeConstMask), nullptr, x);
+        x = exprConvertTo(btInteger | (x->dtype & typeConstMask), nullptr, x);
         if (x == nullptr) return nullptr;
         break;
     case btStruct:
-        x = convertTo(btAny, nullptr, x);
+        x = exprConvertTo(btAny, nullptr, x);
         if (x == nullptr) return nullptr;
         break;
     case btPointer:
-        if (op != opNot) return drop(x);
+        if (op != opNot) return exprDiscard(x);
         break;
     default: break;
     }
 
     bool isBoolean = typeLow(x->dtype) == btBoolean;
-    if (isBoolean && op != opNot) return drop(x);
+    if (isBoolean && op != opNot) return exprDiscard(x);
     if (!isBoolean && coreOptionGet(optDialect) != dlQb) {
         x = promote(x);
         if (x == nullptr) return nullptr;
@@ -164,11 +144,11 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
 
     uint32_t dtype = x->dtype;
     SymbolRecord *subtype = x->subtype;
-    bool isInteger = classOf(x->dtype) == typeClassInteger;
+    bool isInteger = exprTypeClass(x->dtype) == typeClassInteger;
     switch (op) {
     case opNot:
         if (!isInteger) {
-            x = convertTo(btInteger, nullptr, x);
+            x = exprConvertTo(btInteger, nullptr, x);
             if (x == nullptr) return nullptr;
             dtype = x->dtype;
             subtype = x->subtype;
@@ -197,8 +177,8 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
     case opSqrt:
     case opLog:
     case opExp:
-        if (classOf(x->dtype) != typeClassFloat) {
-            x = convertTo(btDouble, nullptr, x);
+        if (exprTypeClass(x->dtype) != typeClassFloat) {
+            x = exprConvertTo(btDouble, nullptr, x);
             if (x == nullptr) return nullptr;
             dtype = x->dtype;
             subtype = x->subtype;

@@ -18,14 +18,6 @@ static bool isTempVariable(const SymbolRecord *sym) {
     return sym != nullptr && sym->symClass == scVariable && (sym->attrs & saTemp) != 0;
 }
 
-static bool isPointer(uint32_t dtype) {
-    return typePtrDepth(dtype) > 0;
-}
-
-static int32_t classOf(uint32_t dtype) {
-    return symtabTypeRow(dtype)->typeClass;
-}
-
 // ---- VAR, IDX, DEREF ----
 
 SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, SymbolRecord *subtype) {
@@ -85,7 +77,7 @@ static void releaseDownTo(SyntaxNode *p, SyntaxNode *target) {
 
 SyntaxNode *astMakeDeref(SyntaxNode *p, uint32_t dtype, SymbolRecord *subtype, int64_t offset) {
     if (p != nullptr && dtype == typeNone) {
-        dtype = isPointer(p->dtype) ? typeRemovePtr(p->dtype) : p->dtype;
+        dtype = exprIsPointer(p->dtype) ? typeRemovePtr(p->dtype) : p->dtype;
         subtype = p->subtype;
     }
     if (p != nullptr && offset == 0) {
@@ -215,15 +207,15 @@ static bool iifResultType(const SyntaxNode *t, const SyntaxNode *f, uint32_t *dt
                           SymbolRecord **subtype) {
     uint32_t a = t->dtype, b = f->dtype;
     uint32_t consts = (a | b) & typeConstMask;
-    if (isPointer(a) || isPointer(b)) {
-        if (isPointer(a) && isPointer(b)) {
+    if (exprIsPointer(a) || exprIsPointer(b)) {
+        if (exprIsPointer(a) && exprIsPointer(b)) {
             if (typeLow(a) != typeLow(b) || t->subtype != f->subtype) return false;
         } else {
-            const SyntaxNode *other = isPointer(a) ? f : t;
-            if (classOf(other->dtype) != typeClassInteger || isCharValue(other)) return false;
+            const SyntaxNode *other = exprIsPointer(a) ? f : t;
+            if (exprTypeClass(other->dtype) != typeClassInteger || isCharValue(other)) return false;
         }
-        *dtype = (isPointer(a) ? a : b) | consts;
-        *subtype = isPointer(a) ? t->subtype : f->subtype;
+        *dtype = (exprIsPointer(a) ? a : b) | consts;
+        *subtype = exprIsPointer(a) ? t->subtype : f->subtype;
         return true;
     }
     auto isNarrowString = [](uint32_t w) {
@@ -423,7 +415,7 @@ VirtualReg *astEmitDeref(SyntaxNode *node) {
     if (!emitting()) return nullptr;
     VirtualReg *base = pointer;
     if (!isPointerSizedReg(pointer)) {
-        base = irActiveTable.slotNewVregReg(isPointer(ptrType) ? ptrType : uint32_t(btAny + typePtrLevel),
+        base = irActiveTable.slotNewVregReg(exprIsPointer(ptrType) ? ptrType : uint32_t(btAny + typePtrLevel),
                                             nullptr);
         irActiveTable.slotAddressOp(opDeref, pointer, base);
     }

@@ -14,12 +14,8 @@
 #include "rtl.h"
 #include "symb.h"
 
-static int32_t classOf(uint32_t dtype) {
-    return symtabTypeRow(dtype)->typeClass;
-}
-
 static bool isIntegerClass(const SyntaxNode *n) {
-    return n != nullptr && classOf(n->dtype) == typeClassInteger;
+    return n != nullptr && exprTypeClass(n->dtype) == typeClassInteger;
 }
 
 static bool isConst(const SyntaxNode *n) {
@@ -266,7 +262,7 @@ static void scaleIndex(SyntaxNode *idx) {
         }
     }
     i = idx->l;
-    if (i != nullptr && (classOf(i->dtype) != typeClassInteger ||
+    if (i != nullptr && (exprTypeClass(i->dtype) != typeClassInteger ||
                          symtabTypeSize(i->dtype, i->subtype) != core.ptrByteSize)) {
         SyntaxNode *converted = astMakeConversion(btInteger, nullptr, i, 0, nullptr);
         if (converted != nullptr) idx->l = converted;
@@ -572,7 +568,7 @@ static SyntaxNode *reciprocal(SyntaxNode *n) {
     if (!isBop(n, opDiv) || !isConst(n->l) || typeLow(n->l->dtype) != btSingle ||
         astConstGetDouble(n->l) != 1.0 || n->r == nullptr)
         return n;
-    int32_t rclass = classOf(n->r->dtype);
+    int32_t rclass = exprTypeClass(n->r->dtype);
     if (rclass != typeClassInteger && rclass != typeClassFloat) return n;
     SyntaxNode *r = n->r;
     if (r->kind == nkUop && opOf(r) == opSqrt) {
@@ -738,10 +734,10 @@ static SyntaxNode *rewriteAssign(SyntaxNode *stmt) {
     }
     if (stmt->kind != nkAssign || stmt->l == nullptr || stmt->r == nullptr) return stmt;
     if (isStringTyped(stmt)) return rewriteStringAssign(stmt);
-    int32_t cls = classOf(stmt->dtype);
+    int32_t cls = exprTypeClass(stmt->dtype);
     if (cls != typeClassInteger) {
         if ((irBackendCaps & capFloatSelfOps) == 0 && cls == typeClassFloat && isConst(stmt->r) &&
-            classOf(stmt->r->dtype) != typeClassFloat) {
+            exprTypeClass(stmt->r->dtype) != typeClassFloat) {
             SyntaxNode *c = astMakeConversion(stmt->dtype, stmt->subtype, stmt->r, convNoCheck, nullptr);
             if (c != nullptr) stmt->r = c;
         }

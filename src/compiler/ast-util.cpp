@@ -36,10 +36,6 @@ static PendingDtorScopes dtorScopes;
 constexpr int32_t pendingDtorChunk = 64;
 constexpr int32_t scopeStackGrowth = 8;
 
-static int32_t classOf(uint32_t dtype) {
-    return symtabTypeRow(dtype)->typeClass;
-}
-
 static bool isTempVariable(const SymbolRecord *sym) {
     return sym != nullptr && sym->symClass == scVariable && (sym->attrs & saTemp) != 0;
 }
@@ -199,7 +195,7 @@ static bool flagBranchUsable(const SyntaxNode *bop) {
     default: return false;
     }
     uint32_t low = typeLow(bop->dtype);
-    if (classOf(bop->dtype) == typeClassFloat) return (irBackendCaps & capFloatFlagBranch) != 0;
+    if (exprTypeClass(bop->dtype) == typeClassFloat) return (irBackendCaps & capFloatFlagBranch) != 0;
     if (low == btLongint || low == btUlongint) return (irBackendCaps & capInt64FlagBranch) != 0;
     return (irBackendCaps & capIntFlagBranch) != 0;
 }
@@ -228,7 +224,7 @@ SyntaxNode *astConditionToBranch(SyntaxNode *cond, SymbolRecord *label, zqbool j
     cond = astRunOptimizerPasses(cond);
     if (cond == nullptr) return nullptr;
     uint32_t low = typeLow(cond->dtype);
-    if (classOf(cond->dtype) == typeClassString ||
+    if (exprTypeClass(cond->dtype) == typeClassString ||
         ((low == btZstring || low == btWstring) && cond->kind != nkDeref)) {
         astDiscardTree(cond);
         return nullptr;
@@ -284,8 +280,8 @@ SyntaxNode *astConditionToBranch(SyntaxNode *cond, SymbolRecord *label, zqbool j
 // ---- tree walks and predicates ----
 
 static bool constsEqual(const SyntaxNode *a, const SyntaxNode *b) {
-    if (classOf(a->dtype) == typeClassFloat) return astConstGetDouble(a) == astConstGetDouble(b);
-    if (classOf(a->dtype) == typeClassInteger) return a->payload[0] == b->payload[0];
+    if (exprTypeClass(a->dtype) == typeClassFloat) return astConstGetDouble(a) == astConstGetDouble(b);
+    if (exprTypeClass(a->dtype) == typeClassInteger) return a->payload[0] == b->payload[0];
     return true;
 }
 
@@ -520,7 +516,7 @@ SyntaxNode *astFoldLiteralConcat(SyntaxNode *tree) {
 }
 
 bool astConstFitsType(uint32_t dtype, const SyntaxNode *c) {
-    bool isFloat = classOf(c->dtype) == typeClassFloat;
+    bool isFloat = exprTypeClass(c->dtype) == typeClassFloat;
     double d = isFloat ? astConstGetDouble(c) : double(c->payload[0]);
     int64_t v = isFloat ? 0 : c->payload[0];
     bool fits = true;
