@@ -242,11 +242,15 @@ SyntaxNode *astSpillToTemp(SyntaxNode **expr) {
         return stmt;
     }
     // Anything else: a pointer temporary initialised with its address.
-    uint32_t ptrType = typeAddPtr(e->dtype);
-    SymbolRecord *temp = astNewTempVar(ptrType, e->subtype);
-    SyntaxNode *stmt = astMakeAssign(astMakeVar(temp, 0, ptrType, e->subtype), astMakeAddrOf(e),
+    // The address constructor takes the expression over and may release it
+    // (the address of a DEREF is its pointer), so its type is kept first.
+    uint32_t dtype = e->dtype;
+    SymbolRecord *subtype = e->subtype;
+    uint32_t ptrType = typeAddPtr(dtype);
+    SymbolRecord *temp = astNewTempVar(ptrType, subtype);
+    SyntaxNode *stmt = astMakeAssign(astMakeVar(temp, 0, ptrType, subtype), astMakeAddrOf(e),
                                      assignInit);
-    *expr = derefOfTemp(temp, e->dtype, e->subtype);
+    *expr = derefOfTemp(temp, dtype, subtype);
     return stmt;
 }
 

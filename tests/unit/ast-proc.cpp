@@ -218,3 +218,64 @@ TEST_F(ProcTest, DynamicLibraryElsewhereGetsALibraryConstructor) {
     EXPECT_TRUE(mainProcClose());
     EXPECT_EQ(emittedProcs(), (Lines{"main", "__zq_DllMain_ctor"}));
 }
+
+TEST_F(ProcTest, NakedProcedureGetsNoGeneratedVariables) {
+    startModule(true);
+    mainProcOpen();
+    for (bool naked : {false, true}) {
+        SymbolRecord *proc = newProc(naked ? "NAKED" : "DRESSED", saPublic);
+        proc->type = btInteger;
+        if (naked) proc->procFlags |= pfNaked;
+        trace_backend::clear();
+        astOpenProcedure(proc, zqFalse);
+        EXPECT_EQ(proc->proc.ext->resultVar == nullptr, naked) << naked;
+        EXPECT_TRUE(astCloseProcedure(zqFalse));
+        EXPECT_EQ(trace_backend::callsStartingWith("slotAllocLocal").empty(), naked) << naked;
+        EXPECT_EQ(emittedProcs(), Lines{proc->id});
+    }
+    EXPECT_TRUE(mainProcClose());
+}
+
+TEST_F(ProcTest, UndefinedLabelFailsTheClose) {
+    startModule(true);
+    mainProcOpen();
+    SymbolRecord *proc = newProc("JUMPER", saPublic);
+    astOpenProcedure(proc, zqFalse);
+    SymbolRecord *label = symtabCreateLabel("NOWHERE", 0);
+    ASSERT_NE(label, nullptr);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(astCloseProcedure(zqFalse));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("error 48: Undefined label, NOWHERE"), std::string::npos) << out;
+    EXPECT_EQ(proc->status & ssClosedOk, 0u);
+    EXPECT_TRUE(emittedProcs().empty());
+    // The implicit procedure is the current one again.
+    EXPECT_EQ(parser.currentProc, core.mainProc);
+    EXPECT_EQ(astState.astCurProc, astState.procHead);
+    mainProcClose();
+    EXPECT_EQ(astState.procHead, nullptr);
+}
+
+// A procedure whose prototype still names a forward-referenced type: the
+// default backend emits it at once, the others keep it until the main close.
+TEST_F(ProcTest, ForwardReferencedPrototypeWaitsOutsideTheDefaultBackend) {
+    for (int32_t backend : {beGas, beGcc}) {
+        core.optionValues.backend = backend;
+        startModule(true);
+        mainProcOpen();
+        SymbolRecord *proc = newProc("FWD", saPublic);
+        SymbolRecord *param = symtabCreateSymbol(scoNoDupCheck, nullptr, &proc->proc.params,
+                                                 nullptr, scParam, "X", nullptr,
+                                                 typeAddPtr(btFwdRef), nullptr, 0, 0);
+        ASSERT_NE(param, nullptr);
+        param->param.mode = pmByVal;
+        astOpenProcedure(proc, zqFalse);
+        EXPECT_TRUE(astCloseProcedure(zqFalse));
+        EXPECT_EQ(emittedProcs(), backend == beGas ? Lines{"FWD"} : Lines{}) << backend;
+        EXPECT_TRUE(mainProcClose());
+        EXPECT_EQ(emittedProcs(), backend == beGas ? (Lines{"FWD", "main"}) : (Lines{"main", "FWD"}))
+            << backend;
+        coreModuleFinish();
+        started = false;
+    }
+}

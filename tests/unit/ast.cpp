@@ -221,3 +221,22 @@ TEST_F(NodeTest, SpillAndIsolate) {
     astDiscardTree(stmt);
     astDiscardTree(ptr);
 }
+
+TEST_F(NodeTest, SpillOfADerefKeepsItsType) {
+    startModule();
+    // The address of *P is P itself: the DEREF is given up while its address
+    // is taken, and the spilled expression still reads an integer.
+    SymbolRecord *p = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr, scVariable,
+                                         "P", nullptr, typeAddPtr(btInteger), nullptr, 0, 0);
+    SyntaxNode *expr = astMakeDeref(astMakeVar(p, 0, typeNone, nullptr), btInteger, nullptr, 0);
+    SyntaxNode *stmt = astSpillToTemp(&expr);
+    ASSERT_NE(stmt, nullptr);
+    EXPECT_EQ(stmt->kind, nkAssign);
+    EXPECT_EQ(stmt->l->sym->type, typeAddPtr(btInteger));
+    ASSERT_EQ(expr->kind, nkDeref);
+    EXPECT_EQ(expr->dtype, uint32_t(btInteger));
+    ASSERT_EQ(expr->l->kind, nkVar);
+    EXPECT_EQ(expr->l->sym, stmt->l->sym);
+    astDiscardTree(stmt);
+    astDiscardTree(expr);
+}
