@@ -202,15 +202,17 @@ void coreEnterInclude(const char *name, zqbool isOnce) {
         diagSuppress();
         return;
     }
-    std::string given = name != nullptr ? name : "";
+    // Messages name the file as written; the search uses host separators.
+    const std::string written = name != nullptr ? name : "";
+    std::string given = written;
     pathSetSeparators(given, hostPathSep);
     std::string found = findInclude(given);
     if (found.empty()) {
         if (coreOptionGet(optShowIncludes)) {
-            std::string text = std::string(name) + " (not found in include dirs)";
+            std::string text = written + " (not found in include dirs)";
             coreShowIncludeLine(core.includeDepth + 1, text.c_str());
         }
-        includeFailed(name);
+        includeFailed(written.c_str());
         return;
     }
 
@@ -244,7 +246,7 @@ void coreEnterInclude(const char *name, zqbool isOnce) {
     if (core.inputFile.fileNumber == 0) {
         // Reported at the directive, in the including file.
         core.inputFile = includes.stack[--core.includeDepth];
-        includeFailed(name);
+        includeFailed(written.c_str());
         return;
     }
     core.inputFile.encoding = fileSkipBom(core.inputFile.fileNumber);

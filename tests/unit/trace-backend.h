@@ -19,6 +19,9 @@ inline std::vector<std::string> calls;
 inline uint32_t caps = 0;
 // Anonymous symbols get a stable name by order of first appearance.
 inline std::map<const SymbolRecord *, std::string> anonymous;
+// Called with every recorded line as it is recorded (a test looks at the
+// compiler's state at that moment); null for none.
+inline void (*probe)(const std::string &line) = nullptr;
 
 inline void clear() {
     calls.clear();
@@ -53,6 +56,7 @@ inline void log(std::initializer_list<std::string> parts) {
         line += part;
     }
     calls.push_back(line);
+    if (probe != nullptr) probe(line);
 }
 
 inline zqbool t_slotInit() {

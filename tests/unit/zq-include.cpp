@@ -163,3 +163,32 @@ TEST_F(IncludeTest, ShowIncludeLineIndents) {
     coreShowIncludeLine(2, "b.bi");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "m.bas\n |   |  b.bi\n");
 }
+
+TEST_F(IncludeTest, SixteenthLevelIsReadSeventeenthIsTooDeep) {
+    core.optionValues.showIncludes = zqTrue;
+    write("src/deep.bi");
+    // Fifteen files are open: the sixteenth is still read, at level 16, and
+    // the saved input file comes back.
+    core.includeDepth = coreIncludeStackSize - 1;
+    std::string line;
+    for (int32_t i = 0; i < coreIncludeStackSize; i++) line += " |  ";
+    EXPECT_EQ(include("deep.bi", zqFalse), line + "src/deep.bi\n");
+    EXPECT_EQ(diagErrorCount(), 0);
+    EXPECT_EQ(core.includeDepth, coreIncludeStackSize - 1);
+    EXPECT_STREQ(core.inputFile.name, "src/main.bas");
+    // Sixteen open: nothing is searched, shown or pushed.
+    core.includeDepth = coreIncludeStackSize;
+    std::string out = include("deep.bi", zqFalse);
+    EXPECT_EQ(out.find(" |  "), std::string::npos) << out;
+    EXPECT_NE(out.find("error 27: Recursion level too deep"), std::string::npos) << out;
+    EXPECT_EQ(diagErrorCount(), 1);
+    EXPECT_EQ(core.includeDepth, coreIncludeStackSize);
+    EXPECT_STREQ(core.inputFile.name, "src/main.bas");
+    core.includeDepth = 0;
+}
+
+TEST_F(IncludeTest, NotFoundNamesTheFileAsWritten) {
+    std::string out = include("sub\\missing.bi", zqFalse);
+    EXPECT_NE(out.find("error 23: File not found, \"sub\\missing.bi\""), std::string::npos) << out;
+    EXPECT_EQ(core.includeDepth, 0);
+}

@@ -203,3 +203,71 @@ TEST(ModuleLibraries, SetsAddLoadAndStore) {
     for (StringSet *set : {&libs, &paths, &outLibs, &outPaths}) strSetDestroy(set);
     coreModuleFinish();
 }
+
+// What the compile has done when the backend is called: one line per call
+// of interest, the state it found.
+static std::vector<std::string> moduleStates;
+
+static void recordModuleState(const std::string &line) {
+    auto yes = [](bool b) { return std::string(b ? "1" : "0"); };
+    if (line == "slotModuleBegin") {
+        moduleStates.push_back(line + " source=" + yes(core.inputFile.fileNumber != 0) +
+                               " pp=" + yes(core.ppFileNumber != 0) +
+                               " main=" + yes(core.mainProc != nullptr));
+    } else if (line.rfind("slotProcBeginLine ", 0) == 0) {
+        moduleStates.push_back("slotProcBeginLine pp=" + yes(core.ppFileNumber != 0));
+    } else if (line == "slotModuleEnd") {
+        moduleStates.push_back(line + " source=" + yes(core.inputFile.fileNumber != 0) +
+                               " pp=" + yes(core.ppFileNumber != 0) +
+                               " waiting=" + yes(astState.procHead != nullptr));
+    } else if (line == "slotEnd") {
+        // Ended before the backend: the module flag, the lexer's and parser's
+        // block stack and the three file sets; after it: the trees, the
+        // symbol table and the library sets.
+        moduleStates.push_back(
+            line + " active=" + yes(core.moduleActive != zqFalse) +
+            " blocks=" + yes(parser.compoundStack.firstChunk != nullptr) +
+            " files=" + yes(core.includedFiles.buckets != nullptr) +
+            " once=" + yes(core.includeOnceFiles.buckets != nullptr) +
+            " pragma=" + yes(core.pragmaOnceFiles.buckets != nullptr) +
+            " nodes=" + yes(astState.nodePool.firstChunk != nullptr) +
+            " libs=" + yes(core.libSet.entries.firstChunk != nullptr));
+    }
+}
+
+TEST_F(ModuleCompile, StepsRunInOrderAroundTheBackend) {
+    write("o.bas", "");
+    core.optionValues.preprocessOnly = zqTrue;
+    coreModuleBegin(zqTrue, "", 1);
+    // Everything the module start makes exists before the file is read.
+    EXPECT_EQ(core.moduleActive, zqTrue);
+    EXPECT_NE(parser.compoundStack.firstChunk, nullptr);
+    EXPECT_NE(core.includedFiles.buckets, nullptr);
+    EXPECT_NE(astState.nodePool.firstChunk, nullptr);
+    EXPECT_EQ(core.includeDepth, 0);
+    irActiveTable = trace_backend::table;
+    trace_backend::clear();
+    moduleStates.clear();
+    trace_backend::probe = recordModuleState;
+    coreCompileSourceFile("o.bas", "o.asm", "o.pp.bas", zqTrue);
+    coreModuleFinish();
+    trace_backend::probe = nullptr;
+    EXPECT_EQ(diagErrorCount(), 0);
+    EXPECT_EQ(moduleStates,
+              (std::vector<std::string>{
+                  "slotModuleBegin source=1 pp=0 main=0",
+                  "slotProcBeginLine pp=1",
+                  "slotModuleEnd source=1 pp=1 waiting=0",
+                  "slotEnd active=0 blocks=0 files=0 once=0 pragma=0 nodes=1 libs=1",
+              }));
+    // The main procedure is emitted once, between the output's open and close.
+    const std::vector<std::string> &calls = trace_backend::calls;
+    auto isMainBegin = [](const std::string &l) { return l.rfind("slotProcBegin main ", 0) == 0; };
+    auto begin = std::find(calls.begin(), calls.end(), "slotModuleBegin");
+    auto proc = std::find_if(calls.begin(), calls.end(), isMainBegin);
+    auto end = std::find(calls.begin(), calls.end(), "slotModuleEnd");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), isMainBegin), 1);
+    EXPECT_LT(begin, proc);
+    EXPECT_LT(proc, end);
+    EXPECT_TRUE(fs::exists("o.pp.bas"));
+}
