@@ -195,3 +195,15 @@ inline SyntaxNode *exprConvertTo(uint32_t dtype, SymbolRecord *subtype, SyntaxNo
     if (converted == nullptr) astDiscardTree(x);
     return converted;
 }
+// The integer promotion of unary and binary operands: below integer's rank
+// to integer, between integer's and uinteger's ranks to uinteger.
+inline SyntaxNode *exprPromoteInteger(SyntaxNode *x) {
+    if (exprTypeClass(x->dtype) != typeClassInteger) return x;
+    int32_t rank = symtabTypeTable[exprTypeRow(x->dtype)->remap].rank;
+    int32_t intRank = symtabTypeTable[btInteger].rank;
+    int32_t uintRank = symtabTypeTable[btUinteger].rank;
+    uint32_t keepConst = x->dtype & typeConstMask;
+    if (rank < intRank) return exprConvertTo(btInteger | keepConst, nullptr, x);
+    if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
+    return x;
+}

@@ -367,17 +367,6 @@ static uint32_t integerTypeBeside(uint32_t other) {
     return btInteger;
 }
 
-static SyntaxNode *promote(SyntaxNode *x) {
-    if (exprTypeClass(x->dtype) != typeClassInteger) return x;
-    int32_t rank = symtabTypeTable[exprTypeRow(x->dtype)->remap].rank;
-    int32_t intRank = symtabTypeTable[btInteger].rank;
-    int32_t uintRank = symtabTypeTable[btUinteger].rank;
-    uint32_t keepConst = x->dtype & typeConstMask;
-    if (rank < intRank) return exprConvertTo(btInteger | keepConst, nullptr, x);
-    if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
-    return x;
-}
-
 // An operand whose signed type became unsigned is suspicious.
 static bool signednessSuspicious(const SyntaxNode *x, uint32_t before) {
     if (exprTypeRow(before)->isSigned == zqFalse || exprTypeRow(x->dtype)->isSigned != zqFalse) return false;
@@ -520,8 +509,10 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     uint32_t lBefore = ldt, rBefore = rdt;
 
     if (!stringOp && !boolOp && coreOptionGet(optDialect) != dlQb) {
-        if (lclass == typeClassInteger && (l = promote(l)) == nullptr) return exprDiscardBoth(nullptr, r);
-        if (rclass == typeClassInteger && (r = promote(r)) == nullptr) return exprDiscardBoth(l, nullptr);
+        if (lclass == typeClassInteger && (l = exprPromoteInteger(l)) == nullptr)
+            return exprDiscardBoth(nullptr, r);
+        if (rclass == typeClassInteger && (r = exprPromoteInteger(r)) == nullptr)
+            return exprDiscardBoth(l, nullptr);
         ldt = l->dtype;
         rdt = r->dtype;
     }

@@ -10,19 +10,6 @@
 #include "rtl.h"
 #include "symb.h"
 
-// The integer promotion shared with the binary operations: below integer's
-// rank to integer, between integer's and uinteger's ranks to uinteger.
-static SyntaxNode *promote(SyntaxNode *x) {
-    if (exprTypeClass(x->dtype) != typeClassInteger) return x;
-    int32_t rank = symtabTypeTable[symtabTypeRow(x->dtype)->remap].rank;
-    int32_t intRank = symtabTypeTable[btInteger].rank;
-    int32_t uintRank = symtabTypeTable[btUinteger].rank;
-    uint32_t keepConst = x->dtype & typeConstMask;
-    if (rank < intRank) return exprConvertTo(btInteger | keepConst, nullptr, x);
-    if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
-    return x;
-}
-
 // Folds an integer constant in place: 8-byte types in 64 bits, smaller ones
 // in 32 bits. ABS and SGN of an unsigned value treat it as unsigned.
 static int64_t foldInteger(int32_t op, int64_t v, bool wide, bool isSigned) {
@@ -138,7 +125,7 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
     bool isBoolean = typeLow(x->dtype) == btBoolean;
     if (isBoolean && op != opNot) return exprDiscard(x);
     if (!isBoolean && coreOptionGet(optDialect) != dlQb) {
-        x = promote(x);
+        x = exprPromoteInteger(x);
         if (x == nullptr) return nullptr;
     }
 
