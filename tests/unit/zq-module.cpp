@@ -271,3 +271,19 @@ TEST_F(ModuleCompile, StepsRunInOrderAroundTheBackend) {
     EXPECT_LT(proc, end);
     EXPECT_TRUE(fs::exists("o.pp.bas"));
 }
+
+TEST_F(ModuleCompile, UnopenablePpFileIsErrorTwentySixAndClosesTheOutput) {
+    write("u.bas", "");
+    core.optionValues.preprocessOnly = zqTrue;
+    testing::internal::CaptureStdout();
+    coreModuleBegin(zqTrue, "", 1);
+    coreCompileSourceFile("u.bas", "u.asm", "nodir/u.pp.bas", zqTrue);
+    EXPECT_EQ(diagErrorCount(), 1);
+    // Neither the backend's output nor the source stays open.
+    EXPECT_EQ(core.outFileNumber, 0);
+    EXPECT_EQ(core.inputFile.fileNumber, 0);
+    EXPECT_EQ(core.mainProc, nullptr);
+    coreModuleFinish();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "u.bas() error 26: File access error, nodir/u.pp.bas\n");
+}
