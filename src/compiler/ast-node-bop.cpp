@@ -419,6 +419,19 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
     bool stringOp = false;
     if (exprTypeRowIndex(ldt) == btZstring && exprTypeRowIndex(rdt) == btZstring) lclass = rclass = typeClassString;
 
+    // A string comparison goes through the runtime, whose result then meets 0
+    // as integers; false when the runtime refused the call.
+    auto compareAgainstZero = [&](SyntaxNode *result) {
+        l = result;
+        r = astMakeIntConst(0, btInteger, nullptr);
+        if (l == nullptr) return false;
+        ldt = l->dtype;
+        rdt = r->dtype;
+        lclass = rclass = typeClassInteger;
+        stringOp = true;
+        return true;
+    };
+
     if (exprTypeRowIndex(ldt) == btWstring || exprTypeRowIndex(rdt) == btWstring) {
         bool lWide = exprTypeRowIndex(ldt) == btWstring;
         bool wideOp;
@@ -439,13 +452,8 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
                 stringOp = true;
             } else if (isRelationalOp(op)) {
                 if (literals) return compareLiterals(op, l, r);
-                l = rtlBuildWstrCompare(l, r);
-                r = astMakeIntConst(0, btInteger, nullptr);
-                if (l == nullptr) return exprDiscardBoth(nullptr, r);
-                ldt = l->dtype;
-                rdt = r->dtype;
-                lclass = rclass = typeClassInteger;
-                stringOp = true;
+                if (!compareAgainstZero(rtlBuildWstrCompare(l, r)))
+                    return exprDiscardBoth(nullptr, r);
             } else {
                 return exprDiscardBoth(l, r);
             }
@@ -476,13 +484,8 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             stringOp = true;
         } else if (isRelationalOp(op)) {
             if (literals) return compareLiterals(op, l, r);
-            l = rtlBuildStrCompare(l, ldt, r, rdt);
-            r = astMakeIntConst(0, btInteger, nullptr);
-            if (l == nullptr) return exprDiscardBoth(nullptr, r);
-            ldt = l->dtype;
-            rdt = r->dtype;
-            lclass = rclass = typeClassInteger;
-            stringOp = true;
+            if (!compareAgainstZero(rtlBuildStrCompare(l, ldt, r, rdt)))
+                return exprDiscardBoth(nullptr, r);
         } else {
             return exprDiscardBoth(l, r);
         }
