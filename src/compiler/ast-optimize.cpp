@@ -122,20 +122,21 @@ static SyntaxNode *gatherAddConsts(SyntaxNode *n, bool negative, SyntaxNode **su
     return n;
 }
 
-static SyntaxNode *gatherMulConsts(SyntaxNode *n, SyntaxNode **product) {
-    if (isBop(n, opMul)) {
-        if (isConst(n->r)) {
-            SyntaxNode *c = n->r;
-            *product = *product == nullptr ? c : bop(opMul, *product, c);
-            SyntaxNode *rest = n->l;
-            n->l = n->r = nullptr;
-            astReleaseNode(n);
-            return gatherMulConsts(rest, product);
-        }
-        n->l = gatherMulConsts(n->l, product);
-        n->r = gatherMulConsts(n->r, product);
+// Removes the constant operands of the op chain ("+" or "*") of x into *acc,
+// joined with op; returns what is left. String "+" chains are left alone.
+static SyntaxNode *gatherChainConsts(int32_t op, SyntaxNode *x, SyntaxNode **acc) {
+    if (!isBop(x, op) || isStringTyped(x)) return x;
+    if (isConst(x->r)) {
+        SyntaxNode *c = x->r;
+        *acc = *acc == nullptr ? c : bop(op, *acc, c);
+        SyntaxNode *rest = x->l;
+        x->l = x->r = nullptr;
+        astReleaseNode(x);
+        return gatherChainConsts(op, rest, acc);
     }
-    return n;
+    x->l = gatherChainConsts(op, x->l, acc);
+    x->r = gatherChainConsts(op, x->r, acc);
+    return x;
 }
 
 // Joins the rest and the gathered constant again with "+" or "*".
@@ -166,26 +167,10 @@ static SyntaxNode *gatherAt(SyntaxNode *n, bool anyRight) {
     }
     if (opOf(n) == opMul && (anyRight || isConst(n->r))) {
         SyntaxNode *product = nullptr;
-        SyntaxNode *rest = gatherMulConsts(n, &product);
+        SyntaxNode *rest = gatherChainConsts(opMul, n, &product);
         return joinWith(opMul, rest, product, dtype, subtype);
     }
     return n;
-}
-
-// Removes the constant addends of the "+" chain of x into *sum.
-static SyntaxNode *gatherPlusConsts(SyntaxNode *x, SyntaxNode **sum) {
-    if (!isBop(x, opAdd) || isStringTyped(x)) return x;
-    if (isConst(x->r)) {
-        SyntaxNode *c = x->r;
-        *sum = *sum == nullptr ? c : bop(opAdd, *sum, c);
-        SyntaxNode *rest = x->l;
-        x->l = x->r = nullptr;
-        astReleaseNode(x);
-        return gatherPlusConsts(rest, sum);
-    }
-    x->l = gatherPlusConsts(x->l, sum);
-    x->r = gatherPlusConsts(x->r, sum);
-    return x;
 }
 
 static SyntaxNode *distributeConstMul(SyntaxNode *n) {
@@ -193,7 +178,7 @@ static SyntaxNode *distributeConstMul(SyntaxNode *n) {
     SyntaxNode *sum = nullptr;
     uint32_t dtype = n->dtype;
     SymbolRecord *subtype = n->subtype;
-    SyntaxNode *x = gatherPlusConsts(n->l, &sum);
+    SyntaxNode *x = gatherChainConsts(opAdd, n->l, &sum);
     if (sum == nullptr) {
         n->l = x;
         return n;
