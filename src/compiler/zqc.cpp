@@ -77,11 +77,7 @@ bool backendIsCOrLlvm() {
 
 } // namespace
 
-void drvStartup() {
-    driver.pendingOptionId = -1;
-    driver.pendingBackend = -1;
-    driver.pendingCpu = -1;
-    driver.pendingAsmSyntax = -1;
+void drvInitInputLists() {
     poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
     poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
     poolListInitStrings(&driver.tempFiles, 16);
@@ -91,6 +87,14 @@ void drvStartup() {
     strSetCreate(&driver.cmdlineLibPaths, 16);
     strSetCreate(&driver.linkLibs, 32);
     strSetCreate(&driver.linkLibPaths, 32);
+}
+
+void drvStartup() {
+    driver.pendingOptionId = -1;
+    driver.pendingBackend = -1;
+    driver.pendingCpu = -1;
+    driver.pendingAsmSyntax = -1;
+    drvInitInputLists();
     coreInitDefaults();
     driver.stripSymbols = zqTrue;
     driver.cmdlineDialect = coreOptionGet(optDialect);

@@ -120,6 +120,8 @@ extern const OptionProps drvOptionProps[doptCount];
 int drvMain(int argc, char **argv);
 
 void drvStartup();
+// Creates the empty input, temporary-file and library lists of the driver.
+void drvInitInputLists();
 // Deletes the registered temporary files and ends the program.
 [[noreturn]] void drvQuit(int32_t exitCode);
 void drvTrackTempFile(const char *name);

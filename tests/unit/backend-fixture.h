@@ -77,15 +77,7 @@ protected:
             started = true;
         } else {
             endLists();
-            poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
-            poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
-            poolListInitStrings(&driver.tempFiles, 16);
-            poolListInitStrings(&driver.objectInputs, 64);
-            poolListInitStrings(&driver.libraryInputs, 16);
-            strSetCreate(&driver.cmdlineLibs, 16);
-            strSetCreate(&driver.cmdlineLibPaths, 16);
-            strSetCreate(&driver.linkLibs, 32);
-            strSetCreate(&driver.linkLibPaths, 32);
+            drvInitInputLists();
             core.optionValues = defaults;
         }
         coreApplyTarget();
