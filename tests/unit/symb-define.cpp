@@ -45,15 +45,11 @@ std::string fakeEvaluate(const char *text)
     return any ? std::to_string(sum) : "";
 }
 
-class DefineTest : public SymbolTableTest {
+class DefineTest : public ExtendedSymbolTableTest {
 protected:
     void SetUp() override
     {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        symtabMangleInstallHooks();
-        symtabUdtInstallHooks();
+        installHooks();
         symtabDefinesInstallHooks();
         symtabDefines.evaluate = fakeEvaluate;
         startModule();

@@ -7,6 +7,11 @@
 #include <string>
 
 #include "diag.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-udt.h"
+#include "symb-var.h"
 #include "symb.h"
 
 struct TargetChoice {
@@ -60,5 +65,25 @@ protected:
         int32_t id = 0, cls = 0;
         LookupResult *r = symtabLookupIdentifier(name, &id, &cls);
         return r ? r->symbol : nullptr;
+    }
+};
+
+// The symbol table with the structure, variable, procedure, mangling and
+// structure-extension areas in place.
+class ExtendedSymbolTableTest : public SymbolTableTest {
+protected:
+    static void installHooks()
+    {
+        symtabStructInstallHooks();
+        symtabVariablesInstallHooks();
+        symtabProcsInstallHooks();
+        symtabMangleInstallHooks();
+        symtabUdtInstallHooks();
+    }
+
+    void SetUp() override
+    {
+        installHooks();
+        startModule();
     }
 };

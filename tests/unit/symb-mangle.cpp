@@ -21,17 +21,8 @@ constexpr TargetChoice linuxC = {osLinux, cpu686, beGcc};
 constexpr TargetChoice linuxLlvm = {osLinux, cpu686, beLlvm};
 constexpr TargetChoice win64 = {osWin32, cpuX86_64, beGas64};
 
-class MangleTest : public SymbolTableTest {
+class MangleTest : public ExtendedSymbolTableTest {
 protected:
-    void SetUp() override
-    {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        symtabMangleInstallHooks();
-        symtabUdtInstallHooks();
-        startModule();
-    }
 
     // A module start as the driver makes it: the leading underscore of the
     // 32-bit COFF targets, dos, xbox and darwin.

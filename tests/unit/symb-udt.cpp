@@ -14,18 +14,7 @@
 
 namespace {
 
-class UdtTest : public SymbolTableTest {
-protected:
-    void SetUp() override
-    {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        symtabMangleInstallHooks();
-        symtabUdtInstallHooks();
-        startModule();
-    }
-};
+class UdtTest : public ExtendedSymbolTableTest {};
 
 SymbolRecord *beginType(const char *name, SymbolRecord *base = nullptr)
 {
