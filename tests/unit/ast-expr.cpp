@@ -15,7 +15,7 @@
 
 namespace {
 
-class ExprTest : public ModuleTest {
+class ExprTest : public ExprModuleTest {
 protected:
     void start(int32_t cpu = cpu686, int32_t dialect = dlZq) {
         core.optionValues.cpu = cpu;
@@ -25,17 +25,6 @@ protected:
         startModule();
     }
 
-    static SymbolRecord *var(const char *name, uint32_t type, uint32_t attrs = 0) {
-        SymbolRecord *sym = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr,
-                                               scVariable, name, nullptr, type, nullptr, attrs, 0);
-        sym->attrs |= attrs;
-        return sym;
-    }
-
-    static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
-    static SyntaxNode *ic(int64_t value, uint32_t type = btInteger) {
-        return astMakeIntConst(value, type, nullptr);
-    }
     static SyntaxNode *fc(double value, uint32_t type = btDouble) {
         return astMakeFloatConst(value, type);
     }

@@ -9,18 +9,8 @@
 
 namespace {
 
-class OptTest : public ModuleTest {
+class OptTest : public ExprModuleTest {
 protected:
-    static SymbolRecord *var(const char *name, uint32_t type, uint32_t attrs = 0) {
-        SymbolRecord *sym = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr,
-                                               scVariable, name, nullptr, type, nullptr, attrs, 0);
-        sym->attrs |= attrs;
-        return sym;
-    }
-    static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
-    static SyntaxNode *ic(int64_t value, uint32_t type = btInteger) {
-        return astMakeIntConst(value, type, nullptr);
-    }
     static SyntaxNode *bop(int32_t op, SyntaxNode *l, SyntaxNode *r) {
         return astMakeBinOp(op, l, r, nullptr, bopResultReg);
     }

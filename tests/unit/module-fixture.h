@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "ast-areas.h"
 #include "ast.h"
 #include "list.h"
 #include "diag.h"
@@ -75,4 +76,20 @@ protected:
     }
 
     bool started = false;
+};
+
+// A module for building expression trees: variables, their places and
+// integer constants.
+class ExprModuleTest : public ModuleTest {
+protected:
+    static SymbolRecord *var(const char *name, uint32_t type, uint32_t attrs = 0) {
+        SymbolRecord *sym = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr,
+                                               scVariable, name, nullptr, type, nullptr, attrs, 0);
+        sym->attrs |= attrs;
+        return sym;
+    }
+    static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
+    static SyntaxNode *ic(int64_t value, uint32_t type = btInteger) {
+        return astMakeIntConst(value, type, nullptr);
+    }
 };
