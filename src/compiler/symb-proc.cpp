@@ -154,14 +154,21 @@ SymbolRecord *symtabCreateUnnamedProc(SymbolRecord *shell, const char *alias, ui
                                 options);
 }
 
-// Whether two parameters make two overloads indistinguishable.
-static bool sameOverloadParam(const SymbolRecord *a, const SymbolRecord *b)
+// Whether two parameters agree in being passed by descriptor and, when both
+// give it, in the dimension count of their arrays.
+static bool sameDescriptorShape(const SymbolRecord *a, const SymbolRecord *b)
 {
     bool descA = a->param.mode == pmByDesc, descB = b->param.mode == pmByDesc;
     if (descA != descB)
         return false;
-    if (descA && a->param.dimCount > 0 && b->param.dimCount > 0 &&
-        a->param.dimCount != b->param.dimCount)
+    return !(descA && a->param.dimCount > 0 && b->param.dimCount > 0 &&
+             a->param.dimCount != b->param.dimCount);
+}
+
+// Whether two parameters make two overloads indistinguishable.
+static bool sameOverloadParam(const SymbolRecord *a, const SymbolRecord *b)
+{
+    if (!sameDescriptorShape(a, b))
         return false;
     if ((a->type | b->type) & typeConstMask) {
         TypeWord mask = typeConstMask;
@@ -175,11 +182,7 @@ static bool sameOverloadParam(const SymbolRecord *a, const SymbolRecord *b)
 
 static bool sameExactParam(const SymbolRecord *a, const SymbolRecord *b)
 {
-    bool descA = a->param.mode == pmByDesc, descB = b->param.mode == pmByDesc;
-    if (descA != descB)
-        return false;
-    if (descA && a->param.dimCount > 0 && b->param.dimCount > 0 &&
-        a->param.dimCount != b->param.dimCount)
+    if (!sameDescriptorShape(a, b))
         return false;
     return a->type == b->type && a->subtype == b->subtype;
 }
