@@ -284,7 +284,10 @@ LookupResult *symtabLookupImportsOfGlobal(SymbolRecord *globalNs, const char *na
     return head;
 }
 
-LookupResult *symtabLookupImports(SymbolRecord *table, const char *name, uint32_t nameHash)
+// The records named name in the namespaces table imports, in import order;
+// keep (when given) chooses among them.
+static LookupResult *lookupInImports(SymbolRecord *table, const char *name, uint32_t nameHash,
+                                     bool (*keep)(const SymbolRecord *table, const SymbolRecord *hit))
 {
     LookupResult *head = nullptr, *tail = nullptr;
     NamespaceExtension *ext = table->table.ext;
@@ -292,31 +295,32 @@ LookupResult *symtabLookupImports(SymbolRecord *table, const char *name, uint32_
         SymbolRecord *ns = imp->imp.imported;
         if (!ns)
             continue;
-        if (SymbolRecord *hit = findIn(&ns->table.hash, name, nameHash))
+        SymbolRecord *hit = findIn(&ns->table.hash, name, nameHash);
+        if (hit && (!keep || keep(table, hit)))
             appendImported(&head, &tail, hit);
     }
     return head;
 }
 
+// Whether a record found through a structure's imports belongs to one of its
+// bases or to an enum.
+static bool inBaseOrEnum(const SymbolRecord *udt, const SymbolRecord *hit)
+{
+    SymbolRecord *owner = listOwner(hit);
+    if (!owner)
+        return false;
+    return (owner->symClass == scStruct && symtabHooks.baseDepth(udt, owner) > 0) ||
+           owner->symClass == scEnum;
+}
+
+LookupResult *symtabLookupImports(SymbolRecord *table, const char *name, uint32_t nameHash)
+{
+    return lookupInImports(table, name, nameHash, nullptr);
+}
+
 LookupResult *symtabLookupUdtBases(SymbolRecord *udt, const char *name, uint32_t nameHash)
 {
-    LookupResult *head = nullptr, *tail = nullptr;
-    NamespaceExtension *ext = udt->table.ext;
-    for (SymbolRecord *imp = ext ? ext->importsHead : nullptr; imp; imp = imp->imp.nextImport) {
-        SymbolRecord *ns = imp->imp.imported;
-        if (!ns)
-            continue;
-        SymbolRecord *hit = findIn(&ns->table.hash, name, nameHash);
-        if (!hit)
-            continue;
-        SymbolRecord *owner = listOwner(hit);
-        if (!owner)
-            continue;
-        if ((owner->symClass == scStruct && symtabHooks.baseDepth(udt, owner) > 0) ||
-            owner->symClass == scEnum)
-            appendImported(&head, &tail, hit);
-    }
-    return head;
+    return lookupInImports(udt, name, nameHash, inBaseOrEnum);
 }
 
 // ---- chain filters -----------------------------------------------------------------------
