@@ -90,21 +90,21 @@ uint32_t utf8MarkerOffset(int32_t trail)
     return utf8Accumulate(marks, trail + 1);
 }
 
-// Decodes 16-bit units; bigEndian swaps the two bytes of each unit.
-void decodeUtf16(bool bigEndian)
+// Decodes units of width bytes (2 or 4); bigEndian puts the first byte of
+// each unit highest.
+void decodeUnits(int32_t width, bool bigEndian)
 {
-    int32_t got = readBlock(lexBufferChars * 2);
-    bool fileEnded = got < lexBufferChars * 2;
+    int32_t got = readBlock(lexBufferChars * width);
+    bool fileEnded = got < lexBufferChars * width;
     unsigned char *out = lexerCurrent->buffer;
     int32_t produced = 0;
     int32_t pos = 0;
-    auto unitAt = [&](int32_t at) -> uint32_t {
-        return bigEndian ? (uint32_t)(decode.raw[at] << 8 | decode.raw[at + 1])
-                         : (uint32_t)(decode.raw[at] | decode.raw[at + 1] << 8);
-    };
-    while (produced < lexBufferChars && pos + 2 <= got) {
-        uint32_t unit = unitAt(pos);
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
+    while (produced < lexBufferChars && pos + width <= got) {
+        const unsigned char *b = decode.raw + pos;
+        uint32_t unit = 0;
+        for (int32_t i = 0; i < width; i++)
+            unit = unit << 8 | b[bigEndian ? i : width - 1 - i];
+        if (width == 2 && unit >= 0xD800 && unit <= 0xDBFF) {
             // A high surrogate takes the unit after it: the pair is one '?'.
             if (pos + 4 > got)
                 break;
@@ -112,26 +112,7 @@ void decodeUtf16(bool bigEndian)
             out[produced++] = '?';
             continue;
         }
-        pos += 2;
-        out[produced++] = narrowCodePoint(unit);
-    }
-    giveBack(got - pos, fileEnded);
-    finishRefill(produced);
-}
-
-// Decodes 32-bit units; bigEndian reverses the four bytes of each unit.
-void decodeUtf32(bool bigEndian)
-{
-    int32_t got = readBlock(lexBufferChars * 4);
-    bool fileEnded = got < lexBufferChars * 4;
-    unsigned char *out = lexerCurrent->buffer;
-    int32_t produced = 0;
-    int32_t pos = 0;
-    while (produced < lexBufferChars && pos + 4 <= got) {
-        const unsigned char *b = decode.raw + pos;
-        uint32_t unit = bigEndian ? (uint32_t)b[0] << 24 | (uint32_t)b[1] << 16 | (uint32_t)b[2] << 8 | b[3]
-                                  : (uint32_t)b[3] << 24 | (uint32_t)b[2] << 16 | (uint32_t)b[1] << 8 | b[0];
-        pos += 4;
+        pos += width;
         out[produced++] = narrowCodePoint(unit);
     }
     giveBack(got - pos, fileEnded);
@@ -159,7 +140,7 @@ void srcDecodeUtf8()
     finishRefill(produced);
 }
 
-void srcDecodeUtf16Le() { decodeUtf16(false); }
-void srcDecodeUtf16Be() { decodeUtf16(true); }
-void srcDecodeUtf32Le() { decodeUtf32(false); }
-void srcDecodeUtf32Be() { decodeUtf32(true); }
+void srcDecodeUtf16Le() { decodeUnits(2, false); }
+void srcDecodeUtf16Be() { decodeUnits(2, true); }
+void srcDecodeUtf32Le() { decodeUnits(4, false); }
+void srcDecodeUtf32Be() { decodeUnits(4, true); }
