@@ -406,6 +406,18 @@ static SyntaxNode *complement(SyntaxNode *c) {
     return c;
 }
 
+// NOT of n with n's type and subtype kept on the new node.
+static SyntaxNode *notKeepingType(SyntaxNode *n) {
+    uint32_t dtype = n->dtype;
+    SymbolRecord *subtype = n->subtype;
+    SyntaxNode *result = astMakeUnaryOp(opNot, n);
+    if (result != nullptr && result->kind == nkUop) {
+        result->dtype = dtype;
+        result->subtype = subtype;
+    }
+    return result;
+}
+
 static SyntaxNode *notRules(SyntaxNode *n) {
     if (!isIntegerClass(n)) return n;
     if (isNot(n) && isNot(n->l)) return unwrapNot(unwrapNot(n));
@@ -422,28 +434,14 @@ static SyntaxNode *notRules(SyntaxNode *n) {
     if (op == opXor && (lNot != rNot)) {
         if (lNot) n->l = unwrapNot(n->l);
         else n->r = unwrapNot(n->r);
-        uint32_t dtype = n->dtype;
-        SymbolRecord *subtype = n->subtype;
-        SyntaxNode *result = astMakeUnaryOp(opNot, n);
-        if (result != nullptr && result->kind == nkUop) {
-            result->dtype = dtype;
-            result->subtype = subtype;
-        }
-        return result;
+        return notKeepingType(n);
     }
     if ((lNot && rNot) || (lNot && isConst(n->r)) || (rNot && isConst(n->l))) {
         n->l = lNot ? unwrapNot(n->l) : complement(n->l);
         n->r = rNot ? unwrapNot(n->r) : complement(n->r);
         if (op == opXor) return n;
         n->payload[owOp] = op == opAnd ? opOr : opAnd;
-        uint32_t dtype = n->dtype;
-        SymbolRecord *subtype = n->subtype;
-        SyntaxNode *result = astMakeUnaryOp(opNot, n);
-        if (result != nullptr && result->kind == nkUop) {
-            result->dtype = dtype;
-            result->subtype = subtype;
-        }
-        return result;
+        return notKeepingType(n);
     }
     return n;
 }
