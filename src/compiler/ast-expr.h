@@ -207,3 +207,16 @@ inline SyntaxNode *exprPromoteInteger(SyntaxNode *x) {
     if (rank > intRank && rank < uintRank) return exprConvertTo(btUinteger | keepConst, nullptr, x);
     return x;
 }
+// Gives an integer constant folded as a signed or unsigned long integer its
+// result type back, without a range check; null (the constant released)
+// when the conversion is refused.
+inline SyntaxNode *exprRetypeFoldedInteger(SyntaxNode *c, bool isSigned, uint32_t dtype,
+                                           SymbolRecord *subtype) {
+    c->dtype = isSigned ? btLongint : btUlongint;
+    c->subtype = nullptr;
+    astState.astFoldDepth++;
+    SyntaxNode *result = astMakeConversion(dtype, subtype, c, convNoCheck, nullptr);
+    astState.astFoldDepth--;
+    if (result == nullptr) astReleaseNode(c);
+    return result;
+}

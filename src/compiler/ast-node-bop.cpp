@@ -253,13 +253,7 @@ static SyntaxNode *foldConstants(int32_t op, SyntaxNode *l, SyntaxNode *r, uint3
     bool isSigned = row->isSigned != zqFalse;
     l->payload[0] = foldInteger(op, l->payload[0], r->payload[0], isSigned, row->size);
     astReleaseNode(r);
-    l->dtype = isSigned ? btLongint : btUlongint;
-    l->subtype = nullptr;
-    astState.astFoldDepth++;
-    SyntaxNode *result = astMakeConversion(dtype, subtype, l, convNoCheck, nullptr);
-    astState.astFoldDepth--;
-    if (result == nullptr) astReleaseNode(l);
-    return result;
+    return exprRetypeFoldedInteger(l, isSigned, dtype, subtype);
 }
 
 // ---- operands of special kinds ----

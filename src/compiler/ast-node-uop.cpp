@@ -72,13 +72,7 @@ static SyntaxNode *foldConstant(int32_t op, SyntaxNode *x, uint32_t dtype, Symbo
     const TypeTableRow *row = symtabTypeRow(x->dtype);
     bool isSigned = row->isSigned != zqFalse;
     x->payload[0] = foldInteger(op, x->payload[0], row->size == 8, isSigned);
-    x->dtype = isSigned ? btLongint : btUlongint;
-    x->subtype = nullptr;
-    astState.astFoldDepth++;
-    SyntaxNode *result = astMakeConversion(dtype, subtype, x, convNoCheck, nullptr);
-    astState.astFoldDepth--;
-    if (result == nullptr) astReleaseNode(x);
-    return result;
+    return exprRetypeFoldedInteger(x, isSigned, dtype, subtype);
 }
 
 static bool isRelationalBop(const SyntaxNode *x) {
