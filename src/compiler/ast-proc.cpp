@@ -150,7 +150,9 @@ static void linkAfter(SyntaxNode *proc, SyntaxNode *stmt, SyntaxNode *after) {
     after->next = stmt;
 }
 
-SyntaxNode *astAddStatement(SyntaxNode *stmt) {
+// Runs the statement through the pre-pass and links what comes out after
+// `after` (the procedure's last statement when appending; null links it first).
+static SyntaxNode *prepassAndLink(SyntaxNode *stmt, bool append, SyntaxNode *after) {
     SyntaxNode *proc = astState.astCurProc;
     stmt = astStatementPrepass(stmt);
     if (stmt == nullptr) return nullptr;
@@ -158,20 +160,16 @@ SyntaxNode *astAddStatement(SyntaxNode *stmt) {
         astDiscardTree(stmt);
         return nullptr;
     }
-    linkAfter(proc, stmt, proc->r);
+    linkAfter(proc, stmt, append ? proc->r : after);
     return stmt;
 }
 
+SyntaxNode *astAddStatement(SyntaxNode *stmt) {
+    return prepassAndLink(stmt, true, nullptr);
+}
+
 SyntaxNode *astInsertStatementAfter(SyntaxNode *stmt, SyntaxNode *after) {
-    SyntaxNode *proc = astState.astCurProc;
-    stmt = astStatementPrepass(stmt);
-    if (stmt == nullptr) return nullptr;
-    if (proc == nullptr) {
-        astDiscardTree(stmt);
-        return nullptr;
-    }
-    linkAfter(proc, stmt, after);
-    return stmt;
+    return prepassAndLink(stmt, false, after);
 }
 
 void astAddAtProcStart(SyntaxNode *stmt) {
