@@ -16,6 +16,8 @@
     int32_t ifDepthAtStart = ppIfStackDepth;
     while (coreKeepGoing()) {
         if (lexerTokenId(lfNone) == tkEof) break;
+        // A comment takes the rest of its line, so its text is never echoed.
+        if (stmtCommentSkip(0) != zqFalse) continue;
         lexerAdvance(lfNone);
     }
     if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
@@ -73,6 +75,9 @@
     lexerCurrent->ppDepth++;
     lexerSkipRestOfLine();
     lexerCurrent->ppDepth--;
+    // The comment counts as taken, so a line holding only a comment leaves
+    // no empty line in the -pp output.
+    lexerCurrent->prevId = id;
     return zqTrue;
 }
 

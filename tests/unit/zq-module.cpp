@@ -95,6 +95,17 @@ TEST_F(ModuleCompile, PreprocessOnlyWritesALastLineWithoutLineEnd) {
     EXPECT_NE(text.find("print 2"), std::string::npos) << text;
 }
 
+TEST_F(ModuleCompile, PreprocessOnlyLeavesCommentsOut) {
+    write("c.bas", "' only a comment\r\nprint 1 ' trailing\r\n\r\nprint 2\r\n");
+    core.optionValues.preprocessOnly = zqTrue;
+    coreModuleBegin(zqTrue, "", 1);
+    coreCompileSourceFile("c.bas", "c.asm", "c.pp.bas", zqTrue);
+    coreModuleFinish();
+    std::ifstream pp("c.pp.bas", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(pp)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "print 1\r\n\r\nprint 2\r\n");
+}
+
 TEST_F(ModuleCompile, CommandLineDefines) {
     write("d.bas", "");
     for (const char *text : {"FOO", "BAR=", "A=B=C", "V=7"}) coreAddCmdlineDefine(text);
