@@ -44,6 +44,9 @@ gcc -m64 -c x.c -o x64.o
 got=$("$zqc" -target linux-x86_64 x64.o -x prog64 2>&1; echo "exit $?"; ./prog64; echo "run $?")
 check "linux x86_64 link" $'exit 0\nlinked through the staged tree\nrun 0' "$got"
 check "response file removed" "" "$(ls ldopt.tmp 2>/dev/null)"
+# An output directory that does not exist stops the link with a message.
+got=$("$zqc" -target linux-x86_64 x64.o -x nodir/prog 2>&1; echo "exit $?")
+check "response file in a missing directory" $'error 26: File access error, nodir/ldopt.tmp\nexit 1' "$got"
 
 # -R keeps the response file; -v echoes the tool in the 15th column.
 got=$("$zqc" -target linux x.o -R -v 2>&1)

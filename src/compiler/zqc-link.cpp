@@ -222,8 +222,12 @@ bool drvLdResponseFile(std::string &arguments) {
     if (!drvCheckNotInput(file))
         return false;
     int32_t number = hostFileOpen(file.c_str(), hfmOutput);
-    if (number == 0)
+    if (number == 0) {
+        // Nothing else would tell why the link stopped (a missing directory
+        // in -x, say).
+        diagErrorAt(26, file.c_str(), -1, dfTextAfterComma, nullptr);
         return false;
+    }
     // The linker reads a backslash in a response file as an escape, so each
     // one is doubled to reach it as written.
     std::string content;
