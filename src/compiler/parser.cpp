@@ -5,6 +5,7 @@
 
 #include "ast.h"
 #include "diag.h"
+#include "dynstr.h"
 #include "lex.h"
 #include "pp.h"
 #include "zq-module.h"
@@ -15,9 +16,13 @@
 [[gnu::weak]] void parseModule() {
     int32_t ifDepthAtStart = ppIfStackDepth;
     while (coreKeepGoing()) {
-        if (lexerTokenId(lfNone) == tkEof) break;
+        int32_t id = lexerTokenId(lfNone);
+        if (id == tkEof) break;
         // A comment takes the rest of its line, so its text is never echoed.
         if (stmtCommentSkip(0) != zqFalse) continue;
+        // The line text kept for debug information belongs to one line; with
+        // no statement to annotate it is dropped at the line's end.
+        if (id == tkEol) dynZstrSetLength(&lexerCurrent->lineText, 0);
         lexerAdvance(lfNone);
     }
     if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);

@@ -16,6 +16,7 @@
 #include "hlp.h"
 #include "host.h"
 #include "lex.h"
+#include "parser.h"
 #include "pp.h"
 #include "symb.h"
 #include "symb-keyword.h"
@@ -898,6 +899,18 @@ TEST_F(LexTest, LineTextKeptForDebugInformation)
     core.optionValues.debugInfo = zqFalse;
     std::string line = lexerCurrent->lineText.data ? lexerCurrent->lineText.data : "";
     EXPECT_EQ(line, " [Macro Expansion: M1 ] ab = \"x?y\"");
+}
+
+// The module's parse drops the line text at each line's end: it never holds
+// more than the line being read.
+TEST_F(LexTest, LineTextIsEmptiedLineByLine)
+{
+    start("a = 1\nb = 2\n");
+    core.optionValues.debugInfo = zqTrue;
+    parseModule();
+    core.optionValues.debugInfo = zqFalse;
+    std::string line = lexerCurrent->lineText.data ? lexerCurrent->lineText.data : "";
+    EXPECT_EQ(line, "");
 }
 
 // ---- -pp echo ----
