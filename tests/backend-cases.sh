@@ -60,6 +60,11 @@ rm -f ldopt.tmp
 # -lib builds an archive next to the main module.
 got=$("$zqc" -target linux -lib x.o 2>&1; echo "exit $?"; ar t libx.a)
 check "-lib archive" $'exit 0\nx.o' "$got"
+# A directory in the place of the archive is not removed to make room.
+mkdir libdir
+got=$("$zqc" -target linux-x86_64 -lib x64.o -x libdir -noobjinfo >/dev/null 2>&1; echo "exit $?"; [ -d libdir ] && echo "kept")
+check "-lib onto a directory" $'exit 1\nkept' "$got"
+rmdir libdir 2>/dev/null || rm -f libdir
 
 # The dos link with the fake linker and a fixture installation.
 mkdir -p pre/lib/dos pre/bin/dos

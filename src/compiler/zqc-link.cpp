@@ -192,7 +192,10 @@ bool drvBuildArchive() {
     drvOutputFileName();
     if (!drvCheckNotInput(driver.outputName))
         return false;
-    hostFileDelete(driver.outputName);
+    // Only a file is replaced; a directory of that name is left for the
+    // archiver to refuse.
+    if (fileExists(driver.outputName))
+        hostFileDelete(driver.outputName);
     LinkBuild b{"-rsc ", false};
     b.quoted(driver.outputName);
     b.text(" ");
