@@ -44,6 +44,10 @@ gcc -m64 -c x.c -o x64.o
 got=$("$zqc" -target linux-x86_64 x64.o -x prog64 2>&1; echo "exit $?"; ./prog64; echo "run $?")
 check "linux x86_64 link" $'exit 0\nlinked through the staged tree\nrun 0' "$got"
 check "response file removed" "" "$(ls ldopt.tmp 2>/dev/null)"
+# An output named like the response file is the program after the link.
+got=$("$zqc" -target linux-x86_64 x64.o -x ldopt.tmp 2>&1; echo "exit $?"; ./ldopt.tmp; echo "run $?")
+check "output named ldopt.tmp" $'exit 0\nlinked through the staged tree\nrun 0' "$got"
+rm -f ldopt.tmp
 # An output directory that does not exist stops the link with a message.
 got=$("$zqc" -target linux-x86_64 x64.o -x nodir/prog 2>&1; echo "exit $?")
 check "response file in a missing directory" $'error 26: File access error, nodir/ldopt.tmp\nexit 1' "$got"
@@ -106,6 +110,8 @@ done <<'CASES'
 -RR|a.asm a.bas a.exe |0
 -RR -gen gcc|a.asm a.bas a.exe |0
 |a.bas a.exe |0
+-x a.asm|a.asm a.bas |0
+-x a.o|a.bas a.o |0
 CASES
 
 # An object named on the command line is never overwritten by the object

@@ -4,6 +4,7 @@
 // and the one exit that deletes the temporary files.
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "diag.h"
@@ -57,6 +58,21 @@ bool backendIsCOrLlvm() {
     drvQuit(0);
 }
 
+// The finished output stays even when -x gave it the name of a file the run
+// made on the way (an object, the assembler text, the response file).
+void keepFinishedOutput() {
+    auto *name = static_cast<char **>(poolListFirst(&driver.tempFiles));
+    while (name != nullptr) {
+        auto *next = static_cast<char **>(poolListNext(name));
+        std::error_code ec;
+        if (std::filesystem::equivalent(*name, driver.outputName, ec) && !ec) {
+            std::free(*name);
+            poolListDeleteNode(&driver.tempFiles, name);
+        }
+        name = next;
+    }
+}
+
 // The stages after the modules, each ending the run when it fails; -pp, -r,
 // -rr and -c stop between them.
 [[noreturn]] void runBuildStages() {
@@ -70,9 +86,15 @@ bool backendIsCOrLlvm() {
     if (coreOptionGet(optOutputKind) == 3) drvQuit(0);
     drvAddDefaultLibPaths();
     if (coreOptionGet(optCtInfo) != zqFalse && !coreCrossCompiling()) drvScanInputCtInfo();
-    if (coreOptionGet(optOutputKind) == 1) drvQuit(drvBuildArchive() ? 0 : 1);
+    if (coreOptionGet(optOutputKind) == 1) {
+        if (!drvBuildArchive()) drvQuit(1);
+        keepFinishedOutput();
+        drvQuit(0);
+    }
     if (driver.noDefaultLibs == zqFalse) drvAddDefaultLibs();
-    drvQuit(drvLinkOutput() ? 0 : 1);
+    if (!drvLinkOutput()) drvQuit(1);
+    keepFinishedOutput();
+    drvQuit(0);
 }
 
 } // namespace
