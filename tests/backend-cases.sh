@@ -81,6 +81,12 @@ lib=pre/lib/dos
 expected="-o \"hello.exe\" -T \"$lib/i386go32.x\" -s -L \"$lib\" -L \".\" \"$lib/crt0.o\" \"$lib/zqrt0.o\" \"hello.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lc\" \"-lm\" \"-)\" "
 check "dos response file" "$expected" "$(sed -n '/^response:$/,/^end response$/p' fake.log | sed '1d;$d')"
 check "dos stack size at 532" "00 00 20 00" "$(od -An -tx1 -j532 -N4 hello.exe | sed 's/^ //')"
+# A linker that ends well without writing the program: the stack size
+# cannot be patched in, and the message names the missing file.
+rm -f hello.exe
+got=$(LD=/bin/true "$zqc" hello.o -prefix pre 2>&1; echo "exit $?")
+check "dos link without a program" $'error 26: File access error, hello.exe\nexit 1' "$got"
+check "no program made up" "" "$(ls hello.exe 2>/dev/null)"
 
 # A missing start-up object fails the link with exit code 1.
 rm -f pre/lib/dos/crt0.o fake.log hello.exe

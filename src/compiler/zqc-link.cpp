@@ -337,9 +337,13 @@ bool drvBuildImportLib(const std::string &dllBase, const std::string &defFile) {
 constexpr int64_t dosStackFieldOffset = 532;
 
 static bool writeDosStackSize() {
-    int32_t file = hostFileOpen(driver.outputName, hfmBinary);
-    if (file == 0)
+    // A missing program is not made up here: binary mode would create it.
+    int32_t file = fileExists(driver.outputName) ? hostFileOpen(driver.outputName, hfmBinary) : 0;
+    if (file == 0) {
+        // The linker ended well but left no program to patch.
+        diagErrorAt(26, driver.outputName, -1, dfTextAfterComma, nullptr);
         return false;
+    }
     uint32_t size = static_cast<uint32_t>(coreOptionGet(optStackSize));
     unsigned char bytes[4] = {static_cast<unsigned char>(size), static_cast<unsigned char>(size >> 8),
                               static_cast<unsigned char>(size >> 16),
