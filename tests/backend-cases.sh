@@ -94,6 +94,15 @@ got=$("$zqc" hello.o -prefix pre 2>&1; echo "exit $?")
 check "missing crt0.o" $'error 23: File not found, crt0.o\nexit 1' "$got"
 check "linker not run" "" "$(cat fake.log 2>/dev/null)"
 
+# xbox: the linked file goes once cxbe made the image, unless -x named the
+# image itself.
+mkdir -p pre/lib/xbox && touch pre/lib/xbox/crt0.o
+got=$(CXBE=$fake/cxbe "$zqc" -target xbox hello.o -prefix pre -x prog.exe 2>&1; echo "exit $?"; ls prog.* 2>/dev/null)
+check "xbox linked file deleted" "exit 0" "$got"
+got=$(CXBE=$fake/cxbe "$zqc" -target xbox hello.o -prefix pre -x prog.xbe 2>&1; echo "exit $?"; ls prog.*)
+check "xbox image named by -x" $'exit 0\nprog.xbe' "$got"
+rm -f prog.* fake.log
+
 # The keep options leave exactly the files they promise (fake tools, dos).
 touch pre/lib/dos/crt0.o
 export AS=$fake/as GCC=$fake/gcc AR=$fake/ar

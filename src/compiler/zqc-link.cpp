@@ -388,7 +388,9 @@ static bool buildXboxImage() {
             hostConsoleLine("cxbe failed: exit code " + std::to_string(result));
         return false;
     }
-    hostFileDelete(driver.outputName);
+    // -x naming the image itself: the linked file is the image now.
+    if (driver.outputName != base + ".xbe")
+        hostFileDelete(driver.outputName);
     return true;
 }
 
