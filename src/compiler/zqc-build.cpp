@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "diag.h"
 #include "hlp.h"
 #include "host.h"
 #include "list.h"
@@ -231,8 +232,10 @@ bool drvBuildXpmModule() {
     if (!drvCheckNotInput(moduleName))
         return false;
     int32_t file = hostFileOpen(moduleName.c_str(), hfmOutput);
-    if (file == 0)
+    if (file == 0) {
+        diagErrorAt(26, moduleName.c_str(), -1, dfTextAfterComma, nullptr);
         return false;
+    }
     bool written = hostFilePrint(file, text);
     hostFileClose(file);
     if (!driver.keepIntermediate)
