@@ -103,6 +103,12 @@ got=$(CXBE=$fake/cxbe "$zqc" -target xbox hello.o -prefix pre -x prog.xbe 2>&1; 
 check "xbox image named by -x" $'exit 0\nprog.xbe' "$got"
 rm -f prog.* fake.log
 
+# A win32 DLL whose linker ends well without the exports file: the import
+# library step names the missing file.
+mkdir -p pre/lib/win32 && touch pre/lib/win32/dllcrt2.o pre/lib/win32/crtbegin.o pre/lib/win32/crtend.o
+got=$(LD=/bin/true "$zqc" -target win32 -dll hello.o -prefix pre -x foo.dll 2>&1; echo "exit $?")
+check "win32 DLL without its .def" $'error 26: File access error, foo.def\nexit 1' "$got"
+
 # The keep options leave exactly the files they promise (fake tools, dos).
 touch pre/lib/dos/crt0.o
 export AS=$fake/as GCC=$fake/gcc AR=$fake/ar

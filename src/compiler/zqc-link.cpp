@@ -269,12 +269,16 @@ bool drvElfLdIsGold() {
 
 bool drvStripDefDataMarks(const std::string &defFile) {
     int32_t in = hostFileOpen(defFile.c_str(), hfmInput);
-    if (in == 0)
+    if (in == 0) {
+        // The linker ended well but wrote no exports file.
+        diagErrorAt(26, defFile.c_str(), -1, dfTextAfterComma, nullptr);
         return false;
+    }
     std::string cleanName = pathWithoutExt(defFile) + ".clean.def";
     int32_t out = hostFileOpen(cleanName.c_str(), hfmOutput);
     if (out == 0) {
         hostFileClose(in);
+        diagErrorAt(26, cleanName.c_str(), -1, dfTextAfterComma, nullptr);
         return false;
     }
     std::string line;
