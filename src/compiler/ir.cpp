@@ -70,6 +70,7 @@ VirtualReg *irNewVreg(uint32_t dtype, SymbolRecord *subtype, int32_t kind) {
     v->reg = kind == vrReg ? irVregs.nextRegNumber++ : -1;
     v->sse = 0;
     v->vectorWidth = 0;
+    v->imm = 0;
     v->sym = nullptr;
     v->offset = 0;
     v->mult = 0;
@@ -83,7 +84,6 @@ VirtualReg *irNewVreg(uint32_t dtype, SymbolRecord *subtype, int32_t kind) {
 
 VirtualReg *irNewVregReg(uint32_t dtype, SymbolRecord *subtype) {
     VirtualReg *v = irNewVreg(dtype, subtype, vrReg);
-    v->imm = 0;
     return v;
 }
 
@@ -102,7 +102,6 @@ VirtualReg *irNewVregImmFloat(uint32_t dtype, SymbolRecord *subtype, double valu
 
 VirtualReg *irNewVregVar(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym, int64_t offset) {
     VirtualReg *v = irNewVreg(dtype, subtype, vrVar);
-    v->imm = 0;
     v->sym = sym;
     v->offset = offset;
     return v;
@@ -111,7 +110,6 @@ VirtualReg *irNewVregVar(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sy
 VirtualReg *irNewVregIndexed(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
                              int64_t offset, int32_t, VirtualReg *index) {
     VirtualReg *v = irNewVreg(dtype, subtype, vrIdx);
-    v->imm = 0;
     v->sym = sym;
     v->offset = offset;
     v->index = index;
@@ -121,7 +119,6 @@ VirtualReg *irNewVregIndexed(uint32_t dtype, SymbolRecord *subtype, SymbolRecord
 VirtualReg *irNewVregPointer(uint32_t dtype, SymbolRecord *subtype, int64_t offset,
                              VirtualReg *base) {
     VirtualReg *v = irNewVreg(dtype, subtype, vrPtr);
-    v->imm = 0;
     v->offset = offset;
     v->index = base;
     return v;
@@ -130,7 +127,6 @@ VirtualReg *irNewVregPointer(uint32_t dtype, SymbolRecord *subtype, int64_t offs
 VirtualReg *irNewVregOffset(uint32_t dtype, SymbolRecord *subtype, SymbolRecord *sym,
                             int64_t offset) {
     VirtualReg *v = irNewVreg(dtype, subtype, vrOfs);
-    v->imm = 0;
     v->sym = sym;
     v->offset = offset;
     return v;
