@@ -19,14 +19,11 @@ namespace {
 
 constexpr TargetChoice linux32 = {osLinux, cpu686, beGas};
 
-class OverloadTest : public SymbolTableTest {
+class OverloadTest : public ExtendedSymbolTableTest {
 protected:
     void SetUp() override
     {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        symtabUdtInstallHooks();
+        installHooks();
         startModule(dlZq, linux32);
         astStartup();
     }

@@ -26,13 +26,11 @@ SyntaxNode *someDefault()
     return static_cast<SyntaxNode *>(std::calloc(1, sizeof(SyntaxNode)));
 }
 
-class ProcTest : public SymbolTableTest {
+class ProcTest : public ExtendedSymbolTableTest {
 protected:
     void SetUp() override
     {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
+        installHooks();
         savedFreeTree = symtabHooks.freeTree;
         symtabHooks.freeTree = freeNode;
         startModule();

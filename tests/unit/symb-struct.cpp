@@ -12,16 +12,7 @@ namespace {
 
 constexpr TargetChoice linux32 = {osLinux, cpu686, beGas};
 
-class StructTest : public SymbolTableTest {
-protected:
-    void SetUp() override
-    {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        startModule();
-    }
-};
+using StructTest = ExtendedSymbolTableTest;
 
 SymbolRecord *beginType(const char *name, int32_t packing = 0, bool isUnion = false)
 {

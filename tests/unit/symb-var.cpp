@@ -15,16 +15,7 @@ namespace {
 
 constexpr TargetChoice linux32 = {osLinux, cpu686, beGas};
 
-class VarTest : public SymbolTableTest {
-protected:
-    void SetUp() override
-    {
-        symtabStructInstallHooks();
-        symtabVariablesInstallHooks();
-        symtabProcsInstallHooks();
-        startModule();
-    }
-};
+using VarTest = ExtendedSymbolTableTest;
 
 SymbolRecord *array(const char *name, int32_t count, const ArrayDim *dims, TypeWord type,
                     uint32_t attrs = 0)
