@@ -49,6 +49,10 @@ else
     names=()
     for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
 fi
+if [ ${#names[@]} -eq 0 ]; then
+    echo "no cases in $dir"
+    exit 1
+fi
 for n in "${names[@]}"; do run_case "$n"; done
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs the program tests of one folder: every <name>.bas there is compiled,
+# linked and run through each backend configuration, and what it prints is
+# compared exactly.
+#
+#   <name>.bas    the program (copied, with every <name>.* file and a <name>/
+#                 folder of fixtures, into a fresh temporary directory). A first
+#                 line "' configs: NAME ..." limits it to those configurations.
+#   <name>.out    what the program prints on standard output
+#   <name>.in     optional: its standard input (else /dev/null)
+#   <name>.opts   optional: more zqc options on one line, split at blanks
+#   <name>.args   optional: the program's own arguments on one line
+#   <name>.err    optional: what it prints on standard error (else not checked)
+#   <name>.exit   optional: its exit status (else 0)
+#
+# The configurations are the backends that build programs today; ZQC_CONFIGS
+# (blank-separated names) picks some of them.
+#
+# Usage: run-programs.sh ZQC DIR [NAME...]
+set -u
+export LC_ALL=C
+zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
+
+declare -A config_opts=(
+    [gcc-linux]="-gen gcc -target linux"
+    [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
+)
+all_configs="gcc-linux gcc-linux-x86_64"
+configs=${ZQC_CONFIGS:-$all_configs}
+pass=0; fail=0
+
+# The configurations a program asks for on its first line, or all of them.
+wanted_configs() {
+    local first
+    first=$(head -n 1 "$1")
+    if [[ $first =~ ^\'[[:space:]]*configs:(.*)$ ]]; then
+        echo "${BASH_REMATCH[1]}"
+    else
+        echo "$configs"
+    fi
+}
+
+run_one() { # NAME CONFIG
+    local name=$1 config=$2 work opts=() args=() out rc expect_rc=0 input=/dev/null
+    work=$(mktemp -d)
+    cp -r "$dir/$name".* "$work/"
+    [ -d "$dir/$name" ] && cp -r "$dir/$name" "$work/"
+    read -r -a opts <<< "${config_opts[$config]}"
+    if [ -f "$dir/$name.opts" ]; then
+        local more; read -r -a more < "$dir/$name.opts"; opts+=("${more[@]}")
+    fi
+    [ -f "$dir/$name.args" ] && read -r -a args < "$dir/$name.args"
+    [ -f "$dir/$name.in" ] && input=$dir/$name.in
+    [ -f "$dir/$name.exit" ] && expect_rc=$(cat "$dir/$name.exit")
+    local problem=""
+    if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
+        problem="zqc failed:"$'\n'"$out"
+    else
+        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" > stdout 2> stderr)
+        rc=$?
+        if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
+            problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
+        elif [ -f "$dir/$name.err" ] && ! diff -u "$dir/$name.err" "$work/stderr" > "$work/diff"; then
+            problem="stderr differs:"$'\n'"$(head -40 "$work/diff")"
+        elif [ "$rc" != "$expect_rc" ]; then
+            problem="exit status $rc, expected $expect_rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
+        fi
+    fi
+    if [ -z "$problem" ]; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $dir/$name [$config]"
+        echo "$problem"
+    fi
+    rm -rf "$work"
+}
+
+if [ $# -gt 0 ]; then
+    names=("$@")
+else
+    names=()
+    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+    echo "no programs in $dir"
+    exit 1
+fi
+for n in "${names[@]}"; do
+    for c in $(wanted_configs "$dir/$n.bas"); do
+        if [ -z "${config_opts[$c]+set}" ]; then
+            echo "FAIL: $dir/$n: unknown configuration $c"; fail=$((fail + 1)); continue
+        fi
+        # A configuration left out through ZQC_CONFIGS is skipped.
+        [[ " $configs " == *" $c "* ]] && run_one "$n" "$c"
+    done
+done
+echo "$pass passed, $fail failed"
+[ $fail -eq 0 ]
