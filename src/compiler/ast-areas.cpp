@@ -89,6 +89,15 @@
     return node;
 }
 
+[[gnu::weak]] SyntaxNode *astMakeDebugMarker(int32_t op, intptr_t data, intptr_t extra) {
+    if (!coreOptionGet(optDebugInfo)) return nullptr;
+    SyntaxNode *node = astNewNode(nkDbg, astNoType, nullptr);
+    node->payload[0] = data;
+    node->payload[1] = extra;
+    node->payload[2] = op;
+    return node;
+}
+
 [[gnu::weak]] SyntaxNode *astLowerBitfields(SyntaxNode *stmt) {
     return stmt;
 }

@@ -56,6 +56,9 @@ SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow);
 SyntaxNode *astMakeNop();
 // A LIT statement holding a copy of the text.
 SyntaxNode *astMakeComment(const char *text);
+// A DBG statement of op (line begin 113 with the line and the file's key,
+// line end 114), made only with debug information on; else null.
+SyntaxNode *astMakeDebugMarker(int32_t op, intptr_t data, intptr_t extra);
 SyntaxNode *astLowerBitfields(SyntaxNode *stmt);
 void astAsmPiecesFree(AsmPiece *first);
 AsmPiece *astAsmPiecesCopy(const AsmPiece *first);

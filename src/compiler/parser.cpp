@@ -1,54 +1,236 @@
-// parser: the parser's entry points in their plain form: a file is read
-// token by token to its end without building anything, so that the lexer
-// and the preprocessor (and with them #include) run over every line.
+// parser: the per-module start and end of the parser, the loop that reads
+// one source file line by line, and the skipping routines every statement
+// routine uses after an error. Below them, the plain forms of the other
+// parser areas' entry points, which answer "not taken" or build nothing
+// until each area is built in its own module.
 #include "parser.h"
 
+#include "ast-areas.h"
+#include "ast-expr.h"
 #include "ast.h"
 #include "diag.h"
 #include "dynstr.h"
 #include "lex.h"
+#include "list.h"
 #include "pp.h"
 #include "zq-module.h"
 
-[[gnu::weak]] void parseModulesInit() {}
-[[gnu::weak]] void parseModulesEnd() {}
+// Argument records of the calls being parsed and the targets of one LET(...).
+constexpr int32_t argPoolNodes = 128;
+constexpr int32_t letTargetNodes = 16;
 
-[[gnu::weak]] void parseModule() {
-    int32_t ifDepthAtStart = ppIfStackDepth;
-    while (coreKeepGoing()) {
-        int32_t id = lexerTokenId(lfNone);
-        if (id == tkEof) break;
-        // A comment takes the rest of its line, so its text is never echoed.
-        if (stmtCommentSkip(0) != zqFalse) continue;
-        // The line text kept for debug information belongs to one line; with
-        // no statement to annotate it is dropped at the line's end.
-        if (id == tkEol) dynZstrSetLength(&lexerCurrent->lineText, 0);
-        lexerAdvance(lfNone);
-    }
-    if (coreKeepGoing() && ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
-    // Leaving the end of file writes what the -pp echo still holds of the last line.
-    if (lexerTokenId(lfNone) == tkEof) lexerAdvance(lfNone);
+void parseModulesInit() {
+    compoundModuleInit();
+    poolListInit(&parser.argPool, argPoolNodes, int32_t(sizeof(CallArg)),
+                 plfLinkFree | plfUsedList);
+    poolListInit(&parser.letTargets, letTargetNodes, int32_t(sizeof(SyntaxNode *)),
+                 plfZeroNodes | plfLinkFree | plfUsedList);
+    asmModuleInit();
 }
 
-[[gnu::weak]] void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {
+void parseModulesEnd() {
+    asmModuleEnd();
+    poolListEnd(&parser.letTargets);
+    poolListEnd(&parser.argPool);
+    compoundModuleEnd();
+}
+
+// The current line as a debug marker of op (line begin or line end).
+static void addLineMarker(int32_t op) {
+    SyntaxNode *marker = op == opDbgLineIni
+                             ? astMakeDebugMarker(op, lexerCurrent->line,
+                                                  intptr_t(core.inputFile.includedItem))
+                             : astMakeDebugMarker(op, 0, 0);
+    astAddStatement(marker);
+}
+
+// Lines up to the end of file: an optional label, the statements separated
+// by ':', an optional comment, the end of line. Every line raises the
+// statement counter, so each line shows at most one error of its own.
+void parseModule() {
+    int32_t ifDepthAtStart = ppIfStackDepth;
+    do {
+        int32_t id = lexerTokenId(lfNone);
+        if (id == tkEol) {
+            // An empty line, or the end of a line that held only a comment.
+            dynZstrSetLength(&lexerCurrent->lineText, 0);
+            lexerAdvance(lfNone);
+            if (!coreKeepGoing()) return;
+            parser.stmtCounter++;
+            continue;
+        }
+        if (id == tkEof) break;
+        if (stmtCommentSkip(lfNone)) {
+            if (!coreKeepGoing()) return;
+            continue;
+        }
+        if (!coreKeepGoing()) return;
+
+        addLineMarker(opDbgLineIni);
+        stmtLineLabel();
+        stmtListParse();
+        stmtCommentSkip(lfNone);
+        if (!coreKeepGoing()) return;
+        if (coreOptionGet(optDebugInfo) && core.includeDepth == 0) parseAnnotateLine();
+
+        id = lexerTokenId(lfNone);
+        if (id == tkEol) {
+            lexerAdvance(lfNone);
+        } else if (id != tkEof) {
+            diagError(3, false, nullptr);
+            parseRecoverTo(tkEol, zqTrue, lfNone, zqFalse);
+        }
+        if (!coreKeepGoing()) return;
+        addLineMarker(opDbgLineEnd);
+        parser.stmtCounter++;
+    } while (lexerTokenId(lfNone) != tkEof);
+
+    if (ppIfStackDepth != ifDepthAtStart) diagError(290, false, nullptr);
+    // Leaving the end of file writes what the -pp echo still holds of the last line.
+    if (lexerTokenId(lfNone) == tkEof) lexerAdvance(lfNone);
+    // An included file goes on inside the blocks of the file that included it.
+    if (core.includeDepth == 0) compoundReportUnclosed();
+}
+
+// The comment is placed after the line's begin marker, so the listing shows
+// the source line before the code made of it.
+void parseAnnotateLine() {
+    SyntaxNode *proc = astState.astCurProc;
+    SyntaxNode *stmt = proc != nullptr ? proc->r : nullptr;
+    while (stmt != nullptr && !(stmt->kind == nkDbg && stmt->payload[2] == opDbgLineIni))
+        stmt = stmt->prev;
+    if (stmt != nullptr) astInsertStatementAfter(astMakeComment(lexerCurrent->lineText.data), stmt);
+    dynZstrSetLength(&lexerCurrent->lineText, 0);
+}
+
+// Brackets are matched only for ')' and '}', so a stop at ')' skips inner
+// pairs; the skip never leaves the line, and stops at ':' or a comment
+// unless the stop token is the end of line itself.
+void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops) {
     int32_t depth = 0;
     for (;;) {
         int32_t id = lexerTokenId(lexFlags);
-        if (id == tkEof || id == tkEol) break;
-        if (depth == 0) {
-            if (id == stopToken) {
-                if (eatStop) lexerAdvance(lexFlags);
-                return;
+        if (id == tkEof) return;
+        bool stop;
+        switch (id) {
+        case tkEol: stop = true; break;
+        case tkStatementSep:
+        case tkComment:
+        case tkRem: stop = stopToken != tkEol; break;
+        case '(':
+            stop = stopToken == '(';
+            if (!stop) depth++;
+            break;
+        case '{':
+            stop = false;
+            depth++;
+            break;
+        case ')':
+        case '}':
+            if (depth > 0) {
+                depth--;
+                stop = false;
+            } else {
+                stop = stopToken == id;
             }
-            if (stopToken != tkEol && (id == tkStatementSep || id == tkComment)) break;
-            if (commaStops && id == ',') break;
+            break;
+        case ',': stop = depth == 0 && (stopToken == ',' || commaStops); break;
+        default: stop = id == stopToken; break;
         }
-        if (id == '(' || id == '{') depth++;
-        else if ((id == ')' || id == '}') && depth > 0) depth--;
+        if (stop) {
+            if (eatStop && id == stopToken) lexerAdvance(lexFlags);
+            return;
+        }
         lexerAdvance(lexFlags);
     }
-    if (eatStop && stopToken == tkEol && lexerTokenId(lexFlags) == tkEol) lexerAdvance(lexFlags);
 }
+
+// The opening keyword at the current token counts as the first level; words
+// inside comments are not counted.
+void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
+    if (endKeyword == -1) endKeyword = openKeyword;
+    int32_t depth = 0;
+    bool inComment = false;
+    for (;;) {
+        int32_t id = lexerTokenId(lexFlags);
+        if (id == tkEof) return;
+        if (id == tkEol) {
+            inComment = false;
+        } else if (id == tkComment || id == tkRem) {
+            inComment = true;
+        } else if (!inComment && id == kwEnd && lexerLookaheadId(1, lexFlags) == endKeyword) {
+            lexerAdvance(lexFlags);
+            if (depth > 0) depth--;
+            if (depth == 0) {
+                lexerAdvance(lexFlags);
+                return;
+            }
+            continue;
+        } else if (!inComment && id == openKeyword) {
+            depth++;
+        }
+        lexerAdvance(lexFlags);
+    }
+}
+
+// ---- plain forms of the other parser areas ----
+
+[[gnu::weak]] zqbool stmtDeclaration() {
+    return zqFalse;
+}
+
+[[gnu::weak]] zqbool stmtCompound() {
+    return zqFalse;
+}
+
+[[gnu::weak]] zqbool stmtCallOrAssign() {
+    return zqFalse;
+}
+
+// A keyword statement is read to its end without building anything.
+[[gnu::weak]] zqbool builtinStmtDispatch(int32_t tokenId) {
+    if (tokenId == -1) {
+        int32_t tokenClass = lexerTokenClass(lfNone);
+        if (tokenClass != tcKeyword && tokenClass != tcSharedKeyword && lexerTokenId(lfNone) != '?')
+            return zqFalse;
+    }
+    lexerAdvance(lfNone);
+    parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+    return zqTrue;
+}
+
+[[gnu::weak]] zqbool stmtAsm() {
+    return zqFalse;
+}
+
+[[gnu::weak]] zqbool stmtAssignParse() {
+    return zqFalse;
+}
+
+[[gnu::weak]] void compoundModuleInit() {}
+[[gnu::weak]] void compoundModuleEnd() {}
+
+[[gnu::weak]] zqbool compoundAllowed(int32_t) {
+    return zqTrue;
+}
+
+[[gnu::weak]] zqbool compoundReportUnclosed() {
+    return zqTrue;
+}
+
+[[gnu::weak]] SyntaxNode *exprOrError(uint32_t dtype) {
+    SyntaxNode *tree = exprParse();
+    if (tree != nullptr || dtype == expectedTypeNone) return tree;
+    diagError(9, false, nullptr);
+    return astZeroValueFor(dtype, nullptr);
+}
+
+[[gnu::weak]] SyntaxNode *exprLvalueParse(int32_t) {
+    return nullptr;
+}
+
+[[gnu::weak]] void asmModuleInit() {}
+[[gnu::weak]] void asmModuleEnd() {}
 
 [[gnu::weak]] LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t) {
     if (outNamespace != nullptr) *outNamespace = nullptr;
@@ -72,18 +254,6 @@
     int64_t value = tree->payload[0];
     astDiscardTree(tree);
     return value;
-}
-
-[[gnu::weak]] zqbool stmtCommentSkip(int32_t) {
-    int32_t id = lexerTokenId(lfNone);
-    if (id != tkComment && id != tkRem) return zqFalse;
-    lexerCurrent->ppDepth++;
-    lexerSkipRestOfLine();
-    lexerCurrent->ppDepth--;
-    // The comment counts as taken, so a line holding only a comment leaves
-    // no empty line in the -pp output.
-    lexerCurrent->prevId = id;
-    return zqTrue;
 }
 
 [[gnu::weak]] void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {

@@ -1,12 +1,266 @@
-// parser: the parser's entry points for a module and an included file, and
+// parser: the parser's entry points for a module and an included file, the
+// statement routines that the statement list offers every statement to, and
 // the recovery and expression services the preprocessor and the macro
 // evaluation call back. The shared ParserState record is in zq.h.
 #pragma once
 
+#include "symb-overload.h"
 #include "zq.h"
 
 // Bytes of one item of the stack of open blocks (ParserState::compoundStack).
 constexpr int32_t parseCompoundItemSize = 256;
+
+// Token ids of the keywords (the rows of the keyword table).
+enum KeywordTokenId : int32_t {
+    kwRem = 260,
+    kwIf = 266,
+    kwThen = 267,
+    kwElse = 268,
+    kwElseif = 269,
+    kwSelect = 270,
+    kwCase = 271,
+    kwIs = 272,
+    kwWhile = 273,
+    kwUntil = 274,
+    kwWend = 275,
+    kwContinue = 276,
+    kwExit = 277,
+    kwDo = 278,
+    kwLoop = 279,
+    kwWith = 280,
+    kwFor = 281,
+    kwStep = 282,
+    kwNext = 283,
+    kwTo = 284,
+    kwScope = 285,
+    kwNamespace = 286,
+    kwUsing = 287,
+    kwAnd = 288,
+    kwOr = 289,
+    kwAndalso = 290,
+    kwOrelse = 291,
+    kwXor = 292,
+    kwEqv = 293,
+    kwImp = 294,
+    kwNot = 295,
+    kwMod = 296,
+    kwShl = 297,
+    kwShr = 298,
+    kwExtern = 306,
+    kwStatic = 307,
+    kwDim = 308,
+    kwVar = 309,
+    kwRedim = 310,
+    kwCommon = 311,
+    kwShared = 312,
+    kwPreserve = 313,
+    kwEndif = 314,
+    kwDefined = 315,
+    kwInclude = 316,
+    kwDynamic = 317,
+    kwExplicit = 318,
+    kwByval = 319,
+    kwByref = 320,
+    kwDefbyte = 321,
+    kwDefubyte = 322,
+    kwDefshort = 323,
+    kwDefushort = 324,
+    kwDefint = 325,
+    kwDefuint = 326,
+    kwDeflng = 327,
+    kwDefulng = 328,
+    kwDeflongint = 329,
+    kwDefulongint = 330,
+    kwDefsng = 331,
+    kwDefdbl = 332,
+    kwDefstr = 333,
+    kwDeclare = 334,
+    kwConst = 335,
+    kwType = 336,
+    kwUnion = 337,
+    kwEnum = 338,
+    kwClass = 339,
+    kwEnd = 340,
+    kwExport = 341,
+    kwImport = 342,
+    kwOption = 343,
+    kwAsm = 344,
+    kwSub = 345,
+    kwFunction = 346,
+    kwConstructor = 347,
+    kwDestructor = 348,
+    kwOperator = 349,
+    kwProperty = 350,
+    kwExtends = 351,
+    kwImplements = 352,
+    kwBase = 353,
+    kwVirtual = 354,
+    kwAbstract = 355,
+    kwBoolean = 356,
+    kwByte = 357,
+    kwUbyte = 358,
+    kwShort = 359,
+    kwUshort = 360,
+    kwInteger = 361,
+    kwUinteger = 362,
+    kwLong = 363,
+    kwUlong = 364,
+    kwLongint = 365,
+    kwUlongint = 366,
+    kwSingle = 367,
+    kwDouble = 368,
+    kwString = 369,
+    kwZstring = 370,
+    kwWstring = 371,
+    kwAny = 372,
+    kwPtr = 373,
+    kwPointer = 374,
+    kwUnsigned = 375,
+    kwAs = 376,
+    kwTypeof = 377,
+    kwPublic = 378,
+    kwPrivate = 379,
+    kwProtected = 380,
+    kwPascal = 381,
+    kwCdecl = 382,
+    kwStdcall = 383,
+    kwThiscall = 384,
+    kwAlias = 385,
+    kwLib = 386,
+    kwOverload = 387,
+    kwNew = 388,
+    kwDelete = 389,
+    kwLet = 390,
+    kwReturn = 391,
+    kwGoto = 392,
+    kwGosub = 393,
+    kwCall = 394,
+    kwVarptr = 395,
+    kwStrptr = 396,
+    kwProcptr = 397,
+    kwSadd = 398,
+    kwCbool = 400,
+    kwCbyte = 401,
+    kwCubyte = 402,
+    kwCshort = 403,
+    kwCushort = 404,
+    kwCint = 405,
+    kwCuint = 406,
+    kwClng = 407,
+    kwCulng = 408,
+    kwClngint = 409,
+    kwCulngint = 410,
+    kwCsng = 411,
+    kwCdbl = 412,
+    kwCsign = 413,
+    kwCunsg = 414,
+    kwCptr = 415,
+    kwCast = 416,
+    kwLset = 417,
+    kwRset = 418,
+    kwAsc = 419,
+    kwChr = 420,
+    kwWchr = 421,
+    kwStr = 422,
+    kwCvd = 423,
+    kwCvs = 424,
+    kwCvi = 425,
+    kwCvl = 426,
+    kwCvshort = 427,
+    kwCvlongint = 428,
+    kwMkd = 429,
+    kwMks = 430,
+    kwMki = 431,
+    kwMkl = 432,
+    kwMkshort = 433,
+    kwMklongint = 434,
+    kwWstr = 435,
+    kwMid = 436,
+    kwInstr = 437,
+    kwInstrrev = 438,
+    kwTrim = 439,
+    kwRtrim = 440,
+    kwLtrim = 441,
+    kwLcase = 442,
+    kwUcase = 443,
+    kwRestore = 444,
+    kwRead = 445,
+    kwData = 446,
+    kwAbs = 447,
+    kwSgn = 448,
+    kwFix = 449,
+    kwFrac = 450,
+    kwSin = 451,
+    kwAsin = 452,
+    kwCos = 453,
+    kwAcos = 454,
+    kwTan = 455,
+    kwAtn = 456,
+    kwSqr = 457,
+    kwLog = 458,
+    kwExp = 459,
+    kwInt = 460,
+    kwAtan2 = 461,
+    kwPrint = 462,
+    kwLprint = 463,
+    kwLen = 464,
+    kwSizeof = 465,
+    kwPeek = 466,
+    kwPoke = 467,
+    kwSwap = 468,
+    kwOpen = 469,
+    kwClose = 470,
+    kwSeek = 471,
+    kwPut = 472,
+    kwGet = 473,
+    kwAccess = 474,
+    kwWrite = 475,
+    kwLock = 476,
+    kwInput = 477,
+    kwWinput = 478,
+    kwOutput = 479,
+    kwBinary = 480,
+    kwRandom = 481,
+    kwAppend = 482,
+    kwEncoding = 483,
+    kwName = 484,
+    kwSpc = 485,
+    kwTab = 486,
+    kwLine = 487,
+    kwView = 488,
+    kwUnlock = 489,
+    kwWidth = 490,
+    kwColor = 491,
+    kwField = 492,
+    kwErase = 493,
+    kwLbound = 494,
+    kwUbound = 495,
+    kwVaFirst = 496,
+    kwOn = 497,
+    kwError = 498,
+    kwLocal = 499,
+    kwErr = 500,
+    kwResume = 501,
+    kwIif = 502,
+    kwPset = 503,
+    kwPreset = 504,
+    kwPoint = 505,
+    kwCircle = 506,
+    kwWindow = 507,
+    kwPalette = 508,
+    kwScreen = 509,
+    kwScreenQb = 510,
+    kwPaint = 511,
+    kwDraw = 512,
+    kwImagecreate = 513,
+    kwCvaStart = 514,
+    kwCvaArg = 515,
+    kwCvaEnd = 516,
+    kwCvaCopy = 517,
+    kwThreadcall = 518,
+};
+
+// ---- main loop, statement list and recovery ----
 
 // Start and end of the parser's own modules for one module.
 void parseModulesInit();
@@ -17,8 +271,31 @@ void parseModule();
 
 // Skips tokens up to the stop token at bracket depth 0 (always at an end of
 // line; unless the stop token is the end of line also at ":" and a comment;
-// at "," only with commaStops); eatStop consumes the stop token.
+// at "," only with commaStops); eatStop consumes the stop token. A stop token
+// of -1 ends the skip at the end of the statement.
 void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool commaStops);
+// Skips a whole block from its opening keyword (the current token) through
+// the matching END endKeyword (-1: END openKeyword; openKeyword -1: the
+// statement only).
+void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags);
+// With debug information: the current source line as a comment statement.
+void parseAnnotateLine();
+
+// The statements of one line separated by ':'; the id of the token where the
+// list ended.
+int32_t stmtListParse();
+// Skips ':' and ends of line; true at end of file or when anything was skipped.
+zqbool skipEmptyStatements(int32_t lexFlags);
+// A label or line number at the start of a line; true when one was defined.
+zqbool stmtLineLabel();
+// Takes a comment or REM at the current token (and a '$ metacommand in it);
+// false when there is none.
+zqbool stmtCommentSkip(int32_t flags);
+// One metacommand after "'$"; the id of the token where it stopped.
+int32_t stmtMetacommand();
+
+// ---- services called back by the preprocessor and the macro evaluation ----
+
 // The symbols of the possibly qualified identifier at the current token; the
 // last name stays the current token.
 LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t flags);
@@ -26,11 +303,70 @@ LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t flags);
 SyntaxNode *exprParse();
 // The constant converted to dtype; 0 after error 9 (no tree) or 11 (no constant).
 int64_t exprConstInteger(SyntaxNode *tree, uint32_t dtype);
-// Takes a comment or REM at the current token; false when there is none.
-zqbool stmtCommentSkip(int32_t flags);
 // The operand of TYPEOF after "(": its type, subtype and length.
 void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra);
 // Reserve a name for inline assembly / for global and backend symbols; false
 // when it is there already.
 zqbool asmReserveName(const char *name);
 zqbool asmReserveGlobalName(const char *name);
+
+// ---- statement routines of the statement list, in the order it offers a
+// statement to them. Each returns true when it took the statement (also
+// after reporting an error and skipping), false with nothing consumed when
+// the statement is not of its kind. ----
+
+// Declarations: DECLARE, DEFxxx, OPTION, CONST, TYPE, UNION, ENUM, DIM and
+// the other variable declarations, procedure definitions.
+zqbool stmtDeclaration();
+// Block statements and the statements that act on the stack of open blocks.
+zqbool stmtCompound();
+// Statements that begin with a name: calls, assignments, result assignment.
+zqbool stmtCallOrAssign();
+// Keyword statements with their own syntax; tokenId -1: the current token.
+zqbool builtinStmtDispatch(int32_t tokenId);
+// Inline assembly.
+zqbool stmtAsm();
+// The last resort: an assignment (LET, LET(...) = and target op= value).
+zqbool stmtAssignParse();
+
+// ---- stack of open blocks ----
+
+// Allow-mask categories a statement asks compoundAllowed for.
+enum CompoundCategory : int32_t {
+    ccExecutable = 0x1,
+    ccProcedure = 0x2,
+    ccNamespace = 0x4,
+    ccDeclarative = 0x8,
+    ccDeclaration = 0x9,
+    ccExternBlock = 0x10,
+    ccData = 0x20,
+};
+// Start and end of the block statements' own tables for one module.
+void compoundModuleInit();
+void compoundModuleEnd();
+// True when the innermost block allows the category (or none is open);
+// otherwise reports the refusal and returns false.
+zqbool compoundAllowed(int32_t category);
+// Reports the innermost open block as unclosed (false); true when none is open.
+zqbool compoundReportUnclosed();
+
+// ---- expressions and targets ----
+
+// A call argument (the records of ParserState::argPool) and a counted list
+// of them.
+using CallArg = ArgNode;
+using CallArgList = ArgList;
+// exprParse; without an expression error 9 and the zero value of dtype (null
+// when dtype is expectedTypeNone).
+SyntaxNode *exprOrError(uint32_t dtype);
+// The target of a statement (a variable, element, field or dereference), or
+// null; options: 0x1 an array may stand without index, 0x2 skip every
+// conversion in the check, 0x4 parse as inside an expression, 0x10 a call or
+// a whole array is acceptable.
+SyntaxNode *exprLvalueParse(int32_t options);
+
+// ---- inline assembly ----
+
+// Start and end of the asm keyword set and the reserved global names.
+void asmModuleInit();
+void asmModuleEnd();

@@ -175,7 +175,9 @@ void coreOptionSetFromSource(int32_t id, int32_t value) {
             diagError(61, false, nullptr);
             return;
         }
-        if (parser.currentScope != nullptr) {
+        // The implicit main procedure is its own outermost scope: only a
+        // scope block opened inside it refuses the change.
+        if (parser.currentScope != nullptr && parser.currentScope != parser.currentProc) {
             diagError(96, false, nullptr);
             return;
         }

@@ -1,0 +1,11 @@
+' Each line shows its own error and the parse goes on at the next line.
+10 print "line numbers need another dialect"
+start:
+start: print "the duplicate label is reported, the statement still parsed"
+a b c
+'$static
+'$lang "qb"
+'$lang: "nosuchdialect"
+'$unknownword is ignored
+start: : x y
+print "after the errors" ' a trailing comment

@@ -1,0 +1,5 @@
+' The compile stops at the error limit.
+a b
+c d
+e f
+g h
