@@ -157,5 +157,34 @@ got=$(FAKE_EXIT_as=1 "$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
 check "failed info member" "exit 1" "$got"
 check "archiver not run" "" "$(grep '^tool: ar' fake.log)"
 
+# No derived output replaces an input, whatever names it: the linker's map,
+# or the -pp output over a file included into every module.
+unset AS GCC AR LD
+# With the real tools again: the linker's map is named whole, blanks and all.
+got=$("$zqc" -target linux-x86_64 x64.o -x prog64 -map "my map.txt" 2>&1; echo "exit $?"; [ -s "my map.txt" ] && echo "map written")
+check "map name with a blank" $'exit 0\nmap written' "$got"
+
+rm -rf ov && mkdir ov && cd ov
+: > m.bas
+got=$("$zqc" -target linux-x86_64 m.bas -map m.bas 2>&1; echo "exit $?")
+check "map over the source" $'error: Output file would overwrite an input file, "m.bas"\nexit 1' "$got"
+check "source kept" "" "$(cat m.bas)"
+echo "dim x" > m.pp.bas
+got=$("$zqc" -target linux-x86_64 -pp m.bas -include m.pp.bas 2>&1; echo "exit $?")
+check "-pp output over an -include file" $'error: Output file would overwrite an input file, "m.pp.bas"\nexit 1' "$got"
+check "-include file kept" "dim x" "$(cat m.pp.bas)"
+# An output that does not reach its file (a full device) is an error naming
+# it, and nothing half-written stays behind.
+rm -f m.pp.bas && ln -s /dev/full m.pp.bas
+echo "print 1" > m.bas
+got=$("$zqc" -target linux-x86_64 -pp m.bas 2>&1; echo "exit $?")
+check "-pp output to a full device" $'m.bas() error 26: File access error, m.pp.bas\nexit 1' "$got"
+check "broken output removed" "" "$(ls m.pp.bas 2>/dev/null)"
+# A name that cannot be passed to a tool whole stops the step that needs it.
+: > 'q"x.bas'
+got=$("$zqc" -target linux 'q"x.bas' 2>&1; echo "exit $?")
+check "double quote in a source name" $'error: Double quote in a file or library name, \'q"x.asm\'\nexit 1' "$got"
+cd "$work"
+
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -2,6 +2,8 @@
 // host's wide character is one byte; every buffer stays NUL-terminated.
 #include "dynstr.h"
 
+#include <algorithm>
+
 #include "list.h"
 
 #include <cstdint>
@@ -28,10 +30,12 @@ static void freeBuffer(DynStr *buf) {
 }
 
 // Sizes the buffer for n characters. A new block is made when there is none,
-// when it is too small, or when n needs less than seven eighths of it; the
-// capacity is n rounded up to 16. A failed request is retried for exactly n
-// characters through the checked allocation, which ends the program when
-// that fails too. Characters not kept start as NUL.
+// when it is too small, or when a new length (not an append) needs less than
+// seven eighths of it; the capacity is n rounded up to 16, and an append that
+// outgrows the block at least doubles it, so a string grown piece by piece
+// is copied a logarithmic number of times. A failed request is retried for
+// exactly n characters through the checked allocation, which ends the
+// program when that fails too. Characters not kept start as NUL.
 void dynStrRealloc(DynStr *buf, int32_t n, int32_t charSize, bool keep) {
     if (n < 0)
         n = 0;
@@ -39,9 +43,11 @@ void dynStrRealloc(DynStr *buf, int32_t n, int32_t charSize, bool keep) {
         charSize = 1;
     // Near the top of the int32 range the rounding would overflow: n itself.
     int64_t rounded = ((int64_t)n + 15) & ~(int64_t)15;
+    if (keep && buf->data != nullptr && buf->capacity < n)
+        rounded = std::max(rounded, std::min<int64_t>((int64_t)buf->capacity * 2, INT32_MAX));
     int32_t newCapacity = rounded > INT32_MAX ? n : (int32_t)rounded;
     bool makeBlock = buf->data == nullptr || buf->capacity < n ||
-                     newCapacity < buf->capacity - buf->capacity / 8;
+                     (!keep && newCapacity < buf->capacity - buf->capacity / 8);
     if (makeBlock) {
         size_t bytes = ((size_t)newCapacity + 1) * (size_t)charSize;
         size_t kept = 0;

@@ -68,6 +68,7 @@ void htabCreate(HashTable *table, int32_t bucketCount, zqbool ownsKeys) {
     table->buckets = static_cast<HashBucket *>(
         checkedCalloc(sizeof(HashBucket) * static_cast<size_t>(table->bucketCount)));
     table->ownsKeys = ownsKeys;
+    table->itemCount = 0;
 }
 
 void htabDestroy(HashTable *table) {
@@ -109,23 +110,58 @@ void *htabFind(const HashTable *table, const char *key) {
     return htabFindHashed(table, key, htabStringHash(key));
 }
 
+// Doubles the buckets and moves every item, in bucket order, to the tail of
+// its new bucket: items stay where they are in memory (callers hold them),
+// and items of one key keep their order.
+static void growBuckets(HashTable *table) {
+    if (table->bucketCount > INT32_MAX / 2)
+        return;
+    int32_t oldCount = table->bucketCount;
+    HashBucket *old = table->buckets;
+    table->bucketCount = oldCount * 2;
+    table->buckets = static_cast<HashBucket *>(
+        checkedCalloc(sizeof(HashBucket) * static_cast<size_t>(table->bucketCount)));
+    for (int32_t i = 0; i < oldCount; i++) {
+        for (HashChainItem *item = old[i].head, *next; item != nullptr; item = next) {
+            next = item->next;
+            HashBucket *bucket = bucketOf(table, item->hash);
+            item->prev = bucket->tail;
+            item->next = nullptr;
+            if (bucket->tail)
+                bucket->tail->next = item;
+            else
+                bucket->head = item;
+            bucket->tail = item;
+        }
+    }
+    std::free(old);
+}
+
 HashChainItem *htabInsert(HashTable *table, const char *key, void *data, uint32_t hash) {
     if (hash == htabHashNotGiven)
         hash = htabStringHash(key);
+    if (table->itemCount / 2 >= table->bucketCount)
+        growBuckets(table);
     HashChainItem *item = htabBucketAppend(bucketOf(table, hash));
     item->key = key;
     item->data = data;
+    item->hash = hash;
+    table->itemCount++;
     return item;
 }
 
-void htabRemove(HashTable *table, HashChainItem *item, uint32_t hash) {
+// The item is unlinked from the bucket of the hash it was inserted under.
+void htabRemove(HashTable *table, HashChainItem *item, uint32_t) {
     if (!item)
         return;
+    uint32_t hash = item->hash;
     if (table->ownsKeys)
         std::free(const_cast<char *>(item->key));
     item->key = nullptr;
     item->data = nullptr;
     htabBucketUnlink(bucketOf(table, hash), item);
+    if (table->itemCount > 0)
+        table->itemCount--;
 }
 
 void strSetCreate(StringSet *set, int32_t count) {

@@ -8,17 +8,45 @@
 #include <unistd.h>
 #include <vector>
 
-// The open files: slot i holds file number i + 1, null when free.
+// One open file: its stream, the name it was opened under, and whether a
+// write to it has failed (a full device, say), which its close reports.
+struct HostFile {
+    FILE *stream;
+    std::string name;
+    bool writeFailed;
+};
+
+// The open files: slot i holds file number i + 1, a null stream when free;
+// the names of written files whose writes or close failed, until taken.
 struct HostFileState {
-    std::vector<FILE *> files;
+    std::vector<HostFile> files;
+    std::vector<std::string> failedWrites;
 };
 
 static HostFileState hostFiles;
 
-static FILE *fileOf(int32_t fileNumber) {
+static HostFile *slotOf(int32_t fileNumber) {
     if (fileNumber < 1 || fileNumber > (int32_t)hostFiles.files.size())
         return nullptr;
-    return hostFiles.files[fileNumber - 1];
+    HostFile *slot = &hostFiles.files[fileNumber - 1];
+    return slot->stream != nullptr ? slot : nullptr;
+}
+
+static FILE *fileOf(int32_t fileNumber) {
+    HostFile *slot = slotOf(fileNumber);
+    return slot != nullptr ? slot->stream : nullptr;
+}
+
+// Closes the slot's stream; a file whose writes or close failed is remembered
+// by name.
+static bool closeSlot(HostFile &slot) {
+    bool ok = std::fclose(slot.stream) == 0 && !slot.writeFailed;
+    if (!ok)
+        hostFiles.failedWrites.push_back(slot.name);
+    slot.stream = nullptr;
+    slot.name.clear();
+    slot.writeFailed = false;
+    return ok;
 }
 
 // Any processor this runs on is at least a 686 as far as the compiler cares.
@@ -79,29 +107,31 @@ int32_t hostFileOpen(const char *name, int32_t mode) {
         return 0;
     }
     for (size_t i = 0; i < hostFiles.files.size(); i++) {
-        if (hostFiles.files[i] == nullptr) {
-            hostFiles.files[i] = f;
+        if (hostFiles.files[i].stream == nullptr) {
+            hostFiles.files[i] = HostFile{f, name, false};
             return (int32_t)i + 1;
         }
     }
-    hostFiles.files.push_back(f);
+    hostFiles.files.push_back(HostFile{f, name, false});
     return (int32_t)hostFiles.files.size();
 }
 
-void hostFileClose(int32_t fileNumber) {
+bool hostFileClose(int32_t fileNumber) {
     if (fileNumber == 0) {
-        for (FILE *&f : hostFiles.files) {
-            if (f != nullptr)
-                std::fclose(f);
-            f = nullptr;
-        }
-        return;
+        bool ok = true;
+        for (HostFile &slot : hostFiles.files)
+            if (slot.stream != nullptr && !closeSlot(slot))
+                ok = false;
+        return ok;
     }
-    FILE *f = fileOf(fileNumber);
-    if (f == nullptr)
-        return;
-    std::fclose(f);
-    hostFiles.files[fileNumber - 1] = nullptr;
+    HostFile *slot = slotOf(fileNumber);
+    return slot == nullptr || closeSlot(*slot);
+}
+
+std::vector<std::string> hostFileTakeFailedWrites() {
+    std::vector<std::string> names;
+    names.swap(hostFiles.failedWrites);
+    return names;
 }
 
 bool hostFileLineInput(int32_t fileNumber, std::string &line) {
@@ -134,12 +164,15 @@ int32_t hostFileRead(int32_t fileNumber, void *buffer, int32_t size) {
 }
 
 bool hostFileWrite(int32_t fileNumber, const void *data, int32_t size) {
-    FILE *f = fileOf(fileNumber);
-    if (f == nullptr || size < 0)
+    HostFile *slot = slotOf(fileNumber);
+    if (slot == nullptr || size < 0)
         return false;
     if (size == 0)
         return true;
-    return std::fwrite(data, 1, (size_t)size, f) == (size_t)size;
+    if (std::fwrite(data, 1, (size_t)size, slot->stream) == (size_t)size)
+        return true;
+    slot->writeFailed = true;
+    return false;
 }
 
 bool hostFilePrint(int32_t fileNumber, const std::string &text) {

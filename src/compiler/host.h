@@ -9,6 +9,7 @@
 #include "zq.h"
 
 #include <string>
+#include <vector>
 
 // The separator inserted into paths the compiler builds; user paths written
 // with "\" still work, since every path helper accepts both.
@@ -43,8 +44,12 @@ enum HostFileMode : int32_t {
 
 // Opens a file; the file number, or 0 when it cannot be opened.
 int32_t hostFileOpen(const char *name, int32_t mode);
-// Closes a file; 0 closes every open file.
-void hostFileClose(int32_t fileNumber);
+// Closes a file; 0 closes every open file. False when a write to the file
+// failed or the close itself did (the data did not all reach the file); the
+// file's name is then kept for hostFileTakeFailedWrites.
+bool hostFileClose(int32_t fileNumber);
+// The names of the files whose writes failed since the last call, taken.
+std::vector<std::string> hostFileTakeFailedWrites();
 // Reads one line without its end (LF, CR LF or a lone CR); false at the end
 // of the file with nothing read.
 bool hostFileLineInput(int32_t fileNumber, std::string &line);

@@ -69,7 +69,7 @@ void appendLineText(int32_t c, bool fromPending)
 void refillBuffer(LexerContext *ctx)
 {
     int32_t fileNumber = core.inputFile.fileNumber;
-    ctx->bufFileOffset = (int32_t)hostFilePosition(fileNumber);
+    ctx->bufFileOffset = hostFilePosition(fileNumber);
     switch (core.inputFile.encoding) {
     case encUtf8: srcDecodeUtf8(); break;
     case encUtf16Le: srcDecodeUtf16Le(); break;
@@ -122,10 +122,24 @@ void nextChar()
     }
 }
 
+// One more line of the file. A file of more lines than the counter holds
+// stops at its last number with one error, instead of wrapping around.
+void countLine(LexerContext *ctx)
+{
+    if (ctx->line < INT32_MAX) {
+        ctx->line++;
+        return;
+    }
+    if (!ctx->lineLimitReported) {
+        ctx->lineLimitReported = zqTrue;
+        diagErrorAt(-1, "Too many lines in the source file", ctx->line, 0, nullptr);
+    }
+}
+
 void newLine()
 {
     if (lexerCurrent->pendingCount == 0)
-        lexerCurrent->line++;
+        countLine(lexerCurrent);
 }
 
 // ---- tokenizer helpers ----
@@ -635,6 +649,7 @@ void lexerInit(zqbool noPpInit, int32_t inherit)
         lexer.macroMark = zqFalse;
     }
     ctx->whitespaceSeen = zqFalse;
+    ctx->lineLimitReported = zqFalse;
     // A text evaluation reads its pending text only, never the file.
     lexer.noFileRead[slotIndex(ctx)] = inherit != 0 ? zqTrue : zqFalse;
     if (!noPpInit && !inherit)
@@ -776,7 +791,7 @@ void lexerReadToken(LexToken *token, int32_t flags)
 
         // Token start.
         ctx->tokenFileOffset =
-            ctx->bufPos != nullptr ? ctx->bufFileOffset + (int32_t)(ctx->bufPos - ctx->buffer) - 1 : 0;
+            ctx->bufPos != nullptr ? ctx->bufFileOffset + (ctx->bufPos - ctx->buffer) - 1 : 0;
         bool wide = core.inputFile.encoding != encNone;
 
         if ((c == '!' || c == '$') && lexerPeekChar(zqFalse) == '"') {
@@ -869,7 +884,7 @@ void lexerAdvance(int32_t flags)
     if (core.ppFileNumber > 0 && ctx->ppDepth == 0)
         lexerEchoToken();
     if (left->id == tkEol && ctx->pendingCount == 0)
-        ctx->line++;
+        countLine(ctx);
     ctx->prevId = left->id;
     if (ctx->lookaheadCount == 0)
         lexerReadToken(ctx->current, flags);

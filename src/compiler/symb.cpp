@@ -101,7 +101,7 @@ void symtabInitTableHead(SymbolRecord *record, int32_t bucketCount)
     if (bucketCount > 0)
         htabCreate(&head->hash.table, bucketCount, zqFalse);
     else
-        head->hash.table = {nullptr, 0, zqFalse};
+        head->hash.table = {nullptr, 0, zqFalse, 0};
     head->ext = nullptr;
 }
 

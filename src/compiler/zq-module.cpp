@@ -183,8 +183,16 @@ void coreCompileSourceFile(const char *sourceName, const char *outputName, const
     core.ppFileNumber = 0;
     hostFileClose(input.fileNumber);
     input.fileNumber = 0;
+    coreReportFailedWrites();
 
     if (coreKeepGoing()) symtabReportUndefinedLabels(symtab.globalNs.table.members.head);
+}
+
+void coreReportFailedWrites() {
+    for (const std::string &name : hostFileTakeFailedWrites()) {
+        diagErrorAt(26, name.c_str(), -1, dfTextAfterComma, nullptr);
+        hostFileDelete(name.c_str());
+    }
 }
 
 void coreEmitCmdlineDefines() {

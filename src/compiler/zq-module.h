@@ -24,6 +24,9 @@ void coreCompileSourceFile(const char *sourceName, const char *outputName, const
 
 // Defines every "-d" text as a text macro (name=value; no value: "1").
 void coreEmitCmdlineDefines();
+// Every file the compiler wrote whose data did not all reach it (a write or
+// its close failed) is error 26 naming it, and the broken file is deleted.
+void coreReportFailedWrites();
 // Includes every "-include" file, once each, while the compile keeps going.
 void coreRunPreIncludes();
 

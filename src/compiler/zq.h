@@ -77,6 +77,7 @@ struct HashChainItem {
     const char *key; // kept by pointer, never copied; a heap block when the table owns keys
     void *data;
     HashChainItem *prev, *next;
+    uint32_t hash;   // the hash it was inserted under, for moving it when the table grows
 };
 
 struct HashBucket {
@@ -84,10 +85,13 @@ struct HashBucket {
 };
 
 // A chained hash table from string keys to pointers.
+// The bucket count given at creation is where it starts: the table doubles
+// its buckets whenever it holds more than two items per bucket.
 struct HashTable {
     HashBucket *buckets;
     int32_t bucketCount;
     zqbool ownsKeys;
+    int32_t itemCount;
 };
 
 struct StringSetEntry {
@@ -1196,10 +1200,11 @@ struct LexerContext {
     int32_t bufLeft;            // characters left in the buffer
     unsigned char *bufPos;      // next character; null before the first refill
     unsigned char buffer[lexBufferChars + 4];
-    int32_t bufFileOffset;      // one-based file position of the block's first byte
-    int32_t tokenFileOffset;    // zero-based file offset where the current token began
+    int64_t bufFileOffset;      // one-based file position of the block's first byte
+    int64_t tokenFileOffset;    // zero-based file offset where the current token began
     DynStr lineText;            // current source line, kept for debug information
     zqbool whitespaceSeen;      // a blank or tab was skipped since the last token began
+    zqbool lineLimitReported;   // the line counter reached its limit and said so
 };
 
 // Main file, sixteen nested includes and one text evaluation inside the

@@ -10,9 +10,9 @@
 #include "hlp.h"
 #include "host.h"
 #include "list.h"
+#include "zqc-link.h"
 #include "zqc-tools.h"
 
-static std::string quoted(const std::string &name) { return "\"" + name + "\""; }
 
 static bool familyIs64(int32_t family) {
     return family == afX86_64 || family == afPowerpc64 || family == afPowerpc64le;
@@ -93,8 +93,11 @@ bool drvRunCCompiler(InputEntry *entry) {
     if (!driver.keepFinalAsm && !(js && driver.keepObjects))
         drvTrackTempFile(out.c_str());
     std::string args = backend == beGcc ? gccArguments(js) : llcArguments();
-    args += quoted(drvStageFileName(entry, 1)) + " ";
-    args += "-o " + quoted(out);
+    if (!drvAppendQuoted(args, drvStageFileName(entry, 1)))
+        return false;
+    args += " -o ";
+    if (!drvAppendQuoted(args, out))
+        return false;
     if (driver.toolOptions.ccOptions.data != nullptr)
         args += driver.toolOptions.ccOptions.data;
     if (backend == beGcc)
@@ -124,8 +127,11 @@ bool drvRunAssembler(InputEntry *entry) {
     std::string object = *entry->objectName;
     if (!drvCheckNotInput(object))
         return false;
-    args += quoted(drvStageFileName(entry, 2)) + " ";
-    args += "-o " + quoted(object);
+    if (!drvAppendQuoted(args, drvStageFileName(entry, 2)))
+        return false;
+    args += " -o ";
+    if (!drvAppendQuoted(args, object))
+        return false;
     if (driver.toolOptions.asOptions.data != nullptr)
         args += driver.toolOptions.asOptions.data;
     bool ok = drvRunTool("assembling", toolAs, args);
@@ -145,8 +151,12 @@ bool drvRunResourceCompiler(InputEntry *entry) {
     std::string object = *entry->objectName;
     if (!drvCheckNotInput(object))
         return false;
-    std::string args = "--output-format=coff --include-dir=. " + quoted(entry->fileName) + " " +
-                       quoted(object);
+    std::string args = "--output-format=coff --include-dir=. ";
+    if (!drvAppendQuoted(args, entry->fileName))
+        return false;
+    args += " ";
+    if (!drvAppendQuoted(args, object))
+        return false;
     bool ok = drvRunTool("compiling rc", toolWindres, args);
     if (!driver.keepObjects)
         drvTrackTempFile(object.c_str());

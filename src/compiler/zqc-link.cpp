@@ -12,6 +12,7 @@
 #include "host.h"
 #include "list.h"
 #include "objinfo.h"
+#include "zq-module.h"
 #include "zqc-tools.h"
 #include "zqc.h"
 
@@ -239,12 +240,14 @@ bool drvLdResponseFile(std::string &arguments) {
             content += '\\';
         content += c;
     }
-    bool ok = hostFilePrint(number, content + "\n");
-    hostFileClose(number);
+    bool printed = hostFilePrint(number, content + "\n");
+    bool closed = hostFileClose(number);
     if (!driver.keepIntermediate)
         drvTrackTempFile(file.c_str());
-    if (!ok)
+    if (!printed || !closed) {
+        coreReportFailedWrites();
         return false;
+    }
     if (driver.verbose)
         hostConsoleLine(drvVerboseLabel("ld options in '" + file + "': ") + arguments);
     arguments = "@" + file;
@@ -541,8 +544,10 @@ bool drvLinkOutput() {
 
     if (driver.preferStatic)
         b.text(" -Bstatic");
-    if (driver.mapFile[0] != 0)
-        b.text(std::string(" -Map ") + driver.mapFile);
+    if (driver.mapFile[0] != 0) {
+        b.text(" -Map ");
+        b.quoted(driver.mapFile);
+    }
     if (driver.stripSymbols && !coreOptionGet(optDebugInfo) && !profile && target != osDarwin &&
         target != osJs)
         b.text(" -s");
@@ -639,6 +644,9 @@ bool drvLinkOutput() {
         return false;
     // The import library made after the link must not replace an input either.
     if ((target == osWin32 || target == osCygwin) && dll && !drvCheckNotInput(importLibName(dllBase)))
+        return false;
+    // So must the linker's map.
+    if (driver.mapFile[0] != 0 && !drvCheckNotInput(driver.mapFile))
         return false;
     if (!drvLdResponseFile(b.args))
         return false;

@@ -152,5 +152,11 @@ bool drvCheckNotInput(const std::string &name) {
          s = static_cast<char **>(poolListNext(s)))
         if (!isDerivedObject(s) && sameExistingFile(name, *s))
             return reportOverwrite(name);
+    // Files included into every module ("-include") are read after the
+    // outputs are opened, so they are inputs too.
+    for (auto *s = static_cast<char **>(poolListFirst(&core.preIncludeFiles)); s != nullptr;
+         s = static_cast<char **>(poolListNext(s)))
+        if (sameExistingFile(name, *s))
+            return reportOverwrite(name);
     return true;
 }

@@ -101,11 +101,12 @@ TEST(HashTable, KeysAreCaseSensitiveAndExact) {
 }
 
 TEST(HashTable, ChainsSurviveRemovalAtEveryPosition) {
-    // One bucket puts every key on one chain: remove the middle, the head and
-    // the tail and check the rest stay reachable and the chain stays sound.
+    // Keys of one hash share one chain however the table grows: remove the
+    // middle, the head and the tail and check the rest stay reachable and the
+    // chain stays sound.
     HashTable table;
     htabCreate(&table, 1, zqFalse);
-    const char *keys[] = {"k0", "k1", "k2", "k3", "k4"};
+    const char *keys[] = {"AaAaAa", "AaAaBB", "AaBBAa", "AaBBBB", "BBAaAa"};
     int data[5];
     HashChainItem *items[5];
     for (int i = 0; i < 5; i++)
@@ -117,10 +118,39 @@ TEST(HashTable, ChainsSurviveRemovalAtEveryPosition) {
             EXPECT_EQ(htabFind(&table, keys[k]), items[k] ? &data[k] : nullptr)
                 << "after removing " << i << ", key " << k;
     }
-    EXPECT_EQ(table.buckets[0].head, items[1]);
-    EXPECT_EQ(table.buckets[0].tail, items[3]);
+    HashBucket &chain = table.buckets[htabStringHash(keys[1]) % uint32_t(table.bucketCount)];
+    EXPECT_EQ(chain.head, items[1]);
+    EXPECT_EQ(chain.tail, items[3]);
     EXPECT_EQ(items[1]->next, items[3]);
     EXPECT_EQ(items[3]->prev, items[1]);
+    htabDestroy(&table);
+}
+
+TEST(HashTable, GrowsWithItsItemsAndKeepsEveryItemAndKeyOrder) {
+    // Many keys in a table made with one bucket: the buckets grow so chains
+    // stay short, every item stays the same record, and two items of one key
+    // are still found in the order they were inserted.
+    HashTable table;
+    htabCreate(&table, 1, zqFalse);
+    std::vector<std::string> keys;
+    for (int i = 0; i < 5000; i++)
+        keys.push_back("key" + std::to_string(i));
+    int first = 1, second = 2;
+    HashChainItem *dup = htabInsert(&table, "dup", &first, htabHashNotGiven);
+    htabInsert(&table, "dup", &second, htabHashNotGiven);
+    std::vector<HashChainItem *> items;
+    for (const std::string &k : keys)
+        items.push_back(htabInsert(&table, k.c_str(), &first, htabHashNotGiven));
+    EXPECT_GE(table.bucketCount, 2048);
+    for (size_t i = 0; i < keys.size(); i++)
+        ASSERT_EQ(htabFind(&table, keys[i].c_str()), &first) << keys[i];
+    EXPECT_EQ(htabFind(&table, "dup"), &first);
+    htabRemove(&table, dup, htabStringHash("dup"));
+    EXPECT_EQ(htabFind(&table, "dup"), &second);
+    for (size_t i = 0; i < items.size(); i += 2)
+        htabRemove(&table, items[i], htabStringHash(keys[i].c_str()));
+    for (size_t i = 0; i < keys.size(); i++)
+        EXPECT_EQ(htabFind(&table, keys[i].c_str()), i % 2 ? &first : nullptr) << keys[i];
     htabDestroy(&table);
 }
 

@@ -257,6 +257,26 @@ TEST(DynStrings, GrowthAndShrinking) {
     EXPECT_EQ(s.length, 0);
 }
 
+TEST(DynStrings, AppendingPieceByPieceGrowsTheBlockGeometrically) {
+    // 100 000 appends of one character make the block anew a few dozen
+    // times at most, not once per 16 characters.
+    DynStr s;
+    dynZstrInit(&s);
+    int32_t capacityChanges = 0, lastCapacity = 0;
+    for (int i = 0; i < 100000; i++) {
+        dynZstrAppendChar(&s, 'a' + i % 26);
+        if (s.capacity != lastCapacity) {
+            capacityChanges++;
+            lastCapacity = s.capacity;
+        }
+    }
+    EXPECT_EQ(s.length, 100000);
+    EXPECT_EQ(s.data[99999], 'a' + 99999 % 26);
+    EXPECT_EQ(s.data[100000], '\0');
+    EXPECT_LE(capacityChanges, 20);
+    dynZstrSetLength(&s, 0);
+}
+
 TEST(DynStrings, AssignAndAppend) {
     DynStr s;
     dynZstrInit(&s);

@@ -346,6 +346,18 @@ TEST_F(LexTest, TokenStreams)
 
 // The class of every kind of token: delimiters, operators, other
 // characters, literals, names and the comment.
+// A file longer than the line counter can count stops at the counter's
+// last value with one error, never wrapping to negative line numbers.
+TEST_F(LexTest, LineCounterStopsAtItsLimitWithOneError)
+{
+    start("a\nb\nc\nd\n");
+    lexerTokenId(0);
+    lexerCurrent->line = INT32_MAX - 1;
+    std::string out = captured([&] { tokens(); });
+    EXPECT_EQ(lexerCurrent->line, INT32_MAX);
+    EXPECT_EQ(out, "t.bas(2147483647) error: Too many lines in the source file\n");
+}
+
 TEST_F(LexTest, TokenClasses)
 {
     start("( , . ; [ ] { } ) : * + @ \\ ^ - * / * < * > * = * <= <> >= => -> & # % ? ! $ ~ \xE9 \"s\" 1 x '");

@@ -153,7 +153,7 @@ TEST_F(LinkTest, OptionsOnTheLinkerCommandLine) {
              dynZstrAssign(&driver.toolOptions.ldOptions, "-z now");
          },
          "-m elf_i386 -o \"x\" -dynamic-linker /lib/ld-linux.so.2 --export-dynamic "
-         "-T \"$LIB/zqextra.x\" -Bstatic -Map x.map -L \"$LIB\" -L \".\" \"$LIB/gcrt1.o\" "
+         "-T \"$LIB/zqextra.x\" -Bstatic -Map \"x.map\" -L \"$LIB\" -L \".\" \"$LIB/gcrt1.o\" "
          "\"$LIB/crti.o\" \"$LIB/crtbeginS.o\" \"$LIB/zqrt0pic.o\" \"x.o\" \"-(\" \"-lzqpic\" "
          "\"-lncurses\" \"-lm\" \"-ldl\" \"-lpthread\" \"-lgcc\" \"-lc\" \"-)\" "
          "\"$LIB/crtendS.o\" \"$LIB/crtn.o\" -z now\n"},
