@@ -83,6 +83,45 @@
     return astNewNode(nkNop, astNoType, nullptr);
 }
 
+[[gnu::weak]] SyntaxNode *astMakeBranch(int32_t op, SymbolRecord *label, SyntaxNode *expr) {
+    SyntaxNode *node = astNewNode(nkBranch, astNoType, nullptr);
+    for (int64_t &word : node->payload) word = 0;
+    node->payload[0] = op;
+    node->payload[1] = 1;
+    astSetPayloadPtr(node, 2, label);
+    node->l = expr;
+    return node;
+}
+
+// The table node alone, with copies of both arrays (the emit handler frees them).
+[[gnu::weak]] SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const uint64_t *values,
+                                              SymbolRecord *const *labels, int32_t count,
+                                              SymbolRecord *elseLabel, int64_t bias, int64_t span) {
+    SyntaxNode *node = astNewNode(nkJmpTb, astNoType, nullptr);
+    for (int64_t &word : node->payload) word = 0;
+    size_t n = count > 0 ? size_t(count) : 0;
+    auto *valueCopy = static_cast<uint64_t *>(calloc(n + 1, sizeof(uint64_t)));
+    auto *labelCopy = static_cast<SymbolRecord **>(calloc(n + 1, sizeof(SymbolRecord *)));
+    if (n > 0) {
+        memcpy(valueCopy, values, n * sizeof(uint64_t));
+        memcpy(labelCopy, labels, n * sizeof(SymbolRecord *));
+    }
+    astSetPayloadPtr(node, 0, valueCopy);
+    astSetPayloadPtr(node, 1, labelCopy);
+    node->payload[2] = count;
+    astSetPayloadPtr(node, 3, elseLabel);
+    node->payload[4] = bias;
+    node->payload[5] = span;
+    node->l = astMakeVar(selector, 0, selector->type, selector->subtype);
+    return node;
+}
+
+[[gnu::weak]] SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool) {
+    SyntaxNode *node = astNewNode(nkDecl, astNoType, nullptr);
+    node->sym = sym;
+    return node;
+}
+
 [[gnu::weak]] SyntaxNode *astMakeComment(const char *text) {
     SyntaxNode *node = astNewNode(nkLit, astNoType, nullptr);
     astSetPayloadPtr(node, 0, strdup(text != nullptr ? text : ""));
@@ -145,6 +184,23 @@
 }
 
 // ---- scopes, GOSUB, DATA ----
+
+// Until scopes are built a block's scope is this placeholder, never a
+// statement of its own.
+[[gnu::weak]] SyntaxNode *astOpenScope() {
+    static SyntaxNode placeholder{};
+    placeholder.kind = nkScopeBegin;
+    return &placeholder;
+}
+
+[[gnu::weak]] SyntaxNode *astCloseScope(SyntaxNode *) {
+    return nullptr;
+}
+
+[[gnu::weak]] SyntaxNode *astMakeScopeBreak(SymbolRecord *label) {
+    astAddStatement(astMakeBranch(opJmp, label, nullptr));
+    return nullptr;
+}
 
 [[gnu::weak]] void astAddScopeVarDtors(SymbolRecord *) {}
 

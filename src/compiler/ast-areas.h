@@ -54,6 +54,15 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *left, SyntaxNode *right, Symbol
 
 SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow);
 SyntaxNode *astMakeNop();
+// Branches and jump tables: a BRANCH of op (JMP, the conditional jumps,
+// JUMPPTR with expr), and the dispatch of SELECT CASE AS CONST: values are
+// count ascending offsets from bias (0..span), each with its label.
+SyntaxNode *astMakeBranch(int32_t op, SymbolRecord *label, SyntaxNode *expr);
+SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const uint64_t *values,
+                                SymbolRecord *const *labels, int32_t count,
+                                SymbolRecord *elseLabel, int64_t bias, int64_t span);
+// Declarations: a DECL of the variable, with its default initialisation.
+SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
 // A LIT statement holding a copy of the text.
 SyntaxNode *astMakeComment(const char *text);
 // A DBG statement of op (line begin 113 with the line and the file's key,
@@ -80,6 +89,12 @@ SymbolRecord *astNewAnonymousLabel();
 SymbolRecord *astNewTempVar(uint32_t dtype, SymbolRecord *subtype);
 
 // ---- scopes, GOSUB, DATA ----
+
+// Scopes: a SCOPEBEGIN statement appended (null at the nesting limit), its
+// SCOPEEND, and a jump to the label that leaves the scopes in between.
+SyntaxNode *astOpenScope();
+SyntaxNode *astCloseScope(SyntaxNode *scopeBegin);
+SyntaxNode *astMakeScopeBreak(SymbolRecord *label);
 
 // Destructors of the variables of a symbol list, appended to the procedure.
 void astAddScopeVarDtors(SymbolRecord *firstSymbol);

@@ -145,34 +145,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     }
 }
 
-// The opening keyword at the current token counts as the first level; words
-// inside comments are not counted.
-void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
-    if (endKeyword == -1) endKeyword = openKeyword;
-    int32_t depth = 0;
-    bool inComment = false;
-    for (;;) {
-        int32_t id = lexerTokenId(lexFlags);
-        if (id == tkEof) return;
-        if (id == tkEol) {
-            inComment = false;
-        } else if (id == tkComment || id == tkRem) {
-            inComment = true;
-        } else if (!inComment && id == kwEnd && lexerLookaheadId(1, lexFlags) == endKeyword) {
-            lexerAdvance(lexFlags);
-            if (depth > 0) depth--;
-            if (depth == 0) {
-                lexerAdvance(lexFlags);
-                return;
-            }
-            continue;
-        } else if (!inComment && id == openKeyword) {
-            depth++;
-        }
-        lexerAdvance(lexFlags);
-    }
-}
-
 // ---- plain forms of the other parser areas ----
 
 [[gnu::weak]] zqbool stmtDeclaration() {

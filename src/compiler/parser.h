@@ -370,3 +370,138 @@ SyntaxNode *exprLvalueParse(int32_t options);
 // Start and end of the asm keyword set and the reserved global names.
 void asmModuleInit();
 void asmModuleEnd();
+
+// ---- blocks: the stack of open blocks and the block statements ----------
+// (parser-compound.cpp holds the stack core, EXIT, CONTINUE and END;
+// parser-compound-<block>.cpp the block statements.)
+
+
+// What a block allows (CompoundCategory bits).
+enum CompoundAllowMask : int32_t {
+    camExecutable = ccExecutable, // IF, DO, FOR, WHILE, WITH, SCOPE; SELECT after its first CASE
+    camProcBody = ccExecutable | ccData,
+    camOutsideCode = ~(ccExecutable | ccData),  // EXTERN, TYPE and UNION bodies, named NAMESPACE
+    camAnonNamespace = ~(ccExecutable | ccData | ccExternBlock),
+};
+
+// A value of a FOR loop: the variable that holds it, or (sym null) the
+// constant value in the operand's type.
+struct ForOperand {
+    SymbolRecord *sym;
+    int64_t value;
+    uint32_t dtype;
+};
+
+// One open block: the payload of an item of parser.compoundStack. The push
+// sets kind, allowMask, scope and previous; each statement writes every
+// other field it later reads.
+struct CompoundContext {
+    int32_t kind;          // token id of the opening keyword (kwProcedure for procedures)
+    int32_t allowMask;     // CompoundAllowMask of the statements allowed directly inside
+    SyntaxNode *scope;     // SCOPEBEGIN of the scope open inside the block, or null
+    CompoundContext *previous; // FOR, DO, WHILE, SELECT, procedure, WITH: the next outer one
+    union {
+        struct {
+            zqbool singleLine;
+            SymbolRecord *nextLabel; // where a false condition goes; null after ELSE
+            SymbolRecord *endLabel;
+            int32_t elseCount;
+        } ifBlock;
+        struct {
+            zqbool isConst;
+            SymbolRecord *selector; // the variable tested
+            int32_t caseCount;      // -1 after CASE ELSE
+            int32_t tableBase;      // AS CONST: first entry of the case-value table
+            SymbolRecord *elseLabel;
+            uint32_t valueType;
+            uint64_t bias;
+            SymbolRecord *nextLabel; // next CASE test; AS CONST: the dispatch label
+            SymbolRecord *exitLabel;
+            SyntaxNode *outerScope;
+            zqbool wideSelector;     // the selector is read through a wide-string pointer
+        } select;
+        struct {
+            SymbolRecord *startLabel, *exitLabel;
+        } whileLoop;
+        struct {
+            zqbool topCondition;
+            SymbolRecord *startLabel, *continueLabel, *exitLabel;
+        } doLoop;
+        struct {
+            SymbolRecord *sym;
+            zqbool isPointer;
+        } with;
+        struct {
+            SyntaxNode *outerScope;
+            ForOperand counter, limit, step, stepSign;
+            SymbolRecord *testLabel, *topLabel, *continueLabel, *exitLabel;
+            zqbool hasStep;
+        } forLoop;
+        struct {
+            zqbool wasInScope;
+        } scopeBlock;
+        struct {
+            SymbolRecord *ns;
+            int32_t levels;
+        } nsBlock;
+        struct {
+            int32_t savedMangleMode;
+        } externBlock;
+        struct {
+            int32_t procKeyword; // kwSub .. kwProperty
+            zqbool lookupPushed;
+            SymbolRecord *exitLabel;
+        } proc;
+    };
+};
+static_assert(sizeof(CompoundContext) <= size_t(parseCompoundItemSize));
+
+// The kind of a procedure body's context.
+constexpr int32_t kwProcedure = kwFunction;
+
+// The new innermost block; linked into its kind's chain.
+CompoundContext *compoundPush(int32_t kind, int32_t allowMask);
+// The innermost block when it has this kind, else null; with report, the
+// innermost other block is reported unclosed, or the "without" error of kind.
+CompoundContext *compoundTop(int32_t kind, zqbool report);
+void compoundPop(CompoundContext *ctx);
+// Clears the chains; called by the parser state reset.
+void compoundReset();
+
+// The block statements (stmtCompound hands them the statement): each
+// returns true when it took the statement.
+zqbool stmtEnd();
+zqbool stmtEndBlock();
+zqbool stmtExit();
+zqbool stmtContinue();
+zqbool stmtIf();
+zqbool stmtElse();
+zqbool stmtEndIf();
+zqbool stmtDo();
+zqbool stmtLoop();
+zqbool stmtWhile();
+zqbool stmtWend();
+zqbool stmtFor();
+zqbool stmtNext();
+zqbool stmtSelect();
+zqbool stmtCase();
+zqbool stmtEndSelect();
+// SELECT CASE AS CONST, called by the plain SELECT statements.
+void selectConstBegin();
+void selectConstCase(CompoundContext *ctx);
+void selectConstEnd(CompoundContext *ctx);
+
+// What the block statements call of the statement list and of the other
+// block and procedure statements.
+// WITH, SCOPE, NAMESPACE, USING and EXTERN blocks and their END statements.
+zqbool stmtWith();
+zqbool stmtScope();
+zqbool stmtNamespace();
+zqbool stmtUsing();
+zqbool stmtExtern();
+zqbool stmtEndWith();
+zqbool stmtEndScope();
+zqbool stmtEndNamespace();
+zqbool stmtEndExtern();
+// END SUB, END FUNCTION and the other procedure ends.
+zqbool stmtProcEnd();
