@@ -6,6 +6,7 @@
 
 #include "diag.h"
 #include "host.h"
+#include "ir-c.h"
 #include "ir.h"
 
 zqbool plainInit() {
@@ -172,7 +173,7 @@ static int32_t tacGetOptionValue(int32_t id) {
     return id == 1 ? 16 : plainGetOptionValue(id);
 }
 
-static zqbool cLlvmInit() {
+static zqbool llvmInit() {
     irVregPoolInit();
     irBackendCaps |= capFloatImmediates | capPartialMathOps;
     return zqTrue;
@@ -190,9 +191,12 @@ static void sharedPoolEnd() {
 
 [[gnu::weak]] extern const IrBackendTable tacOpTable =
     irPlainTable(tacInit, sharedPoolEnd, tacGetOptionValue);
-[[gnu::weak]] extern const IrBackendTable cbeOpTable =
-    irPlainTable(cLlvmInit, sharedPoolEnd, plainGetOptionValue);
 [[gnu::weak]] extern const IrBackendTable llbeOpTable =
-    irPlainTable(cLlvmInit, sharedPoolEnd, plainGetOptionValue);
+    irPlainTable(llvmInit, sharedPoolEnd, plainGetOptionValue);
 [[gnu::weak]] extern const IrBackendTable gas64OpTable =
     irPlainTable(gas64Init, sharedPoolEnd, plainGetOptionValue);
+
+// ---- stand-ins of the C backend's operations that other areas build ----
+
+// Inline assembly of the C backend: nothing is written yet.
+[[gnu::weak]] void cbeEmitInlineAsm(AsmPiece *) {}

@@ -1,0 +1,548 @@
+// ir-c-expr: expression items. Every operand and operation result becomes a
+// small tree of CbeExprItem nodes; the result of an operation into a REG
+// vreg waits in the vreg-expression map until the vreg is read, so a chain
+// of arithmetic becomes one nested C expression. Trees are rendered to text
+// only when a statement line is written.
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "hlp-str.h"
+#include "hlp.h"
+#include "ir-c.h"
+#include "list.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-type.h"
+#include "symb-var.h"
+#include "symb.h"
+
+static constexpr TypeWord bytePtr = btUbyte | typePtrLevel; // uint8*
+
+// Row index of a type: the pointer row for any pointer level.
+static int32_t rowOf(TypeWord t) {
+    return typePtrDepth(t) > 0 ? btPointer : typeBase(t);
+}
+
+static const TypeTableRow &row(TypeWord t) {
+    return symtabTypeTable[rowOf(t)];
+}
+
+static bool isFloat(TypeWord t) {
+    return t != typeNone && typePtrDepth(t) == 0 && row(t).typeClass == typeClassFloat;
+}
+
+int32_t cbeSizedIndex(TypeWord t) {
+    if (t == typeNone || typePtrDepth(t) > 0) return -1;
+    return row(t).sizedIndex;
+}
+
+int32_t cbeWcharSize() {
+    int32_t size = symtabTypeTable[btWstring].size;
+    return size > 0 ? size : 1;
+}
+
+// ---- nodes ----
+
+CbeExprItem *cbeNewExprItem(int32_t kind, TypeWord dtype, SymbolRecord *subtype) {
+    auto *item = static_cast<CbeExprItem *>(poolListNewNode(&cbe.exprItems));
+    item->kind = kind;
+    item->dtype = dtype;
+    item->subtype = subtype;
+    item->left = item->right = nullptr;
+    item->intValue = 0;
+    return item;
+}
+
+CbeExprItem *cbeNewTextItem(TypeWord dtype, SymbolRecord *subtype, const std::string &text) {
+    CbeExprItem *item = cbeNewExprItem(cekText, dtype, subtype);
+    item->text = heapZstrDup(text.c_str());
+    return item;
+}
+
+CbeExprItem *cbeNewIntItem(int64_t value, TypeWord dtype) {
+    const TypeTableRow &r = row(dtype);
+    TypeWord t = r.size == 8 ? (r.isSigned ? btLongint : btUlongint) : (r.isSigned ? btLong : btUlong);
+    CbeExprItem *item = cbeNewExprItem(cekConst, t, nullptr);
+    item->intValue = value;
+    return item;
+}
+
+CbeExprItem *cbeNewFloatItem(double value, TypeWord dtype) {
+    CbeExprItem *item = cbeNewExprItem(cekConst, dtype, nullptr);
+    std::memcpy(&item->intValue, &value, sizeof value);
+    return item;
+}
+
+void cbeFreeExprItem(CbeExprItem *item) {
+    if (item == nullptr) return;
+    if (item->kind == cekText) std::free(item->text);
+    poolListDeleteNode(&cbe.exprItems, item);
+}
+
+void cbeFreeExprTree(CbeExprItem *item) {
+    if (item == nullptr) return;
+    cbeFreeExprTree(item->left);
+    cbeFreeExprTree(item->right);
+    cbeFreeExprItem(item);
+}
+
+// ---- casts and result types ----
+
+CbeExprItem *cbeCastItem(TypeWord dtype, SymbolRecord *subtype, CbeExprItem *item) {
+    if (item->dtype == dtype && item->subtype == subtype) return item;
+    bool itemPtr = item->dtype != typeNone && typePtrDepth(item->dtype) > 0;
+    bool toPtr = dtype != typeNone && typePtrDepth(dtype) > 0;
+    if (!itemPtr && !toPtr && item->dtype != typeNone && dtype != typeNone &&
+        cbeSizedIndex(item->dtype) == cbeSizedIndex(dtype))
+        return item;
+    if (item->kind == cekCast && itemPtr && toPtr) {
+        item->dtype = dtype;
+        item->subtype = subtype;
+        return item;
+    }
+    CbeExprItem *cast = cbeNewExprItem(cekCast, dtype, subtype);
+    cast->left = item;
+    return cast;
+}
+
+TypeWord cbeBopResultType(int32_t op, TypeWord ltype, TypeWord rtype) {
+    if (op >= 0 && op < astOperatorCount && (astOperatorTable[op].flags & ofRelational))
+        return btLong;
+    if (rowOf(ltype) == btDouble || rowOf(rtype) == btDouble) return btDouble;
+    if (rowOf(ltype) == btSingle || rowOf(rtype) == btSingle) return btSingle;
+    bool wide = row(ltype).size == 8 || row(rtype).size == 8;
+    bool isSigned = row(ltype).isSigned && row(rtype).isSigned;
+    if (wide) return isSigned ? btLongint : btUlongint;
+    return isSigned ? btLong : btUlong;
+}
+
+// ---- symbols ----
+
+bool cbeSymbolIsArray(const SymbolRecord *sym) {
+    if (sym->attrs & (saRefVar | saParamByDesc | saParamByRef | saImport)) return false;
+    if (sym->symClass == scVariable || sym->symClass == scField) {
+        if (sym->attrs & saDynamic) return false;
+        if (sym->var.dimCount > 0) return true;
+    }
+    if (typePtrDepth(sym->type) > 0) return false;
+    int32_t b = typeBase(sym->type);
+    return b == btZstring || b == btWstring || b == btFixString;
+}
+
+CbeExprItem *cbeNewSymbolItem(SymbolRecord *sym) {
+    if (sym->symClass == scVariable && (sym->attrs & saDynamic) && sym->var.descriptor != nullptr)
+        sym = sym->var.descriptor;
+    CbeExprItem *item;
+    if (sym->symClass == scLabel) {
+        item = cbeNewExprItem(cekSymbol, btAny | typePtrLevel, nullptr);
+    } else if (sym->symClass == scProc) {
+        item = cbeNewExprItem(cekSymbol, btFunction | typePtrLevel, sym);
+    } else if (cbeSymbolIsArray(sym)) {
+        item = cbeNewExprItem(cekSymbol, typeNone, nullptr);
+        item->sym = sym;
+        return cbeCastItem(typeAddPtr(typeLow(sym->type)), sym->subtype, item);
+    } else if (sym->status & ssMainArgv) {
+        item = cbeNewExprItem(cekSymbol, btByte | (2 * typePtrLevel), nullptr);
+    } else {
+        TypeWord t;
+        SymbolRecord *st;
+        symtabVarAccessType(sym, &t, &st);
+        item = cbeNewExprItem(cekSymbol, t, st);
+    }
+    item->sym = sym;
+    return item;
+}
+
+// ---- unary, binary and builtin nodes ----
+
+CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
+    int32_t folds = -1;
+    TypeWord t = child->dtype;
+    switch (op) {
+    case opAddrOf:
+        folds = opDeref;
+        t = typeAddPtr(child->dtype);
+        break;
+    case opDeref:
+        folds = opAddrOf;
+        t = typePtrDepth(child->dtype) > 0 ? typeRemovePtr(child->dtype) : child->dtype;
+        break;
+    case opNot:
+    case opNeg:
+        folds = op;
+        t = cbeBopResultType(op, child->dtype, child->dtype);
+        break;
+    default: break;
+    }
+    if (folds >= 0 && child->kind == cekUnary && child->op == folds) {
+        CbeExprItem *inner = child->left;
+        cbeFreeExprItem(child);
+        return inner;
+    }
+    CbeExprItem *item = cbeNewExprItem(cekUnary, t, child->subtype);
+    item->left = child;
+    item->op = op;
+    return item;
+}
+
+CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right) {
+    if (op >= opEq && op <= opLe && left->dtype != typeNone && right->dtype != typeNone &&
+        typePtrDepth(left->dtype) > 0 && typePtrDepth(right->dtype) > 0 &&
+        (typeMangleBase(left->dtype) == btVaList || typeMangleBase(right->dtype) == btVaList)) {
+        left = cbeCastItem(bytePtr, nullptr, left);
+        right = cbeCastItem(bytePtr, nullptr, right);
+    }
+    CbeExprItem *item = cbeNewExprItem(cekBinary, cbeBopResultType(op, left->dtype, right->dtype),
+                                       nullptr);
+    item->left = left;
+    item->right = right;
+    item->op = op;
+    return item;
+}
+
+CbeExprItem *cbeNewBuiltinItem(int32_t op, TypeWord dtype, SymbolRecord *subtype,
+                               CbeExprItem *left, CbeExprItem *right) {
+    CbeExprItem *item = cbeNewExprItem(cekBuiltin, dtype, subtype);
+    item->left = left;
+    item->right = right;
+    item->op = op;
+    return item;
+}
+
+CbeExprItem *cbeNewSymOffsetItem(SymbolRecord *sym, int64_t offset) {
+    CbeExprItem *item = cbeNewSymbolItem(sym);
+    if ((sym->attrs & saImport) == 0 && !cbeSymbolIsArray(sym) && sym->symClass != scProc &&
+        sym->symClass != scLabel)
+        item = cbeNewUnaryItem(opAddrOf, item);
+    if (offset != 0)
+        item = cbeNewBinaryItem(opAdd, cbeCastItem(bytePtr, nullptr, item),
+                                cbeNewIntItem(offset, btInteger));
+    return item;
+}
+
+// ---- operands ----
+
+static bool needsAddressForRetype(const CbeExprItem *s, const VirtualReg *v) {
+    if (s->dtype == v->dtype && s->subtype == v->subtype) return false;
+    if (s->dtype == typeNone) return true;
+    int32_t rv = rowOf(v->dtype), rs = rowOf(s->dtype);
+    if (symtabTypeTable[rv].typeClass != symtabTypeTable[rs].typeClass) return true;
+    if (rv == btString || rs == btString) return true;
+    if (rv == btStruct || rs == btStruct)
+        return symtabVaListKind(v->sym->type, v->sym->subtype) != 3;
+    return false;
+}
+
+static CbeExprItem *memoryOperand(VirtualReg *v) {
+    TypeWord ptrType = typeAddPtr(v->dtype);
+    if (v->sym == nullptr) {
+        CbeExprItem *e = nullptr;
+        if (v->index != nullptr) {
+            e = cbeVregToExpr(v->index, false);
+            if (v->offset != 0)
+                e = cbeNewBinaryItem(opAdd, cbeCastItem(bytePtr, nullptr, e),
+                                     cbeNewIntItem(v->offset, btInteger));
+        } else {
+            e = cbeNewIntItem(v->offset, btInteger);
+        }
+        return cbeNewUnaryItem(opDeref, cbeCastItem(ptrType, v->subtype, e));
+    }
+    bool hasExtra = v->offset != 0 || (v->kind == vrIdx && v->index != nullptr);
+    bool isArray = cbeSymbolIsArray(v->sym);
+    CbeExprItem *s = cbeNewSymbolItem(v->sym);
+    bool needAddress = isArray || hasExtra || needsAddressForRetype(s, v);
+    if (!needAddress) return s;
+    if (!isArray) s = cbeNewUnaryItem(opAddrOf, s);
+    if (hasExtra) {
+        s = cbeCastItem(isArray ? TypeWord(btInteger) : bytePtr, nullptr, s);
+        if (v->kind == vrIdx && v->index != nullptr)
+            s = cbeNewBinaryItem(opAdd, s, cbeVregToExpr(v->index, false));
+        if (v->offset != 0) s = cbeNewBinaryItem(opAdd, s, cbeNewIntItem(v->offset, btInteger));
+    }
+    return cbeNewUnaryItem(opDeref, cbeCastItem(ptrType, v->subtype, s));
+}
+
+CbeExprItem *cbeVregToExpr(VirtualReg *v, bool noCast) {
+    CbeExprItem *e;
+    switch (v->kind) {
+    case vrImm:
+        if (isFloat(v->dtype)) {
+            double d;
+            std::memcpy(&d, &v->imm, sizeof d);
+            e = cbeNewFloatItem(d, v->dtype);
+        } else if (v->dtype == btBoolean) {
+            e = cbeNewIntItem(v->imm != 0 ? 1 : 0, btInteger);
+        } else {
+            e = cbeNewIntItem(v->imm, v->dtype);
+        }
+        break;
+    case vrReg:
+        e = cbeTakeVregExpr(v->reg);
+        if (e == nullptr) e = cbeNewTextItem(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+        break;
+    case vrOfs: e = cbeNewSymOffsetItem(v->sym, v->offset); break;
+    default: e = memoryOperand(v); break;
+    }
+    if (!noCast) e = cbeCastItem(v->dtype, v->subtype, e);
+    return e;
+}
+
+// ---- the vreg-expression map ----
+
+void cbeMapVreg(int32_t reg, CbeExprItem *item) {
+    auto *entry = static_cast<CbeVregExpr *>(poolListNewNode(&cbe.vregExprs));
+    entry->reg = reg;
+    entry->item = item;
+}
+
+CbeExprItem *cbeTakeVregExpr(int32_t reg) {
+    for (void *e = poolListFirst(&cbe.vregExprs); e != nullptr; e = poolListNext(e)) {
+        auto *entry = static_cast<CbeVregExpr *>(e);
+        if (entry->reg != reg) continue;
+        CbeExprItem *item = entry->item;
+        poolListDeleteNode(&cbe.vregExprs, entry);
+        return item;
+    }
+    return nullptr;
+}
+
+void cbeFreeVregExprs() {
+    while (void *e = poolListFirst(&cbe.vregExprs)) {
+        cbeFreeExprTree(static_cast<CbeVregExpr *>(e)->item);
+        poolListDeleteNode(&cbe.vregExprs, e);
+    }
+}
+
+// ---- constant texts ----
+
+std::string cbeIntConstText(TypeWord dtype, int64_t value) {
+    const TypeTableRow &r = row(dtype);
+    char text[48];
+    if (r.isSigned && r.size == 8) {
+        // The most negative value has no literal of its own: -9223372036854775808
+        // would negate an unsigned literal.
+        if (value == INT64_MIN) return "(-9223372036854775807ll - 1)";
+        std::snprintf(text, sizeof text, "%" PRId64 "ll", value);
+    } else if (r.isSigned) {
+        auto narrow = int32_t(value);
+        // The same for 32 bits: -2147483648 would be a wider or unsigned value.
+        if (narrow == INT32_MIN) return "(-2147483647 - 1)";
+        std::snprintf(text, sizeof text, "%" PRId32, narrow);
+    } else if (r.size == 8) {
+        std::snprintf(text, sizeof text, "%" PRIu64 "ull", uint64_t(value));
+    } else {
+        std::snprintf(text, sizeof text, "%" PRIu32 "u", uint32_t(value));
+    }
+    return text;
+}
+
+std::string cbeFloatConstText(TypeWord dtype, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bool isDouble = dtype == btDouble;
+    switch (uint32_t(bits >> 32)) {
+    case 0x7FF00000u: return isDouble ? "__builtin_inf()" : "__builtin_inff()";
+    case 0xFFF00000u: return isDouble ? "(-__builtin_inf())" : "(-__builtin_inff())";
+    case 0x7FF80000u: return isDouble ? "__builtin_nan( \"\" )" : "__builtin_nanf( \"\" )";
+    case 0xFFF80000u: return isDouble ? "(-__builtin_nan( \"\" ))" : "(-__builtin_nanf( \"\" ))";
+    default: break;
+    }
+    std::string text = doubleToHexFloatLiteral(value);
+    if (dtype == btSingle) text += "f";
+    return text;
+}
+
+// A literal's characters: escapes in hex, a literal broken where a hex digit
+// would extend an escape or where a trigraph would form.
+static void appendLiteralChars(std::string &target, const uint32_t *wide, const char *narrow,
+                               int64_t length, int32_t hexDigits, const char *reopen) {
+    auto at = [&](int64_t i) -> uint32_t {
+        return wide != nullptr ? wide[i] : uint32_t(static_cast<unsigned char>(narrow[i]));
+    };
+    for (int64_t i = 0; i < length; i++) {
+        uint32_t c = at(i);
+        if (c < 32 || c > 126 || c == '\\' || c == '"') {
+            char hex[24];
+            std::snprintf(hex, sizeof hex, "\\x%0*" PRIX32, hexDigits, c);
+            target += hex;
+            if (i + 1 < length && c < 0x110000 && isHexDigitChar(int32_t(at(i + 1))))
+                target += reopen;
+            continue;
+        }
+        target += char(c);
+        if (c == '?' && i + 2 < length && at(i + 1) == '?' && std::strchr("=/'()!<>-", int(at(i + 2))))
+            target += reopen;
+    }
+}
+
+void cbeStringLiteral(std::string &target, const char *bytes, int64_t length) {
+    target += '"';
+    appendLiteralChars(target, nullptr, bytes, length, 2, "\" \"");
+    target += '"';
+}
+
+void cbeWstringLiteral(std::string &target, const uint32_t *chars, int64_t length) {
+    target += "L\"";
+    appendLiteralChars(target, chars, nullptr, length, 2 * cbeWcharSize(), "\" L\"");
+    target += '"';
+}
+
+// ---- operator texts ----
+
+static const char *binaryOpText(int32_t op) {
+    switch (op) {
+    case opAdd: return " + ";
+    case opSub: return " - ";
+    case opMul: return " * ";
+    case opDiv:
+    case opIntDiv: return " / ";
+    case opMod: return " % ";
+    case opAnd: return " & ";
+    case opOr: return " | ";
+    case opXor: return " ^ ";
+    case opShl: return " << ";
+    case opShr: return " >> ";
+    case opEq: return " == ";
+    case opGt: return " > ";
+    case opLt: return " < ";
+    case opNe: return " != ";
+    case opGe: return " >= ";
+    case opLe: return " <= ";
+    default: return "";
+    }
+}
+
+static const char *unaryOpText(int32_t op, TypeWord dtype, bool *isFunction) {
+    *isFunction = true;
+    bool single = dtype == btSingle;
+    switch (op) {
+    case opAddrOf: *isFunction = false; return "&";
+    case opDeref: *isFunction = false; return "*";
+    case opNeg: *isFunction = false; return "-";
+    case opNot: *isFunction = false; return "~";
+    case opAbs: {
+        int32_t index = cbeSizedIndex(dtype);
+        if (index == 7 || index == 8) return "__builtin_llabs";
+        if (dtype == btSingle) return "__builtin_fabsf";
+        if (dtype == btDouble) return "__builtin_fabs";
+        return "__builtin_abs";
+    }
+    case opSin: return single ? "__builtin_sinf" : "__builtin_sin";
+    case opAsin: return single ? "__builtin_asinf" : "__builtin_asin";
+    case opCos: return single ? "__builtin_cosf" : "__builtin_cos";
+    case opAcos: return single ? "__builtin_acosf" : "__builtin_acos";
+    case opTan: return single ? "__builtin_tanf" : "__builtin_tan";
+    case opAtan: return single ? "__builtin_atanf" : "__builtin_atan";
+    case opSqrt: return single ? "__builtin_sqrtf" : "__builtin_sqrt";
+    case opLog: return single ? "__builtin_logf" : "__builtin_log";
+    case opExp: return single ? "__builtin_expf" : "__builtin_exp";
+    case opFloor: return single ? "__builtin_floorf" : "__builtin_floor";
+    default: *isFunction = false; return "";
+    }
+}
+
+// ---- rendering ----
+
+static void renderSymbol(std::string &out, SymbolRecord *sym) {
+    if (sym->symClass == scVariable && (sym->attrs & saLiteral)) {
+        bool wide = typeLow(sym->type) == btWstring;
+        int64_t chars = wide ? sym->length / cbeWcharSize() : sym->length;
+        int64_t n = chars > 0 ? chars - 1 : 0;
+        int32_t decoded = 0;
+        if (wide) {
+            const uint32_t *codes = wlitDecodeBytes(sym->var.text, &decoded);
+            cbeWstringLiteral(out, codes, n < decoded ? n : decoded);
+        } else {
+            const char *bytes = litDecodeBytes(sym->var.text, &decoded);
+            cbeStringLiteral(out, bytes, n < decoded ? n : decoded);
+        }
+        return;
+    }
+    if (sym->symClass == scLabel) out += "&&";
+    else if (sym->symClass == scProc) out += "&";
+    const char *name = symtabMangledName(sym);
+    out += name != nullptr ? name : "";
+}
+
+static void renderInto(std::string &out, CbeExprItem *item, bool parens) {
+    switch (item->kind) {
+    case cekText: out += item->text != nullptr ? item->text : ""; break;
+    case cekConst:
+        if (isFloat(item->dtype)) {
+            double d;
+            std::memcpy(&d, &item->intValue, sizeof d);
+            out += cbeFloatConstText(item->dtype, d);
+        } else {
+            out += cbeIntConstText(item->dtype, item->intValue);
+        }
+        break;
+    case cekSymbol: renderSymbol(out, item->sym); break;
+    case cekCast:
+        out += "(" + cbeTypeName(item->dtype, item->subtype) + ")";
+        renderInto(out, item->left, true);
+        break;
+    case cekUnary: {
+        bool isFunction;
+        out += unaryOpText(item->op, item->dtype, &isFunction);
+        CbeExprItem *child = item->left;
+        if (isFunction) {
+            out += "( ";
+            renderInto(out, child, false);
+            out += " )";
+        } else {
+            // A nested unary or a negative constant keeps its own parentheses,
+            // so no "--" or "&&" token forms.
+            size_t mark = out.size();
+            std::string inner;
+            renderInto(inner, child, true);
+            bool wrap = child->kind == cekUnary || (!inner.empty() && inner[0] == '-') ||
+                        (!inner.empty() && inner[0] == '&' && item->op == opAddrOf);
+            out.resize(mark);
+            if (wrap) out += "(" + inner + ")";
+            else out += inner;
+        }
+        break;
+    }
+    case cekBinary:
+        if (parens) out += "(";
+        renderInto(out, item->left, true);
+        out += binaryOpText(item->op);
+        renderInto(out, item->right, true);
+        if (parens) out += ")";
+        break;
+    case cekBuiltin:
+        switch (item->op) {
+        case opVaStart:
+        case opVaCopy:
+            out += item->op == opVaStart ? "__builtin_va_start( " : "__builtin_va_copy( ";
+            renderInto(out, item->left, true);
+            out += ", ";
+            renderInto(out, item->right, true);
+            out += ")";
+            break;
+        case opVaEnd:
+            out += "__builtin_va_end( ";
+            renderInto(out, item->left, true);
+            out += ")";
+            break;
+        case opVaArg:
+            out += "__builtin_va_arg( ";
+            renderInto(out, item->left, true);
+            out += ", " + cbeTypeName(item->dtype, item->subtype) + ")";
+            break;
+        default: break;
+        }
+        break;
+    default: break;
+    }
+}
+
+std::string cbeRenderExpr(CbeExprItem *item, bool parens) {
+    std::string text;
+    if (item == nullptr) return text;
+    renderInto(text, item, parens);
+    cbeFreeExprTree(item);
+    return text;
+}

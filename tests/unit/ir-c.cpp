@@ -1,0 +1,236 @@
+// The C backend through trees built by hand: modules are emitted through the
+// real "gcc" table, the C file is compiled by gcc with the driver's warning
+// flags made errors, linked with a small C harness that includes it, run,
+// and its output compared. Texts are compared only where no program shows
+// the rule.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "ast-expr.h"
+#include "ir-c.h"
+#include "module-fixture.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-var.h"
+#include "zq-include.h"
+
+static std::string readText(const std::string &name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+static void writeText(const std::string &name, const std::string &text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+static std::string runCapture(const std::string &command, int *status) {
+    std::string out;
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    *status = pclose(pipe);
+    return out;
+}
+
+// The warnings gcc must not give about generated code (beyond the unused
+// labels and variables that the generated frame leaves on purpose).
+static const char *const strictFlags =
+    "-Wall -Wno-unused -Wno-main -Werror -Werror-implicit-function-declaration "
+    "-fno-strict-aliasing -fwrapv -frounding-math -fno-math-errno";
+
+class CbeTest : public testing::TestWithParam<int32_t> {
+protected:
+    std::string dir;
+    bool started = false;
+
+    void SetUp() override {
+        resetCore();
+        core.optionValues.targetOs = osLinux;
+        core.optionValues.cpu = GetParam();
+        core.optionValues.backend = beGcc;
+        core.optionValues.maxErrors = 1000;
+        coreApplyDialect();
+        coreApplyTarget();
+        char pattern[] = "/tmp/zqc-cbe-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+
+    void TearDown() override {
+        if (started) coreModuleFinish();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    bool is64() const { return GetParam() == cpuX86_64; }
+
+    // A module that is not the main one: its implicit procedure is a module
+    // constructor, so the harness brings main.
+    void start(const char *source = "t.bas") {
+        coreModuleBegin(zqFalse, "", 1);
+        started = true;
+        std::snprintf(core.inputFile.name, sizeof core.inputFile.name, "%s", source);
+        core.inputFile.includedItem =
+            coreFileSetAdd(nullptr, &core.includedFiles, core.inputFile.name);
+        std::snprintf(core.outFileName, sizeof core.outFileName, "%s/t.c", dir.c_str());
+        ASSERT_TRUE(irActiveTable.slotModuleBegin());
+        mainProcOpen();
+    }
+
+    std::string finish() {
+        mainProcClose();
+        irActiveTable.slotModuleEnd();
+        coreModuleFinish();
+        started = false;
+        return readText(dir + "/t.c");
+    }
+
+    static SymbolRecord *global(const char *name, TypeWord type) {
+        return symtabCreateSymbol(scoNoDupCheck, nullptr, &symtab.globalNs.table.members,
+                                  &symtab.globalNs.table.hash, scVariable, name, nullptr, type,
+                                  nullptr, saShared, 0);
+    }
+
+    static SymbolRecord *proc(const char *name, TypeWord type) {
+        SymbolRecord *p = symtabCreateSymbol(
+            scoNoDupCheck, nullptr, &symtab.globalNs.table.members, &symtab.globalNs.table.hash,
+            scProc, name, nullptr, type, nullptr, saPublic, 0);
+        p->proc.params = {p, nullptr, nullptr};
+        p->proc.locals = {p, nullptr, nullptr};
+        p->proc.realType = type;
+        p->proc.callConv = ccCdecl;
+        return p;
+    }
+
+    // A procedure of statements that store into globals.
+    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) {
+        astOpenProcedure(p, zqFalse);
+        for (SyntaxNode *s : stmts) astAddStatement(s);
+        EXPECT_TRUE(astCloseProcedure(zqFalse));
+    }
+
+    static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
+    static SyntaxNode *ic(int64_t value, TypeWord type = btLong) {
+        return astMakeIntConst(value, type, nullptr);
+    }
+    static SyntaxNode *set(SymbolRecord *target, SyntaxNode *value) {
+        return astMakeAssign(v(target), value, 0);
+    }
+    static SyntaxNode *bop(int32_t op, SyntaxNode *l, SyntaxNode *r) {
+        return astMakeBinOp(op, l, r, nullptr, 0);
+    }
+
+    // gcc with the strict flags on the harness that includes the generated
+    // file; the program's output, or the compiler's complaint.
+    std::string compileAndRun(const std::string &harness, bool debug = false) {
+        writeText(dir + "/h.c", "#include \"t.c\"\n" + harness);
+        int status = 0;
+        std::string cmd = std::string("gcc ") + (is64() ? "-m64 " : "-m32 ") + strictFlags +
+                          (debug ? " -g -O0" : " -O1") + " -o '" + dir + "/h' '" + dir + "/h.c'";
+        std::string out = runCapture(cmd, &status);
+        if (status != 0) return "gcc failed:\n" + out;
+        return runCapture("'" + dir + "/h'", &status);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Cpus, CbeTest, testing::Values(cpu686, cpuX86_64),
+                         [](const testing::TestParamInfo<int32_t> &info) {
+                             return info.param == cpu686 ? std::string("x86")
+                                                         : std::string("x86_64");
+                         });
+
+// Arithmetic, comparisons, conversions and calls through one module: every
+// result is stored into a global the harness prints.
+TEST_P(CbeTest, ArithmeticComparisonsConversionsAndCallsRun) {
+    start();
+    SymbolRecord *a = global("A", btLong), *b = global("B", btLong);
+    SymbolRecord *r[8];
+    const char *names[8] = {"R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"};
+    for (int i = 0; i < 8; i++) r[i] = global(names[i], btLong);
+    SymbolRecord *d = global("D", btDouble), *u = global("U", btUbyte), *q = global("Q", btLongint);
+    SymbolRecord *flag = global("F", btBoolean);
+    SymbolRecord *twice = proc("TWICE", btLong);
+    SymbolRecord *calc = proc("CALC", typeNone);
+    // TWICE returns A + A through its result variable.
+    astOpenProcedure(twice, zqFalse);
+    SymbolRecord *result = twice->proc.ext->resultVar;
+    result->attrs |= saTemp; // declared at the body's start
+    astAddStatement(set(result, bop(opAdd, v(a), v(a))));
+    SyntaxNode *load = astNewNode(nkLoad, btLong, nullptr);
+    for (int64_t &w : load->payload) w = 0;
+    load->payload[0] = 1;
+    load->l = v(result);
+    astAddStatement(load);
+    EXPECT_TRUE(astCloseProcedure(zqFalse));
+    body(calc, {
+        set(r[0], bop(opMul, bop(opAdd, v(a), v(b)), ic(3))),         // (a + b) * 3
+        set(r[1], bop(opSub, v(a), bop(opSub, v(b), ic(1)))),         // a - (b - 1)
+        set(r[2], bop(opIntDiv, v(a), v(b))),                         // a \ b
+        set(r[3], bop(opMod, v(a), v(b))),                            // a MOD b
+        set(r[4], bop(opLt, v(a), v(b))),                             // -1 when true
+        set(r[5], bop(opShl, v(a), ic(3))),
+        set(r[6], astMakeCall(twice, nullptr)),                       // a call's result
+        set(r[7], bop(opEqv, v(a), v(b))),
+        set(d, bop(opDiv, v(a), v(b))),                               // double division
+        set(u, bop(opAdd, v(a), ic(200))),                            // wraps in a ubyte
+        set(q, bop(opMul, astMakeConversion(btLongint, nullptr, v(a), 0, nullptr),
+                   ic(1000000000, btLongint))),
+        set(flag, bop(opGt, v(a), v(b))),                             // boolean: 1
+    });
+    std::string c = finish();
+    std::string harness =
+        "#include <stdio.h>\n"
+        "int main(void) {\n"
+        "  A$ = 17; B$ = -5; CALC();\n"
+        "  printf(\"%d %d %d %d %d %d %d %d\\n\", R0$, R1$, R2$, R3$, R4$, R5$, R6$, R7$);\n"
+        "  printf(\"%.4f %u %lld %d\\n\", D$, U$, (long long)Q$, F$);\n"
+        "  return 0;\n}\n";
+    EXPECT_EQ(compileAndRun(harness), "36 23 -3 2 0 136 34 21\n-3.4000 217 17000000000 1\n") << c;
+}
+
+// The most negative 32- and 64-bit constants keep their sign and width:
+// widened to 64 bits or made double they stay negative.
+TEST_P(CbeTest, MostNegativeConstantsStaySignedAndOfTheirWidth) {
+    EXPECT_EQ(cbeIntConstText(btLong, INT32_MIN), "(-2147483647 - 1)");
+    EXPECT_EQ(cbeIntConstText(btLongint, INT64_MIN), "(-9223372036854775807ll - 1)");
+    start();
+    finish();
+    std::string harness = "#include <stdio.h>\n"
+                          "int main(void) {\n"
+                          "  long long w = " + cbeIntConstText(btLong, INT32_MIN) + ";\n"
+                          "  double x = " + cbeIntConstText(btLongint, INT64_MIN) + ";\n"
+                          "  printf(\"%lld %d %g %d\\n\", w, (int)sizeof(" +
+                          cbeIntConstText(btLong, INT32_MIN) + "), x, (int)sizeof(" +
+                          cbeIntConstText(btLongint, INT64_MIN) + "));\n"
+                          "  return 0;\n}\n";
+    EXPECT_EQ(compileAndRun(harness), "-2147483648 4 -9.22337e+18 8\n");
+}
+
+// Compile-time info: the strings come back byte for byte, a separator never
+// merging with a following digit, quotes and backslashes kept.
+TEST_P(CbeTest, CompileTimeInfoKeepsEveryStringApart) {
+    start();
+    irActiveTable.slotCtInfoBegin();
+    for (const char *text : {"-lfoo", "1bar", "7", "a\"b\\c"}) irActiveTable.slotCtInfoString(text);
+    irActiveTable.slotCtInfoEnd();
+    std::string c = finish();
+    EXPECT_NE(c.find("__attribute__((used, section(\".zqctinf\"))) __zqctinf[] = \""),
+              std::string::npos);
+    std::string harness = "#include <stdio.h>\n"
+                          "int main(void) {\n"
+                          "  for (unsigned i = 0; i < sizeof __zqctinf; i++)\n"
+                          "    putchar(__zqctinf[i] ? __zqctinf[i] : '|');\n"
+                          "  return 0;\n}\n";
+    EXPECT_EQ(compileAndRun(harness), std::string("-lfoo|1bar|7|a\"b\\c|")) << c;
+}
