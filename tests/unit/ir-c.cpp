@@ -202,10 +202,9 @@ TEST_P(CbeTest, ArithmeticComparisonsConversionsAndCallsRun) {
 // The most negative 32- and 64-bit constants keep their sign and width:
 // widened to 64 bits or made double they stay negative.
 TEST_P(CbeTest, MostNegativeConstantsStaySignedAndOfTheirWidth) {
+    start(); // the type table of the target
     EXPECT_EQ(cbeIntConstText(btLong, INT32_MIN), "(-2147483647 - 1)");
     EXPECT_EQ(cbeIntConstText(btLongint, INT64_MIN), "(-9223372036854775807ll - 1)");
-    start();
-    finish();
     std::string harness = "#include <stdio.h>\n"
                           "int main(void) {\n"
                           "  long long w = " + cbeIntConstText(btLong, INT32_MIN) + ";\n"
@@ -214,6 +213,7 @@ TEST_P(CbeTest, MostNegativeConstantsStaySignedAndOfTheirWidth) {
                           cbeIntConstText(btLong, INT32_MIN) + "), x, (int)sizeof(" +
                           cbeIntConstText(btLongint, INT64_MIN) + "));\n"
                           "  return 0;\n}\n";
+    finish();
     EXPECT_EQ(compileAndRun(harness), "-2147483648 4 -9.22337e+18 8\n");
 }
 
