@@ -234,3 +234,37 @@ TEST_P(CbeTest, CompileTimeInfoKeepsEveryStringApart) {
                           "  return 0;\n}\n";
     EXPECT_EQ(compileAndRun(harness), std::string("-lfoo|1bar|7|a\"b\\c|")) << c;
 }
+
+// With debug information every statement carries the "#line" of the BASIC
+// line its marker names: gdb stops at that line and prints the local there.
+TEST_P(CbeTest, DebugBuildStopsAtASourceLineAndShowsALocal) {
+    if (std::system("command -v gdb > /dev/null") != 0) GTEST_SKIP() << "no gdb";
+    core.optionValues.debugInfo = zqTrue;
+    start();
+    SymbolRecord *r = global("R", btLong);
+    SymbolRecord *p = proc("STEP", typeNone);
+    astOpenProcedure(p, zqFalse);
+    SymbolRecord *x = symtabCreateSymbol(scoNoDupCheck, nullptr, &p->proc.locals, nullptr,
+                                         scVariable, "X", nullptr, btLong, nullptr, saTemp, 0);
+    x->scopeLevel = 1;
+    auto line = [](int32_t n) {
+        SyntaxNode *dbg = astNewNode(nkDbg, astNoType, nullptr);
+        for (int64_t &w : dbg->payload) w = 0;
+        dbg->payload[0] = n;
+        dbg->payload[2] = opDbgLineIni;
+        return dbg;
+    };
+    for (SyntaxNode *s : {line(3), set(x, ic(17)), line(4), set(r, bop(opMul, v(x), ic(2)))})
+        astAddStatement(s);
+    EXPECT_TRUE(astCloseProcedure(zqFalse));
+    std::string c = finish();
+    EXPECT_NE(c.find("#line 4 \"t.bas\"\r\n\tR$ = "), std::string::npos) << c;
+    EXPECT_EQ(c.find("#line 0 \"t.bas\"\r\ntypedef"), std::string::npos) << "prelude has no #line";
+    ASSERT_EQ(compileAndRun("int main(void) { STEP(); return R$ == 34 ? 0 : 1; }\n", true), "");
+    int status = 0;
+    std::string out = runCapture("cd '" + dir + "' && gdb -batch -ex 'break t.bas:4' -ex run "
+                                 "-ex 'print X$1' ./h",
+                                 &status);
+    EXPECT_NE(out.find("t.bas:4"), std::string::npos) << out;
+    EXPECT_NE(out.find("$1 = 17"), std::string::npos) << out;
+}

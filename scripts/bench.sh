@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Figures, not a test: how fast zqc compiles and how fast its programs run.
+#
+#   1. A generated program of LINES lines (default 100000): zqc's time to
+#      write C (-r) and to build an executable, per 100 000 lines, beside
+#      gcc -O0 and -O2 on an equivalent C program (compile only).
+#   2. A loop-, a call- and a string-heavy program, each in BASIC and in C:
+#      the run time of the zqc build beside the gcc -O2 build, as a ratio.
+#
+# What zqc cannot compile yet prints "n/a". Usage:
+#   scripts/bench.sh [LINES]      ZQC=path/to/zqc  ZQC_OPTS="-gen gcc -target linux-x86_64"
+set -u
+export LC_ALL=C
+root=$(cd "$(dirname "$0")/.." && pwd)
+zqc=${ZQC:-$root/build/stage/zqc}
+opts=${ZQC_OPTS:-"-gen gcc -target linux-x86_64"}
+lines=${1:-100000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+now() { date +%s%N; }
+# Seconds a command takes (it runs quietly), or "n/a" when it fails.
+timed() {
+    local start end
+    local rc
+    start=$(now)
+    "$@" > /dev/null 2> /dev/null
+    rc=$?
+    end=$(now)
+    [ "$rc" = 0 ] || { echo n/a; return; }
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+per100k() { # SECONDS
+    [ "$1" = n/a ] && { echo n/a; return; }
+    awk -v s="$1" -v n="$lines" 'BEGIN { printf "%.3f s", s * 100000 / n }'
+}
+ratio() { # A B
+    { [ "$1" = n/a ] || [ "$2" = n/a ]; } && { echo n/a; return; }
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) print "n/a"; else printf "%.2f", a / b }'
+}
+
+# ---- 1. compile time ----
+
+# Procedures of nine lines each, called from the module level.
+awk -v n="$lines" 'BEGIN {
+    procs = int((n - 2) / 10); if (procs < 1) procs = 1
+    print "dim shared total as long" > "big.bas"
+    print "typedef int int32;\nint32 total;" > "ref-big.c"
+    for (i = 1; i <= procs; i++) {
+        printf "sub proc%d(byval n as long)\n  dim a as long, b as long\n  a = n * %d + 3\n  b = a - n\n  if a > b then\n    total = total + a\n  end if\n  total = total + b\nend sub\n", i, i % 97 >> "big.bas"
+        printf "void proc%d(int32 n)\n{\n  int32 a, b;\n  a = n * %d + 3;\n  b = a - n;\n  if (a > b)\n    total = total + a;\n  total = total + b;\n}\n", i, i % 97 >> "ref-big.c"
+    }
+    print "int main(void)\n{" >> "ref-big.c"
+    for (i = 1; i <= procs; i++) {
+        printf "proc%d(%d)\n", i, i >> "big.bas"
+        printf "  proc%d(%d);\n", i, i >> "ref-big.c"
+    }
+    print "  return total & 1;\n}" >> "ref-big.c"
+}'
+actual=$(wc -l < big.bas)
+lines=$actual
+echo "compile time per 100 000 lines (generated program of $actual lines):"
+t_r=$(timed "$zqc" $opts -r big.bas)
+t_whole=$(timed "$zqc" $opts big.bas -x big)
+t_o0=$(timed gcc -O0 -c ref-big.c -o big0.o)
+t_o2=$(timed gcc -O2 -c ref-big.c -o big2.o)
+printf "  %-28s %s\n" "zqc -r (C text only)" "$(per100k "$t_r")" \
+    "zqc to an executable" "$(per100k "$t_whole")" \
+    "gcc -O0 on equivalent C" "$(per100k "$t_o0")" \
+    "gcc -O2 on equivalent C" "$(per100k "$t_o2")"
+printf "  ratios: zqc -r / gcc -O0 %s, whole / gcc -O0 %s, whole / gcc -O2 %s\n" \
+    "$(ratio "$t_r" "$t_o0")" "$(ratio "$t_whole" "$t_o0")" "$(ratio "$t_whole" "$t_o2")"
+
+# ---- 2. run time ----
+
+cat > loop.bas <<'EOF'
+dim i as long, j as long, s as long
+for i = 1 to 20000
+  for j = 1 to 10000
+    s = s + (i xor j) and 7
+  next
+next
+print s
+EOF
+cat > ref-loop.c <<'EOF'
+#include <stdio.h>
+int main(void) {
+    volatile int dummy = 0; int s = 0;
+    for (int i = 1; i <= 20000; i++)
+        for (int j = 1; j <= 10000; j++) s = (s + (i ^ j)) & 7;
+    printf("%d\n", s + dummy);
+    return 0;
+}
+EOF
+cat > call.bas <<'EOF'
+function fib(byval n as long) as long
+  if n < 2 then return n
+  return fib(n - 1) + fib(n - 2)
+end function
+print fib(34)
+EOF
+cat > ref-call.c <<'EOF'
+#include <stdio.h>
+static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+int main(void) { printf("%d\n", fib(34)); return 0; }
+EOF
+cat > string.bas <<'EOF'
+dim s as string, i as long, n as long
+for i = 1 to 2000000
+  s = "abc" + str(i mod 10)
+  n = n + len(s + s)
+next
+print n
+EOF
+cat > ref-string.c <<'EOF'
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+int main(void) {
+    long n = 0;
+    for (int i = 1; i <= 2000000; i++) {
+        char a[32], b[64];
+        snprintf(a, sizeof a, "abc%d", i % 10);
+        char *s = strdup(a);
+        snprintf(b, sizeof b, "%s%s", s, s);
+        n += (long)strlen(b);
+        free(s);
+    }
+    printf("%ld\n", n);
+    return 0;
+}
+EOF
+echo "run time (zqc build beside gcc -O2 on the same program in C):"
+for prog in loop call string; do
+    t_bas=n/a
+    if "$zqc" $opts "$prog.bas" -x "$prog-bas" > /dev/null 2> /dev/null; then
+        t_bas=$(timed "./$prog-bas")
+    fi
+    t_c=n/a
+    gcc -O2 "ref-$prog.c" -o "$prog-c" > /dev/null 2> /dev/null && t_c=$(timed "./$prog-c")
+    printf "  %-8s zqc %-8s C %-8s ratio %s\n" "$prog" "$t_bas" "$t_c" "$(ratio "$t_bas" "$t_c")"
+done
