@@ -289,3 +289,123 @@ struct ModuleInitEntry {
 }
 
 [[gnu::weak]] void astVectorizeProc(SyntaxNode *) {}
+
+// ---- declarations and type initialisers ----
+// The plain list keeps its elements as a chain of TYPEINI_ASSIGN nodes
+// (value in l, next element in r) behind the TYPEINI's l.
+
+[[gnu::weak]] SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool) {
+    SyntaxNode *decl = astNewNode(nkDecl, astNoType, nullptr);
+    for (int64_t &word : decl->payload) word = 0;
+    decl->sym = sym;
+    return decl;
+}
+
+[[gnu::weak]] SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool, int64_t) {
+    SyntaxNode *ini = astNewNode(nkTypeIni, dtype, subtype);
+    for (int64_t &word : ini->payload) word = 0;
+    return ini;
+}
+
+static SyntaxNode *plainInitAppend(SyntaxNode *ini, int32_t kind, SyntaxNode *value) {
+    SyntaxNode *elem = astNewNode(kind, value != nullptr ? value->dtype : astNoType,
+                                  value != nullptr ? value->subtype : nullptr);
+    for (int64_t &word : elem->payload) word = 0;
+    elem->l = value;
+    SyntaxNode **link = &ini->l;
+    while (*link != nullptr) link = &(*link)->r;
+    *link = elem;
+    return elem;
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddValue(SyntaxNode *ini, SyntaxNode *expr, SymbolRecord *,
+                                              uint32_t, SymbolRecord *) {
+    return plainInitAppend(ini, nkTypeIniAssign, expr);
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddPad(SyntaxNode *ini, int64_t) {
+    return plainInitAppend(ini, nkTypeIniPad, nullptr);
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddCtorCall(SyntaxNode *ini, SymbolRecord *, SyntaxNode *call,
+                                                 uint32_t, SymbolRecord *) {
+    return plainInitAppend(ini, nkTypeIniCtorCall, call);
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddCtorRepeat(SyntaxNode *ini, SymbolRecord *, int64_t,
+                                                   uint32_t, SymbolRecord *) {
+    return plainInitAppend(ini, nkTypeIniCtorList, nullptr);
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddScopeOpen(SyntaxNode *ini, SymbolRecord *, zqbool) {
+    return plainInitAppend(ini, nkTypeIniScopeIni, nullptr);
+}
+
+[[gnu::weak]] SyntaxNode *astInitListAddScopeClose(SyntaxNode *ini, SymbolRecord *) {
+    return plainInitAppend(ini, nkTypeIniScopeEnd, nullptr);
+}
+
+[[gnu::weak]] void astInitListClose(SyntaxNode *, zqbool) {}
+
+[[gnu::weak]] void astInitListDropLast(SyntaxNode *ini) {
+    SyntaxNode **link = &ini->l;
+    if (*link == nullptr) return;
+    while ((*link)->r != nullptr) link = &(*link)->r;
+    astDiscardTree(*link);
+    *link = nullptr;
+}
+
+[[gnu::weak]] zqbool astInitListIsStatic(SyntaxNode *ini) {
+    for (SyntaxNode *e = ini->l; e != nullptr; e = e->r) {
+        if (e->kind == nkTypeIniCtorCall || e->kind == nkTypeIniCtorList) return zqFalse;
+        if (e->kind == nkTypeIniAssign && (e->l == nullptr || e->l->kind != nkConst))
+            return zqFalse;
+    }
+    return zqTrue;
+}
+
+// The plain form assigns a list holding one value; anything else builds nothing.
+[[gnu::weak]] SyntaxNode *astInitListAssignVar(SymbolRecord *sym, SyntaxNode *ini, zqbool,
+                                               int32_t options) {
+    SyntaxNode *result = nullptr;
+    SyntaxNode *elem = ini != nullptr ? ini->l : nullptr;
+    if (elem != nullptr && elem->r == nullptr && elem->kind == nkTypeIniAssign && elem->l) {
+        result = astMakeAssign(astMakeVar(sym, 0, typeNone, nullptr), elem->l, options);
+        elem->l = nullptr;
+    }
+    astDiscardTree(ini);
+    return result;
+}
+
+[[gnu::weak]] zqbool astTreeHasLocalVar(const SyntaxNode *tree, uint32_t excludeAttrs) {
+    if (tree == nullptr) return zqFalse;
+    if (tree->kind == nkVar && tree->sym != nullptr && (tree->sym->attrs & saLocal) &&
+        (tree->sym->attrs & excludeAttrs) == 0)
+        return zqTrue;
+    return astTreeHasLocalVar(tree->l, excludeAttrs) || astTreeHasLocalVar(tree->r, excludeAttrs)
+               ? zqTrue
+               : zqFalse;
+}
+
+[[gnu::weak]] SyntaxNode *astComposeArrayCtorList(SymbolRecord *) {
+    return nullptr;
+}
+
+[[gnu::weak]] SyntaxNode *astComposeVarDtor(SymbolRecord *, zqbool) {
+    return nullptr;
+}
+
+[[gnu::weak]] void astNoteGlobalInit(SymbolRecord *, SyntaxNode *ini, zqbool) {
+    astDiscardTree(ini);
+}
+
+[[gnu::weak]] SymbolRecord *astNoteStaticDtor(SymbolRecord *) {
+    return nullptr;
+}
+
+[[gnu::weak]] SyntaxNode *astComposeCopyConstruct(SymbolRecord *, SyntaxNode *expr, int32_t,
+                                                  zqbool *isCtor) {
+    if (isCtor != nullptr) *isCtor = zqFalse;
+    return expr;
+}
+

@@ -132,6 +132,43 @@ SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt);
 SyntaxNode *astRewriteAssignments(SyntaxNode *stmt);
 void astVectorizeProc(SyntaxNode *procNode);
 
+// ---- declarations and type initialisers ----
+
+// DECL of a variable; with withInit the initialisation a fresh variable needs.
+SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
+// Building an initialiser list (TYPEINI) element by element.
+SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool noScope,
+                            int64_t startOffset);
+SyntaxNode *astInitListAddValue(SyntaxNode *ini, SyntaxNode *expr, SymbolRecord *sym,
+                                uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astInitListAddPad(SyntaxNode *ini, int64_t bytes);
+SyntaxNode *astInitListAddCtorCall(SyntaxNode *ini, SymbolRecord *sym, SyntaxNode *ctorCall,
+                                   uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astInitListAddCtorRepeat(SyntaxNode *ini, SymbolRecord *sym, int64_t count,
+                                     uint32_t dtype, SymbolRecord *subtype);
+SyntaxNode *astInitListAddScopeOpen(SyntaxNode *ini, SymbolRecord *sym, zqbool isArray);
+SyntaxNode *astInitListAddScopeClose(SyntaxNode *ini, SymbolRecord *sym);
+void astInitListClose(SyntaxNode *ini, zqbool noCount);
+void astInitListDropLast(SyntaxNode *ini);
+zqbool astInitListIsStatic(SyntaxNode *ini);
+// The code assigning the initialiser to the variable (ini consumed).
+SyntaxNode *astInitListAssignVar(SymbolRecord *sym, SyntaxNode *ini, zqbool consumed,
+                                 int32_t assignOptions);
+// Whether a VAR of the tree names a local having none of the attribute bits.
+zqbool astTreeHasLocalVar(const SyntaxNode *tree, uint32_t excludeAttrs);
+// Default construction of every element of the variable.
+SyntaxNode *astComposeArrayCtorList(SymbolRecord *sym);
+// The destruction of a variable (null when it needs none).
+SyntaxNode *astComposeVarDtor(SymbolRecord *sym, zqbool checkAccess);
+// Registers a module-level variable with the module constructor and destructor.
+void astNoteGlobalInit(SymbolRecord *var, SyntaxNode *ini, zqbool hasDtor);
+// The destructor procedure made for a procedure-static variable.
+SymbolRecord *astNoteStaticDtor(SymbolRecord *var);
+// Copy construction of expr into the target's type; isCtor tells whether the
+// result is a constructor call.
+SyntaxNode *astComposeCopyConstruct(SymbolRecord *target, SyntaxNode *expr, int32_t mode,
+                                    zqbool *isCtor);
+
 // ---- emit handlers, one per node kind (ast-emit.cpp holds the table) ----
 // Each emits and releases its children, calls backend operations only while
 // the emit flag is on, and returns the value's VirtualReg (null for statements).

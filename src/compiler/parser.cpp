@@ -13,6 +13,8 @@
 #include "lex.h"
 #include "list.h"
 #include "pp.h"
+#include "stack.h"
+#include "symb-type.h"
 #include "zq-module.h"
 
 // Argument records of the calls being parsed and the targets of one LET(...).
@@ -241,4 +243,49 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 
 [[gnu::weak]] zqbool asmReserveGlobalName(const char *) {
     return zqTrue;
+}
+
+[[gnu::weak]] zqbool asmIsReservedGlobalName(const char *) {
+    return zqFalse;
+}
+
+// ---- type reader stand-in: a built-in type keyword and PTR levels ----
+
+[[gnu::weak]] zqbool declDataTypeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
+                                      zqbool *lengthGiven, int32_t) {
+    static constexpr struct {
+        int32_t tokenId;
+        uint32_t type;
+    } keywordTypes[] = {
+        {356, btBoolean}, {357, btByte},    {358, btUbyte},   {359, btShort},
+        {360, btUshort},  {362, btUinteger}, {363, btLong},   {364, btUlong},
+        {365, btLongint}, {366, btUlongint}, {367, btSingle}, {368, btDouble},
+        {369, btString},  {370, btZstring}, {371, btWstring}, {372, btAny},
+    };
+    *dtype = typeNone;
+    *subtype = nullptr;
+    *length = 0;
+    if (lengthGiven != nullptr) *lengthGiven = zqFalse;
+    int32_t id = lexerTokenId(lfNone);
+    uint32_t type = typeNone;
+    if (id == 361) type = uint32_t(core.langIntTypes[0]);
+    for (const auto &row : keywordTypes)
+        if (row.tokenId == id) type = row.type;
+    if (type == typeNone) return zqFalse;
+    lexerAdvance(lfCheckSuffix);
+    while (lexerTokenId(lfNone) == 373 || lexerTokenId(lfNone) == 374) {
+        if (typePtrDepth(type) < typeMaxPtrDepth) type = typeAddPtr(type);
+        lexerAdvance(lfCheckSuffix);
+    }
+    *dtype = type;
+    *length = symtabTypeSize(type, nullptr);
+    return zqTrue;
+}
+
+[[gnu::weak]] zqbool stmtFuncResultAssign(zqbool) {
+    return zqFalse;
+}
+
+[[gnu::weak]] zqbool stmtType(uint32_t) {
+    return zqFalse;
 }

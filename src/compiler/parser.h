@@ -309,6 +309,9 @@ void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
 // when it is there already.
 zqbool asmReserveName(const char *name);
 zqbool asmReserveGlobalName(const char *name);
+// Whether the lower-cased name is a reserved global or backend symbol.
+zqbool asmIsReservedGlobalName(const char *name);
+
 
 // ---- statement routines of the statement list, in the order it offers a
 // statement to them. Each returns true when it took the statement (also
@@ -505,3 +508,52 @@ zqbool stmtEndNamespace();
 zqbool stmtEndExtern();
 // END SUB, END FUNCTION and the other procedure ends.
 zqbool stmtProcEnd();
+
+// ---- data types (the type reader) ----
+// Flags of declDataTypeSpec.
+enum DataTypeFlags : int32_t {
+    dtsStringNeedsPtr = 0x1, // ZSTRING and WSTRING without a length must be pointers
+    dtsFwdRefAllowed = 0x2,  // a forward-referenced type may stand without pointer
+    dtsNoFixedLength = 0x4,  // no "* n" (BYREF parameters)
+    dtsTypeOfOperand = 0x8,
+};
+// The data type at the current token; false when none was recognised.
+zqbool declDataTypeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
+                        zqbool *lengthGiven, int32_t flags);
+// The function-result assignment (FUNCTION = value, name = value, RETURN value)
+// with the current token at the value; false when it does not take it.
+zqbool stmtFuncResultAssign(zqbool isReturn);
+
+// ---- structures ----
+// TYPE and UNION declarations (also TYPE aliases), with TYPE or UNION current.
+zqbool stmtType(uint32_t attrs);
+
+// ---- declarations and procedures ----
+// EXTERN, STATIC, DIM, VAR, REDIM, COMMON at the current token.
+zqbool declDimStatement(uint32_t prefixAttrs);
+// The declarator list; in single mode one variable, whose symbol is returned.
+SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbool single);
+// True at module level; else error 96 or 61 and false.
+zqbool declRequireModuleLevel();
+// The type after AS of a variable (INTEGER after an error).
+void declVarTypeAfterAs(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
+                        zqbool isReference, zqbool noLengthCheck);
+void declCheckAbstractType(uint32_t dtype, SymbolRecord *subtype);
+// The dimensions inside "(...)"; each entry of bounds is a pair of trees
+// (lower, upper; a null upper is an open "..." bound). Returns the count.
+int32_t declArrayDims(SyntaxNode **bounds, zqbool *boundsKnown);
+zqbool stmtConst(uint32_t attrs);
+zqbool stmtDefType();
+zqbool stmtOption();
+zqbool stmtEnum(uint32_t attrs);
+zqbool stmtDeclare();
+// A procedure definition: the header, then the body as a block of kind SUB.
+zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags);
+// RETURN from a procedure (no GOSUB active), with RETURN the current token.
+zqbool stmtReturnFromProc();
+// The parenthesised parameter list of a procedure (shell) being declared.
+void paramParseList(SymbolRecord *parent, SymbolRecord *shell, int32_t callConv,
+                    zqbool isPrototype);
+// The ALIAS and LIB parts of headers; the alias (or null) in a static buffer.
+const char *procParseAlias();
+void procParseLib();

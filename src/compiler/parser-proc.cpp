@@ -1,0 +1,737 @@
+// parser-proc: procedures: parameter lists, DECLARE, the headers of SUB and
+// FUNCTION definitions and prototypes with their matching against an
+// earlier DECLARE, the body opened as a block, END SUB / END FUNCTION, and
+// RETURN from a procedure.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ast-expr.h"
+#include "diag.h"
+#include "lex.h"
+#include "parser-decl-var.h"
+#include "parser-decl.h"
+#include "symb-mangle.h"
+#include "zq-module.h"
+#include "symb-proc.h"
+#include "symb-udt.h"
+#include "symb.h"
+
+namespace {
+
+// Header options.
+enum ProcHeaderOptions : int32_t { phDeclare = 0x1, phMember = 0x2 };
+
+struct ProcHeader {
+    uint32_t attrs;
+    uint32_t flags;
+    bool contextPushed;
+    int32_t options;
+    int32_t kind; // SUB .. PROPERTY token id
+};
+
+// One open procedure body.
+struct ProcBlock {
+    CompoundContext *context;
+    int32_t keyword;
+    bool contextPushed;
+    SymbolRecord *proc;
+};
+
+constexpr int32_t maxParamNesting = 8;
+
+struct ProcParserState {
+    std::vector<ProcBlock> blocks;
+    int32_t paramNesting; // parameter lists being read inside each other
+    char alias[lexMaxNameChars + 2];
+};
+ProcParserState procState;
+
+bool isString(int32_t id) {
+    return id == tkString || id == tkEscapedString || id == tkRawString;
+}
+
+int32_t ptrSize() {
+    return int32_t(symtabTypeSize(typeAddPtr(btAny), nullptr));
+}
+
+// The calling convention keyword, or the EXTERN block's; defaultConv otherwise.
+int32_t parseCallConv(int32_t defaultConv) {
+    switch (lexerTokenId(lfNone)) {
+    case dkPascal:
+        lexerAdvance(lfCheckSuffix);
+        return ccPascal;
+    case dkCdecl:
+        lexerAdvance(lfCheckSuffix);
+        return ccCdecl;
+    case dkStdcall:
+        lexerAdvance(lfCheckSuffix);
+        return core.activeTarget.stdcallCallConv;
+    case dkThiscall:
+        lexerAdvance(lfCheckSuffix);
+        return core.optionValues.noThiscall ? ccNone : ccThiscall;
+    default:
+        break;
+    }
+    switch (parser.mangleMode) {
+    case mmC:
+    case mmCpp: return ccCdecl;
+    case mmWindows: return core.activeTarget.stdcallCallConv;
+    case mmWindowsMs: return ccStdcallMs;
+    default: return defaultConv;
+    }
+}
+
+void paramError(SymbolRecord *proc, const char *name, int32_t errId, int32_t offset) {
+    diagErrorInParam(proc, proc->proc.paramCount + offset, name, errId);
+}
+
+void paramWarning(SymbolRecord *proc, const char *name, int32_t warnId, int32_t offset) {
+    diagWarningInParam(proc, proc->proc.paramCount + offset, name, warnId);
+}
+
+// An INTEGER parameter of the mode, so that an error keeps the count.
+SymbolRecord *paramAddFallback(SymbolRecord *proc, int32_t mode) {
+    if (mode == -1) mode = core.defaultParamMode;
+    uint32_t type = mode == pmVarArg ? typeNone : uint32_t(btInteger);
+    return symtabAddParam(proc, nullptr, type, nullptr, mode == pmByDesc ? -1 : 0, mode, 0);
+}
+
+// The default value of a BYVAL or BYREF parameter.
+SyntaxNode *paramParseDefault(SymbolRecord *proc, const char *name, SymbolRecord *param) {
+    (void)proc;
+    (void)name;
+    int32_t mode = param->param.mode;
+    if (mode != pmByVal && mode != pmByRef) return nullptr;
+    if (typeLow(param->type) == btAny || typeBase(param->type) == btFwdRef) {
+        diagError(71, false, nullptr);
+        parseRecoverTo(')', zqFalse, lfNone, zqTrue);
+        return astMakeIntConst(0, btInteger, nullptr);
+    }
+    SyntaxNode *tree = varInitParse(param, 0, param->type, param->subtype);
+    if (tree != nullptr && astTreeHasLocalVar(tree, saTemp | saDescriptor)) {
+        diagError(272, false, nullptr);
+        astDiscardTree(tree);
+        return nullptr;
+    }
+    return tree;
+}
+
+// One parameter; null when it was not added.
+SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototype) {
+    // The variadic "...".
+    if (lexerTokenId(lfNone) == '.') {
+        lexerAdvance(lfNone);
+        bool ok = lexerEatToken('.', lfNone) && lexerEatToken('.', lfNone);
+        if (!ok) {
+            diagError(59, false, "...");
+            parseRecoverTo(')', zqFalse, lfNone, zqFalse);
+        }
+        if (proc->proc.params.head == nullptr ||
+            (proc->proc.paramCount == 1 && (proc->procFlags & pfMethod)))
+            diagError(313, false, nullptr);
+        else if (callConv != ccCdecl)
+            diagError(312, false, nullptr);
+        return symtabAddParam(proc, nullptr, typeNone, nullptr, 0, pmVarArg, 0);
+    }
+    int32_t mode = -1;
+    if (lexerEatToken(dkByval, lfCheckSuffix)) mode = pmByVal;
+    else if (lexerEatToken(dkByref, lfCheckSuffix)) mode = pmByRef;
+    bool explicitMode = mode != -1;
+
+    LexToken *tok = declToken();
+    char name[lexMaxNameChars + 2] = "";
+    bool hasName = true;
+    bool nameOk = tok->id == tkIdentifier ||
+                  (isPrototype && tok->tokenClass != tcIdentifier &&
+                   (tok->tokenClass == tcKeyword || tok->tokenClass == tcSharedKeyword) &&
+                   tok->id != dkAs);
+    if (isPrototype && (tok->id == '(' || tok->id == dkAs || tok->id == ',' || tok->id == ')')) {
+        hasName = tok->id == '(' ? false : false;
+        nameOk = true;
+    }
+    if (!nameOk) {
+        paramError(proc, tok->text, 59, 1);
+        parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+        return paramAddFallback(proc, mode);
+    }
+    if (procState.paramNesting >= maxParamNesting) {
+        diagError(27, false, nullptr);
+        parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+        return paramAddFallback(proc, mode);
+    }
+    uint32_t suffixType = typeNone;
+    int32_t dottedLen = 0;
+    if (hasName && tok->id != '(' && tok->id != dkAs && tok->id != ',' && tok->id != ')') {
+        declCopyName(name, tok->text);
+        dottedLen = tok->dottedLen;
+        lexerCheckSuffix(lfCheckSuffixDialect);
+        if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) suffixType = uint32_t(tok->dtype);
+        lexerAdvance(lfNone);
+    } else {
+        hasName = false;
+    }
+
+    // Arrays are passed by descriptor.
+    int32_t dimCount = 0;
+    if (lexerTokenId(lfNone) == '(') {
+        lexerAdvance(lfNone);
+        if (explicitMode) paramError(proc, name, 59, 1);
+        mode = pmByDesc;
+        if (lexerTokenId(lfNone) == ')') {
+            dimCount = -1;
+        } else {
+            SyntaxNode *bounds[declMaxDims * 2] = {};
+            zqbool known = zqTrue;
+            dimCount = declArrayDims(bounds, &known);
+            for (SyntaxNode *b : bounds) astDiscardTree(b);
+            if (known) paramError(proc, name, 59, 1);
+        }
+        if (!lexerEatToken(')', lfNone)) {
+            diagError(7, false, nullptr);
+            parseRecoverTo(')', zqTrue, lfNone, zqFalse);
+        }
+    }
+    bool implicitMode = mode == -1;
+    if (implicitMode) {
+        mode = core.defaultParamMode != 0 ? core.defaultParamMode : pmByRef;
+        if (core.optionValues.warnFlags & 0x2) paramWarning(proc, name, 15, 1);
+    }
+
+    uint32_t dtype = typeNone;
+    SymbolRecord *subtype = nullptr;
+    int64_t length = 0;
+    uint32_t attrs = 0;
+    bool failed = false;
+    if (lexerTokenId(lfNone) == dkAs) {
+        if (suffixType != typeNone) {
+            paramError(proc, name, 59, 1);
+            parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+            return nullptr;
+        }
+        lexerAdvance(lfCheckSuffix);
+        int32_t flags = mode == pmByRef ? dtsNoFixedLength | (isPrototype ? dtsFwdRefAllowed : 0)
+                                        : dtsStringNeedsPtr;
+        zqbool lengthGiven = zqFalse;
+        procState.paramNesting++;
+        bool ok = declDataTypeSpec(&dtype, &subtype, &length, &lengthGiven, flags) != zqFalse;
+        procState.paramNesting--;
+        if (!ok) {
+            paramError(proc, name, 59, 1);
+            dtype = btInteger;
+            subtype = nullptr;
+            failed = true;
+        } else if (mode == pmByVal) {
+            declCheckAbstractType(dtype, subtype);
+        }
+    } else {
+        if (!declHas(featDefTypeSuffixes)) {
+            diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
+            failed = true;
+        } else if (!hasName) {
+            paramError(proc, name, 59, 1);
+            failed = true;
+        }
+        attrs |= saSuffixed;
+        dtype = suffixType != typeNone ? suffixType
+                                       : (hasName ? uint32_t(symtabDefaultTypeOf(name))
+                                                  : uint32_t(btInteger));
+    }
+    if (implicitMode && core.optionValues.dialect == dlZq && mode != pmByDesc)
+        mode = symtabDefaultParamMode(dtype, subtype);
+
+    // Types a parameter cannot have.
+    int32_t base = typePtrDepth(dtype) == 0 ? typeBase(dtype) : -1;
+    if (base == btAny && (!isPrototype || mode == pmByVal) && mode != pmByDesc) {
+        paramError(proc, name, 59, 1);
+        dtype = typeAddPtr(dtype);
+    } else if ((base == btZstring || base == btWstring || base == btFixString) &&
+               mode == pmByVal) {
+        paramError(proc, name, 59, 1);
+        dtype = typeAddPtr(base == btFixString ? uint32_t(btZstring) : dtype);
+    } else if (base == btFixString) {
+        paramError(proc, name, 59, 1);
+        dtype = typeAddPtr(btZstring);
+    } else if (base == btStruct && !isPrototype && dottedLen > 0) {
+        paramError(proc, name, 59, 1);
+    }
+
+    SymbolRecord *param = symtabAddParam(proc, isPrototype || !hasName ? nullptr : name, dtype,
+                                         subtype, dimCount, mode, attrs);
+    if (param == nullptr) return nullptr;
+    if (isPrototype && hasName && param->id == nullptr) symtabSetId(param, name);
+    if (failed) {
+        parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+        return param;
+    }
+    if (!isPrototype && param->length > 4 * ptrSize() && (core.optionValues.warnFlags & 0x4))
+        paramWarning(proc, name, 17, 0);
+
+    if (declAtAssign()) {
+        lexerAdvance(lfNone);
+        if (mode == pmByDesc) {
+            if (lexerTokenId(lfNone) == dkAny) {
+                lexerAdvance(lfCheckSuffix);
+                param->status |= ssCExtern;
+            } else {
+                paramError(proc, name, 59, 0);
+                parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+            }
+        } else {
+            SyntaxNode *def = paramParseDefault(proc, name, param);
+            if (def == nullptr) {
+                paramError(proc, name, 59, 0);
+                parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+            } else {
+                symtabSetParamDefault(proc, param, def);
+            }
+        }
+    }
+    return param;
+}
+
+} // namespace
+
+void paramParseList(SymbolRecord *parent, SymbolRecord *shell, int32_t callConv,
+                    zqbool isPrototype) {
+    int64_t total = 0;
+    if (parent != nullptr && (shell->procFlags & pfMethod)) {
+        symtabAddThisParam(parent, shell);
+        total += ptrSize();
+    }
+    if (!lexerEatToken('(', lfNone)) return;
+    if (lexerEatToken(')', lfNone)) return;
+    for (;;) {
+        SymbolRecord *param = paramParseOne(shell, callConv, isPrototype != zqFalse);
+        if (param == nullptr) break;
+        total += param->length;
+        if (param->param.mode == pmVarArg) break;
+        if (!lexerEatToken(',', lfNone)) break;
+    }
+    if (!lexerEatToken(')', lfNone)) {
+        diagError(7, false, nullptr);
+        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
+    }
+    if (total > 64 * ptrSize()) diagWarning(18, shell->id, 0, nullptr);
+}
+
+const char *procParseAlias() {
+    if (lexerTokenId(lfNone) != dkAlias) return nullptr;
+    lexerAdvance(lfCheckSuffix);
+    if (!isString(lexerTokenId(lfNone))) {
+        diagError(17, false, nullptr);
+        return nullptr;
+    }
+    const char *text = lexerTokenText();
+    if (text[0] == '\0') {
+        diagError(304, false, nullptr);
+        lexerAdvance(lfNone);
+        return nullptr;
+    }
+    declCopyName(procState.alias, text);
+    lexerAdvance(lfNone);
+    return procState.alias;
+}
+
+void procParseLib() {
+    if (!lexerEatToken(dkLib, lfCheckSuffix)) return;
+    if (!isString(lexerTokenId(lfNone))) {
+        diagError(17, false, nullptr);
+        return;
+    }
+    const char *text = lexerTokenText();
+    if (text[0] == '\0') diagError(305, false, nullptr);
+    else coreLibListAdd(text);
+    lexerAdvance(lfNone);
+}
+
+// ---- headers ----
+
+// The result type after AS; integer after an error.
+static void procResultType(uint32_t flags, uint32_t *dtype, SymbolRecord **subtype) {
+    int64_t length = 0;
+    zqbool lengthGiven = zqFalse;
+    bool byref = (flags & pfResultByRef) != 0;
+    if (!declDataTypeSpec(dtype, subtype, &length, &lengthGiven, 0)) {
+        diagError(14, false, nullptr);
+        *dtype = btInteger;
+        *subtype = nullptr;
+        return;
+    }
+    int32_t base = typePtrDepth(*dtype) == 0 ? typeBase(*dtype) : -1;
+    if ((base == btWstring && !byref) || base == btFixString || (base == btZstring && !byref)) {
+        diagError(55, false, nullptr);
+        *dtype = btString;
+    } else if (base == btAny) {
+        diagError(24, false, nullptr);
+        *dtype = typeAddPtr(*dtype);
+    } else if (!byref) {
+        declCheckAbstractType(*dtype, *subtype);
+    }
+    // OPTION("SSE") or OPTION("FPU") after a floating-point result.
+}
+
+// A definition against its earlier DECLARE.
+static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *alias,
+                           uint32_t dtype, SymbolRecord *subtype, int32_t callConv) {
+    if (alias != nullptr && proto->alias != nullptr && (proto->status & ssExplicitAlias) &&
+        strcmp(alias, proto->alias) != 0) {
+        std::string quoted = std::string("\"") + alias + "\"";
+        diagError(311, true, quoted.c_str());
+    }
+    if (proto->type != dtype || proto->subtype != subtype) diagError(40, true, nullptr);
+    if (proto->proc.callConv != callConv) diagError(41, true, nullptr);
+    if (proto->proc.paramCount != def->proc.paramCount) {
+        diagError(1, true, nullptr);
+        return;
+    }
+    SymbolRecord *a = proto->proc.params.head, *b = def->proc.params.head;
+    for (int32_t pos = 1; a != nullptr && b != nullptr; a = a->next, b = b->next, pos++) {
+        if (a->param.mode == pmVarArg) continue;
+        if (typeLow(a->type) == btAny && typePtrDepth(a->type) == 0) {
+            a->type = b->type;
+            a->subtype = b->subtype;
+        } else if (a->type != b->type || a->subtype != b->subtype ||
+                   a->param.mode != b->param.mode ||
+                   (a->param.mode == pmByDesc && a->param.dimCount != b->param.dimCount)) {
+            diagErrorInParam(proto, pos, b->id, 58);
+        }
+        if (b->id != nullptr) symtabSetId(a, b->id);
+        a->attrs = (a->attrs & ~saSuffixed) | (b->attrs & saSuffixed);
+        if (a->param.defaultValue != nullptr && b->param.defaultValue != nullptr &&
+            !astTreesEqual(a->param.defaultValue, b->param.defaultValue))
+            diagWarningInParam(proto, pos, b->id, 36);
+    }
+}
+
+static void matchAttributes(SymbolRecord *proto, uint32_t attrs, uint32_t flags) {
+    if (((proto->procFlags ^ flags) & pfResultByRef) != 0) {
+        diagError(20, true, nullptr);
+        flags = (flags & ~pfResultByRef) | (proto->procFlags & pfResultByRef);
+    }
+    if ((attrs & saStatic) && !(proto->attrs & saStatic)) diagError(217, false, nullptr);
+    else if ((attrs & saConst) && !(proto->attrs & saConst)) diagError(218, false, nullptr);
+    else if ((flags & pfAbstract) && !(proto->procFlags & pfAbstract))
+        diagError(220, false, nullptr);
+    else if ((flags & pfVirtual) && !(proto->procFlags & pfVirtual))
+        diagError(219, false, nullptr);
+    proto->attrs |= attrs & (saPublic | saPrivate | saExport | saStatic);
+    proto->procFlags |= flags;
+}
+
+// Skips what follows a refused header: the statement of a DECLARE, the
+// whole block of a definition.
+static SymbolRecord *refuseHeader(const ProcHeader *h) {
+    if (h->options & phDeclare) parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+    else parseSkipBlock(h->kind, -1, lfNone);
+    return nullptr;
+}
+
+static SymbolRecord *procParseHeader(ProcHeader *h) {
+    bool isDeclare = (h->options & phDeclare) != 0;
+    h->contextPushed = false;
+    switch (h->kind) {
+    case dkConstructor: h->flags |= pfOverloaded | pfMethod | pfConstructor; break;
+    case dkDestructor: h->flags |= pfMethod | pfDestructor; break;
+    case dkOperator: h->flags |= pfOverloaded | pfOperator; break;
+    case dkProperty: h->flags |= pfOverloaded | pfMethod | pfProperty; break;
+    default: break;
+    }
+    // Procedures of structures need their structure written as the parent.
+    if (h->kind == dkConstructor || h->kind == dkDestructor || h->kind == dkProperty) {
+        diagError(160, false, nullptr);
+        return refuseHeader(h);
+    }
+    if (h->kind == dkOperator) {
+        diagError(157, false, nullptr);
+        return refuseHeader(h);
+    }
+    if (h->attrs & saStatic) {
+        diagError(258, true, nullptr);
+        h->attrs &= ~saStatic;
+    }
+    if (h->attrs & saConst) {
+        diagError(259, true, nullptr);
+        h->attrs &= ~saConst;
+    }
+    if (h->flags & pfAbstract) {
+        diagError(260, true, nullptr);
+        h->flags &= ~(pfAbstract | pfVirtual);
+    } else if (h->flags & pfVirtual) {
+        diagError(261, true, nullptr);
+        h->flags &= ~pfVirtual;
+    }
+
+    // The name; the earlier procedure of that name is the candidate prototype.
+    char name[lexMaxNameChars + 2];
+    LexToken *tok = declToken();
+    SymbolRecord *candidate = nullptr;
+    bool suffixed = false;
+    uint32_t suffixType = typeNone;
+    if (declReadName(name, false, false) != dnOk) {
+        parseRecoverTo('(', zqFalse, lfNone, zqFalse);
+    } else {
+        if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) {
+            if (h->kind == dkSub) diagError(25, false, nullptr);
+            else {
+                suffixType = uint32_t(tok->dtype);
+                suffixed = true;
+            }
+        }
+        candidate = symtabChainFindClass(tok->lookup, scProc);
+        lexerAdvance(lfCheckSuffixDialect);
+    }
+    if (suffixed && declHas(featSuffixRules)) h->attrs |= saSuffixed;
+
+    if (lexerEatName("NAKED", lfCheckSuffix)) h->flags |= pfNaked;
+    int32_t callConv = parseCallConv(core.activeTarget.defaultCallConv);
+    if (lexerTokenId(lfNone) == dkOverload) {
+        if (!declHas(featOverload)) diagErrorNeedsDialect(featOverload, 146, nullptr);
+        else h->flags |= pfOverloaded;
+        lexerAdvance(lfCheckSuffix);
+    }
+    if (isDeclare) procParseLib();
+    std::string aliasText;
+    const char *alias = procParseAlias();
+    if (alias != nullptr) aliasText = alias;
+    alias = alias != nullptr ? aliasText.c_str() : nullptr;
+
+    SymbolRecord *shell = symtabNewProcShell(name);
+    shell->attrs = h->attrs;
+    shell->procFlags = h->flags;
+    paramParseList(nullptr, shell, callConv, isDeclare ? zqTrue : zqFalse);
+
+    // The result.
+    uint32_t dtype = typeNone;
+    SymbolRecord *subtype = nullptr;
+    if (lexerTokenId(lfNone) == dkByref) {
+        if (h->kind == dkFunction) h->flags |= pfResultByRef;
+        else diagError(17, false, nullptr);
+        lexerAdvance(lfCheckSuffix);
+    }
+    if (h->kind == dkFunction) {
+        if (lexerTokenId(lfNone) == dkAs) {
+            if (suffixed) diagError(17, false, nullptr);
+            lexerAdvance(lfCheckSuffix);
+            procResultType(h->flags, &dtype, &subtype);
+        } else if (!declHas(featDefTypeSuffixes)) {
+            diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
+            dtype = btInteger;
+        } else {
+            dtype = suffixType != typeNone ? suffixType : uint32_t(symtabDefaultTypeOf(name));
+        }
+    } else if (lexerTokenId(lfNone) == dkAs) {
+        diagError(17, false, nullptr);
+        lexerAdvance(lfCheckSuffix);
+        procResultType(h->flags, &dtype, &subtype);
+        dtype = typeNone;
+        subtype = nullptr;
+    }
+
+    if (isDeclare) {
+        SymbolRecord *proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs,
+                                                  h->flags, callConv, 0);
+        if (proc == nullptr) {
+            diagError(4, false, name);
+            symtabFreeProcShell(shell);
+        }
+        return proc;
+    }
+
+    // Trailing attributes of a definition.
+    bool moduleCtor = false, moduleDtor = false;
+    int64_t priority = 0;
+    if (lexerTokenId(lfNone) == dkConstructor || lexerTokenId(lfNone) == dkDestructor) {
+        moduleCtor = lexerTokenId(lfNone) == dkConstructor;
+        moduleDtor = !moduleCtor;
+        if (h->kind == dkFunction) diagError(17, true, nullptr);
+        if (shell->proc.paramCount > 0) diagError(1, false, nullptr);
+        lexerAdvance(lfCheckSuffix);
+        LexToken *num = declToken();
+        if (num->tokenClass == tcNumber) {
+            priority = strtoll(num->text, nullptr, 0);
+            if (priority < 101 || priority > 65535) diagError(189, false, nullptr);
+            lexerAdvance(lfNone);
+        }
+    }
+    if (lexerEatToken(dkStatic, lfCheckSuffix)) h->flags |= pfStaticMember;
+    if (lexerTokenId(lfNone) == dkExport) {
+        if (moduleCtor || moduleDtor) diagError(17, false, nullptr);
+        else if (h->attrs & saPrivate) {
+            diagError(17, false, nullptr);
+            h->attrs &= ~saPrivate;
+        }
+        coreOptionSet(optExport, zqTrue);
+        h->attrs |= saPublic | saExport;
+        lexerAdvance(lfCheckSuffix);
+    }
+
+    // The prototype this definition completes.
+    SymbolRecord *proto = candidate;
+    if (proto != nullptr && ((proto->procFlags ^ h->flags) & pfProperty) != 0) proto = nullptr;
+    if (proto != nullptr && (proto->procFlags & pfOverloaded)) {
+        shell->procFlags = h->flags;
+        proto = symtabFindSameSignature(proto, shell, zqFalse);
+        h->flags |= pfOverloaded;
+    }
+    SymbolRecord *proc = nullptr;
+    if (proto != nullptr && !(proto->status & ssDefined)) {
+        matchPrototype(proto, shell, alias, dtype, subtype, callConv);
+        matchAttributes(proto, h->attrs, h->flags);
+        proto->status |= ssDefined;
+        symtabFreeProcShell(shell);
+        proc = proto;
+    } else {
+        if (proto != nullptr) diagError(4, true, nullptr);
+        else proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
+                                         callConv, pcoDefined);
+        if (proc == nullptr) {
+            if (proto == nullptr) diagError(4, false, name);
+            // The body is still parsed, under a generated name.
+            proc = symtabCreateProcHere(shell, symtabNewLabelName(), nullptr, dtype, subtype,
+                                        h->attrs, h->flags & ~pfOverloaded, callConv, pcoDefined);
+            if (proc == nullptr) {
+                symtabFreeProcShell(shell);
+                return nullptr;
+            }
+        }
+    }
+
+    if ((proc->attrs & (saShared | saCommon | saExtern | saPublic)) &&
+        symtab.currentContext == &symtab.globalNs) {
+        std::string lower(name);
+        for (char &c : lower) c = char(tolower(static_cast<unsigned char>(c)));
+        if (asmIsReservedGlobalName(lower.c_str())) diagWarning(47, name, 0, nullptr);
+    }
+    if (moduleCtor || moduleDtor) {
+        symtabEnsureProcExt(proc);
+        proc->proc.ext->ctorPriority = priority;
+        if (moduleCtor) symtabAddGlobalCtor(proc);
+        else symtabAddGlobalDtor(proc);
+    }
+    return proc;
+}
+
+// ---- DECLARE ----
+
+zqbool stmtDeclare() {
+    if (!compoundAllowed(ccDeclarative)) {
+        parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+        return zqTrue;
+    }
+    lexerAdvance(lfCheckSuffix);
+    int32_t kind = lexerTokenId(lfNone);
+    if (kind != dkSub && kind != dkFunction && kind != dkOperator) {
+        diagError(17, false, nullptr);
+        parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+        return zqTrue;
+    }
+    lexerAdvance(lfCheckSuffix);
+    ProcHeader h{0, 0, false, phDeclare, kind};
+    procParseHeader(&h);
+    return zqTrue;
+}
+
+// ---- definitions ----
+
+zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags) {
+    if (!(attrs & (saPublic | saPrivate))) attrs |= core.publicProcs ? saPublic : saPrivate;
+    // Method attributes, refused on procedures that are no members.
+    if (lexerEatToken(dkStatic, lfCheckSuffix)) {
+        attrs |= saStatic;
+    } else {
+        if (lexerEatToken(dkConst, lfCheckSuffix)) attrs |= saConst;
+        if (lexerEatToken(dkVirtual, lfCheckSuffix)) procFlags |= pfVirtual;
+        else if (lexerEatToken(dkAbstract, lfCheckSuffix)) procFlags |= pfVirtual | pfAbstract;
+    }
+    int32_t kind = lexerTokenId(lfNone);
+    switch (kind) {
+    case dkConstructor:
+    case dkDestructor:
+    case dkProperty:
+        if (!declHas(featMembers)) diagErrorNeedsDialect(featMembers, 146, nullptr);
+        break;
+    case dkOperator:
+        if (!declHas(featOperator)) diagErrorNeedsDialect(featOperator, 146, nullptr);
+        break;
+    case dkSub:
+    case dkFunction:
+        break;
+    default:
+        diagError(17, false, nullptr);
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return zqTrue;
+    }
+    if (!compoundAllowed(ccProcedure)) {
+        parseSkipBlock(kind, -1, lfNone);
+        return zqTrue;
+    }
+    lexerAdvance(lfCheckSuffix);
+    ProcHeader h{attrs, procFlags, false, 0, kind};
+    SymbolRecord *proc = procParseHeader(&h);
+    if (proc == nullptr) {
+        if (h.contextPushed) symtabPopContext(zqFalse);
+        return zqTrue;
+    }
+    if (proc->procFlags & pfAbstract) diagError(224, false, nullptr);
+    astOpenProcedure(proc, zqFalse);
+    CompoundContext *ctx = compoundPush(kwProcedure, camProcBody);
+    ctx->proc.procKeyword = kind;
+    ctx->proc.lookupPushed = h.contextPushed ? zqTrue : zqFalse;
+    SyntaxNode *procNode = astState.astCurProc;
+    ctx->proc.exitLabel =
+        procNode != nullptr ? astPayloadPtr<SymbolRecord>(procNode, pwExitLabel) : nullptr;
+    procState.blocks.push_back({ctx, kind, h.contextPushed, proc});
+    return zqTrue;
+}
+
+zqbool stmtProcEnd() {
+    CompoundContext *ctx = compoundTop(kwProcedure, zqTrue);
+    if (ctx == nullptr || procState.blocks.empty()) {
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return zqTrue;
+    }
+    ProcBlock block = procState.blocks.back();
+    lexerAdvance(lfCheckSuffix);
+    int32_t id = lexerTokenId(lfNone);
+    if (id == block.keyword) {
+        lexerAdvance(lfCheckSuffix);
+    } else {
+        static constexpr int32_t endErrors[] = {125, 126, 127, 128, 129, 130};
+        diagError(endErrors[block.keyword - dkSub], false, nullptr);
+        if (id >= dkSub && id <= dkProperty) lexerAdvance(lfCheckSuffix);
+    }
+    SymbolRecord *proc = block.proc;
+    SymbolRecord *result = symtabProcResultVar(proc);
+    if (result != nullptr && !(result->status & ssAccessed) && !(proc->procFlags & pfNaked)) {
+        if (proc->procFlags & pfResultByRef) diagError(316, false, nullptr);
+        else diagWarning(13, nullptr, 0, nullptr);
+    }
+    astCloseProcedure(zqFalse);
+    if (block.contextPushed) symtabPopContext(zqFalse);
+    procState.blocks.pop_back();
+    compoundPop(ctx);
+    return zqTrue;
+}
+
+// ---- RETURN from a procedure ----
+
+zqbool stmtReturnFromProc() {
+    if (procState.blocks.empty()) {
+        diagError(53, false, nullptr);
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return zqTrue;
+    }
+    SymbolRecord *proc = procState.blocks.back().proc;
+    lexerAdvance(lfCheckSuffix);
+    int32_t id = lexerTokenId(lfNone);
+    bool atEnd = declAtStatementEnd() || id == dkElse || id == dkEndif || id == dkEnd;
+    bool hasResult = proc->type != typeNone;
+    if (hasResult || !atEnd) {
+        symtabEnsureProcExt(proc);
+        if (!stmtFuncResultAssign(zqTrue)) return zqFalse;
+    }
+    CompoundContext *ctx = parser.procChain;
+    if (ctx != nullptr && ctx->proc.exitLabel != nullptr) astMakeScopeBreak(ctx->proc.exitLabel);
+    return zqTrue;
+}
