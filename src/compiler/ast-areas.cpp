@@ -294,13 +294,6 @@ struct ModuleInitEntry {
 // The plain list keeps its elements as a chain of TYPEINI_ASSIGN nodes
 // (value in l, next element in r) behind the TYPEINI's l.
 
-[[gnu::weak]] SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool) {
-    SyntaxNode *decl = astNewNode(nkDecl, astNoType, nullptr);
-    for (int64_t &word : decl->payload) word = 0;
-    decl->sym = sym;
-    return decl;
-}
-
 [[gnu::weak]] SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool, int64_t) {
     SyntaxNode *ini = astNewNode(nkTypeIni, dtype, subtype);
     for (int64_t &word : ini->payload) word = 0;

@@ -134,8 +134,6 @@ void astVectorizeProc(SyntaxNode *procNode);
 
 // ---- declarations and type initialisers ----
 
-// DECL of a variable; with withInit the initialisation a fresh variable needs.
-SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
 // Building an initialiser list (TYPEINI) element by element.
 SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool noScope,
                             int64_t startOffset);

@@ -55,7 +55,7 @@ static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32
         hasAs = true;
     }
     if (suffixType != typeNone) {
-        if (hasAs || listType != typeNone) diagError(17, false, name);
+        if (hasAs || listType != typeNone) diagError(17, false, nullptr);
         else dtype = suffixType;
         attrs |= saSuffixed;
     }
@@ -69,21 +69,21 @@ static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32
     SyntaxNode *value = exprParse();
     ConstValue cv{};
     if (value == nullptr) {
-        diagError(11, false, name);
+        diagError(11, false, nullptr);
         if (dtype == typeNone) dtype = btInteger;
         value = astZeroValueFor(dtype, subtype);
     }
     SymbolRecord *literal = astStrLiteralSymOf(value);
     if (literal != nullptr) {
-        if (dtype != typeNone && typeLow(dtype) != btString) diagError(24, false, name);
+        if (dtype != typeNone && typeLow(dtype) != btString) diagError(24, false, nullptr);
         cv.literal = literal;
         if (!symtabDefineConstant(name, value->dtype, value->subtype, &cv, attrs))
-            diagError(4, false, name);
+            diagError(4, false, nullptr);
         astDiscardTree(value);
         return;
     }
     if (value->kind != nkConst) {
-        diagError(11, false, name);
+        diagError(11, false, nullptr);
         astDiscardTree(value);
         value = astMakeIntConst(0, btInteger, nullptr);
     }
@@ -91,18 +91,18 @@ static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32
         dtype = value->dtype;
         subtype = value->subtype;
     } else if (!astCheckAssignableToType(dtype, subtype, &value)) {
-        diagError(20, false, name);
+        diagError(20, false, nullptr);
         astDiscardTree(value);
         value = astMakeZstrLiteral(nullptr);
         cv.literal = astStrLiteralSymOf(value);
         if (!symtabDefineConstant(name, value->dtype, value->subtype, &cv, attrs))
-            diagError(4, false, name);
+            diagError(4, false, nullptr);
         astDiscardTree(value);
         return;
     } else if (value->dtype != dtype || value->subtype != subtype) {
         SyntaxNode *conv = astMakeConversion(dtype, subtype, value, 0, nullptr);
         if (conv == nullptr || conv->kind != nkConst) {
-            diagError(24, false, name);
+            diagError(24, false, nullptr);
             astDiscardTree(conv != nullptr ? conv : value);
             value = astMakeIntConst(0, btInteger, nullptr);
             dtype = btInteger;
@@ -113,7 +113,7 @@ static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32
     }
     if (symtabTypeRow(dtype)->typeClass == typeClassFloat) cv.floatValue = astConstDoubleValue(value);
     else cv.intValue = astConstInt64Value(value);
-    if (!symtabDefineConstant(name, dtype, subtype, &cv, attrs)) diagError(4, false, name);
+    if (!symtabDefineConstant(name, dtype, subtype, &cv, attrs)) diagError(4, false, nullptr);
     astDiscardTree(value);
 }
 

@@ -102,13 +102,14 @@ zqbool stmtDeclaration() {
     }
 
     bool hasPrefix = prefix != 0;
-    int32_t next = lexerLookaheadId(1, lfNone);
+    // The token after the keyword, read only where it decides.
+    auto next = []() { return lexerLookaheadId(1, lfNone); };
     switch (id) {
     case dkStatic:
     case dkConst:
     case dkVirtual:
     case dkAbstract:
-        if (isProcDefinitionStart(next)) {
+        if (isProcDefinitionStart(next())) {
             stmtProcBegin(prefix, 0);
             return zqTrue;
         }
@@ -121,7 +122,7 @@ zqbool stmtDeclaration() {
     case dkDestructor:
     case dkProperty:
         // FUNCTION = value is an assignment to the result.
-        if (!hasPrefix && (next == tkEq || next == tkImplies)) return zqFalse;
+        if (!hasPrefix && (next() == tkEq || next() == tkImplies)) return zqFalse;
         stmtProcBegin(prefix, 0);
         return zqTrue;
     case dkConstructor:
@@ -129,12 +130,12 @@ zqbool stmtDeclaration() {
         stmtProcBegin(prefix, 0);
         return zqTrue;
     case dkOperator:
-        if (!hasPrefix && !declAtModuleLevel() && (next == tkEq || next == tkImplies))
+        if (!hasPrefix && !declAtModuleLevel() && (next() == tkEq || next() == tkImplies))
             return zqFalse;
         stmtProcBegin(prefix, 0);
         return zqTrue;
     case dkType:
-        if (!hasPrefix && (next == tkLess || next == '(')) return zqFalse;
+        if (!hasPrefix && (next() == tkLess || next() == '(')) return zqFalse;
         return stmtType(prefix);
     case dkUnion:
         return stmtType(prefix);

@@ -72,7 +72,7 @@ static void enumParseBody(SymbolRecord *enm, uint32_t attrs) {
             }
                     lexerAdvance(lfCheckSuffixDialect);
             enumParseValue(name, &value);
-            if (symtabAddEnumConst(enm, name, value, attrs) == nullptr) diagError(4, false, name);
+            if (symtabAddEnumConst(enm, name, value, attrs) == nullptr) diagError(4, false, nullptr);
             value++;
             if (!lexerEatToken(',', lfNone)) break;
         }
@@ -120,7 +120,7 @@ zqbool stmtEnum(uint32_t attrs) {
     SymbolRecord *enm = symtabCreateEnum(name, hasAlias ? alias.c_str() : nullptr, enumAttrs,
                                          opensScope ? zqTrue : zqFalse);
     if (enm == nullptr) {
-        diagError(4, false, name);
+        diagError(4, false, nullptr);
         enm = symtabCreateEnum(symtabNewLabelName(), nullptr, 0, opensScope ? zqTrue : zqFalse);
     }
     enumLineEnd();

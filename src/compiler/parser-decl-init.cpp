@@ -358,7 +358,7 @@ void declVarStatement(uint32_t attrs) {
             sym = symtabCreateVariable(name, nullptr, dtype, subtype, 0, 0, nullptr, varAttrs,
                                        options);
         if (sym == nullptr) {
-            diagError(4, false, name);
+            diagError(4, false, nullptr);
             astDiscardTree(value);
         } else {
             SyntaxNode *ini;

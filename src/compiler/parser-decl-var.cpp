@@ -292,7 +292,7 @@ static SymbolRecord *declareOrReuse(Declarator *d, int32_t keyword) {
                                                                                      : nullptr,
                                              attrs, options);
     if (sym == nullptr) {
-        diagError(4, false, d->name);
+        diagError(4, false, nullptr);
         return nullptr;
     }
     if ((attrs & (saShared | saCommon | saExtern | saPublic)) &&
@@ -319,6 +319,11 @@ static SymbolRecord *findExisting(Declarator *d) {
         found = symtabChainFindVarByType(chain, int32_t(typeBase(d->suffixType)));
     } else {
         found = symtabChainFindTyped(chain, scVariable, d->dtype);
+    }
+    // An EXTERN declaration is completed whatever its type, which must then match.
+    if (found == nullptr) {
+        SymbolRecord *var = symtabChainFindClass(chain, scVariable);
+        if (var != nullptr && (var->attrs & saExtern)) found = var;
     }
     if (found == nullptr) return nullptr;
     SymbolRecord *ns = namespaceOf(found);
@@ -502,7 +507,7 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
                 d.dtype = typeLow(ex->type);
                 d.subtype = ex->subtype;
                 d.length = ex->length;
-                if (!(ex->attrs & (saDynamic | saParamByDesc))) diagError(54, false, d.name);
+                if (!(ex->attrs & (saDynamic | saParamByDesc))) diagError(54, false, nullptr);
             } else if (ex != nullptr || !declHas(featDefTypeSuffixes)) {
                 diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
                 d.dtype = btInteger;

@@ -376,7 +376,7 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
                            uint32_t dtype, SymbolRecord *subtype, int32_t callConv) {
     if (alias != nullptr && proto->alias != nullptr && (proto->status & ssExplicitAlias) &&
         strcmp(alias, proto->alias) != 0) {
-        std::string quoted = std::string("\"") + alias + "\"";
+        std::string quoted = std::string(" \"") + alias + "\"";
         diagError(311, true, quoted.c_str());
     }
     if (proto->type != dtype || proto->subtype != subtype) diagError(40, true, nullptr);
@@ -502,7 +502,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     paramParseList(nullptr, shell, callConv, isDeclare ? zqTrue : zqFalse);
 
     // The result.
-    uint32_t dtype = typeNone;
+    uint32_t dtype = btAny; // no result
     SymbolRecord *subtype = nullptr;
     if (lexerTokenId(lfNone) == dkByref) {
         if (h->kind == dkFunction) h->flags |= pfResultByRef;
@@ -524,7 +524,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         diagError(17, false, nullptr);
         lexerAdvance(lfCheckSuffix);
         procResultType(h->flags, &dtype, &subtype);
-        dtype = typeNone;
+        dtype = btAny;
         subtype = nullptr;
     }
 
@@ -532,7 +532,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         SymbolRecord *proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs,
                                                   h->flags, callConv, 0);
         if (proc == nullptr) {
-            diagError(4, false, name);
+            diagError(4, false, nullptr);
             symtabFreeProcShell(shell);
         }
         return proc;
@@ -586,7 +586,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         else proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
                                          callConv, pcoDefined);
         if (proc == nullptr) {
-            if (proto == nullptr) diagError(4, false, name);
+            if (proto == nullptr) diagError(4, false, nullptr);
             // The body is still parsed, under a generated name.
             proc = symtabCreateProcHere(shell, symtabNewLabelName(), nullptr, dtype, subtype,
                                         h->attrs, h->flags & ~pfOverloaded, callConv, pcoDefined);
@@ -666,6 +666,13 @@ zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags) {
         parseSkipBlock(kind, -1, lfNone);
         return zqTrue;
     }
+    // Members of structures: without a structure they have no parent.
+    if (kind == dkConstructor || kind == dkDestructor || kind == dkProperty ||
+        kind == dkOperator) {
+        diagError(kind == dkOperator ? 157 : 160, false, nullptr);
+        parseSkipBlock(kind, -1, lfNone);
+        return zqTrue;
+    }
     lexerAdvance(lfCheckSuffix);
     ProcHeader h{attrs, procFlags, false, 0, kind};
     SymbolRecord *proc = procParseHeader(&h);
@@ -726,7 +733,7 @@ zqbool stmtReturnFromProc() {
     lexerAdvance(lfCheckSuffix);
     int32_t id = lexerTokenId(lfNone);
     bool atEnd = declAtStatementEnd() || id == dkElse || id == dkEndif || id == dkEnd;
-    bool hasResult = proc->type != typeNone;
+    bool hasResult = proc->type != typeNone && typeLow(proc->type) != btAny;
     if (hasResult || !atEnd) {
         symtabEnsureProcExt(proc);
         if (!stmtFuncResultAssign(zqTrue)) return zqFalse;

@@ -1,0 +1,13 @@
+' Duplicates, missing types and declarations where they are not allowed.
+DIM a AS INTEGER
+DIM a AS INTEGER
+DIM x
+PRIVATE COMMON c AS INTEGER
+SUB s()
+    DIM SHARED y AS INTEGER
+END SUB
+DIM BYREF q AS INTEGER
+DIM z AS ANY
+DIM w AS INTEGER, w AS LONG
+EXTERN e AS INTEGER
+DIM e AS LONG

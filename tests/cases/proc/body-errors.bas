@@ -1,0 +1,22 @@
+' Procedure bodies: duplicates, the wrong END, results never set, misplaced headers.
+SUB s()
+END SUB
+SUB s()
+    DIM inner AS INTEGER
+END SUB
+SUB t()
+END FUNCTION
+FUNCTION r() BYREF AS INTEGER
+END FUNCTION
+FUNCTION n() AS INTEGER
+END FUNCTION
+FUNCTION nk NAKED () AS INTEGER
+END FUNCTION
+CONSTRUCTOR x()
+END CONSTRUCTOR
+SUB outer()
+    SUB inner2()
+    END SUB
+END SUB
+FUNCTION f$()
+END FUNCTION
