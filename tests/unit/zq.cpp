@@ -206,7 +206,7 @@ TEST(CoreNames, Lookups) {
         const char *text;
         int32_t id;
     } dialects[] = {{"zq", dlZq},   {"ZQ", dlZq},   {"DePrecated", dlDeprecated},
-                    {"zqLite", dlZqlite}, {"Qb", dlQb}, {"qb ", -1}, {"", -1}, {"fb", -1}};
+                    {"zqLite", dlZqlite}, {"Qb", dlQb}, {"qb ", -1}, {"", -1}, {"nosuchdialect", -1}};
     for (const Name &d : dialects)
         EXPECT_EQ(coreDialectFromName(d.text), d.id) << "'" << d.text << "'";
 
