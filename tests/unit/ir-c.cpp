@@ -19,6 +19,7 @@
 #include "module-fixture.h"
 #include "symb-mangle.h"
 #include "symb-proc.h"
+#include "symb-struct.h"
 #include "symb-var.h"
 #include "zq-include.h"
 
@@ -137,7 +138,8 @@ protected:
         writeText(dir + "/h.c", "#include \"t.c\"\n" + harness);
         int status = 0;
         std::string cmd = std::string("gcc ") + (is64() ? "-m64 " : "-m32 ") + strictFlags +
-                          (debug ? " -g -O0" : " -O1") + " -o '" + dir + "/h' '" + dir + "/h.c'";
+                          (debug ? " -g -O0" : " -O1") + " -masm=intel -o '" + dir + "/h' '" + dir +
+                          "/h.c' -lm";
         std::string out = runCapture(cmd, &status);
         if (status != 0) return "gcc failed:\n" + out;
         return runCapture("'" + dir + "/h'", &status);
@@ -267,4 +269,106 @@ TEST_P(CbeTest, DebugBuildStopsAtASourceLineAndShowsALocal) {
                                  &status);
     EXPECT_NE(out.find("t.bas:4"), std::string::npos) << out;
     EXPECT_NE(out.find("$1 = 17"), std::string::npos) << out;
+}
+
+// A structure that points to itself is declared before its first use with a
+// forward declaration and a size check; its fields, the elements of a fixed
+// array and the bytes of a literal (escapes broken where a hex digit or a
+// trigraph follows) are what the harness reads back.
+TEST_P(CbeTest, StructuresArraysAndLiteralsRun) {
+    start();
+    SymbolRecord *node = symtabBeginStruct(nullptr, nullptr, nullptr, "NODE", nullptr, zqFalse, 0,
+                                           zqFalse, 0, 0);
+    symtabAddField(node, "NEXT", 0, nullptr, typeAddPtr(btStruct), node, 0, 0, 0);
+    SymbolRecord *fx = symtabAddField(node, "X", 0, nullptr, btLong, nullptr, 0, 0, 0);
+    SymbolRecord *fd = symtabAddField(node, "D", 0, nullptr, btDouble, nullptr, 0, 0, 0);
+    symtabEndStruct(node, zqFalse);
+    SymbolRecord *p = global("P", btStruct);
+    p->subtype = node;
+    p->length = node->length;
+    SymbolRecord *arr = global("ARR", btLong);
+    arr->var.dimCount = 1;
+    arr->var.dims = static_cast<ArrayDim *>(std::malloc(sizeof(ArrayDim)));
+    arr->var.dims[0] = {0, 4};
+    arr->length = 20;
+    SymbolRecord *s = global("S", typeAddPtr(btZstring));
+    SymbolRecord *fill = proc("FILL", typeNone);
+    const char text[] = {'a', 10, 'b', 10, 'Q', '?', '?', '(', '"', '\\', 0};
+    body(fill, {
+        astMakeAssign(astMakeVar(p, fx->offset, btLong, nullptr), ic(41), 0),
+        astMakeAssign(astMakeVar(p, fd->offset, btDouble, nullptr),
+                      astMakeFloatConst(0.25, btDouble), 0),
+        astMakeAssign(astMakeVar(arr, 8, btLong, nullptr), ic(7), 0),
+        astMakeAssign(astMakeVar(p, 0, typeAddPtr(btStruct), node), astMakeAddrOf(v(p)), 0),
+        set(s, astMakeAddrOf(astMakeZstrLiteral(text))),
+    });
+    std::string tag = std::string("struct $") + symtabMangledName(node);
+    std::string c = finish();
+    EXPECT_EQ(c.find(tag + ";\r\n" + tag + " {\r\n\t" + tag + "* NEXT;\r\n"), c.find(tag)) << c;
+    EXPECT_NE(c.find("__ZQ_STATIC_ASSERT( sizeof( " + tag + " ) == "), std::string::npos);
+    EXPECT_NE(c.find("int32 ARR$[5];"), std::string::npos);
+    std::string harness =
+        "#include <stdio.h>\n"
+        "int main(void) {\n"
+        "  FILL();\n"
+        "  printf(\"%d %g %d %d\\n\", P$.X, P$.D, ARR$[2], P$.NEXT == &P$);\n"
+        "  for (const uint8 *c = S$; *c; c++) printf(\"%02x\", *c);\n"
+        "  return 0;\n}\n";
+    EXPECT_EQ(compileAndRun(harness), "41 0.25 7 1\n610a620a513f3f28225c") << c;
+}
+
+// Jump tables, rounding conversions and a static initialiser through the
+// backend's operations as the trees call them.
+TEST_P(CbeTest, JumpTablesConversionsAndInitialisersRun) {
+    start();
+    SymbolRecord *x = global("X", btUlong), *r = global("R", btLong);
+    SymbolRecord *d = global("D", btDouble), *i = global("I", btLong);
+    SymbolRecord *u = global("U", btUlongint), *f = global("F", btSingle);
+    SymbolRecord *pick = proc("PICK", typeNone);
+    pick->status |= ssAccessed;
+    SymbolRecord *la = astNewAnonymousLabel(), *lb = astNewAnonymousLabel();
+    SymbolRecord *ld = astNewAnonymousLabel(), *le = astNewAnonymousLabel();
+    const IrBackendTable &t = irActiveTable;
+    t.slotProcBegin(pick, nullptr);
+    const int64_t values[] = {0, 2};
+    SymbolRecord *const labels[] = {la, lb};
+    t.slotJumpTable(t.slotNewVregVar(btUlong, nullptr, x, 0), nullptr, values, labels, 2, ld, 5, 2);
+    for (auto [label, value] : {std::pair{la, 10}, std::pair{lb, 20}, std::pair{ld, 30}}) {
+        t.slotLabel(label);
+        t.slotStore(t.slotNewVregVar(btLong, nullptr, r, 0), t.slotNewVregImmInt(btLong, nullptr, value));
+        if (label != ld) t.slotBranch(opJmp, le);
+    }
+    t.slotLabel(le);
+    VirtualReg *rounded = t.slotNewVregReg(btLong, nullptr);
+    t.slotConvert(rounded, t.slotNewVregVar(btDouble, nullptr, d, 0));
+    t.slotStore(t.slotNewVregVar(btLong, nullptr, i, 0), rounded);
+    VirtualReg *big = t.slotNewVregReg(btUlongint, nullptr);
+    t.slotConvert(big, t.slotNewVregVar(btSingle, nullptr, f, 0));
+    t.slotStore(t.slotNewVregVar(btUlongint, nullptr, u, 0), big);
+    t.slotProcEnd(pick, nullptr, nullptr);
+    // A static array initialised at file level: { 1, 2, 3 }.
+    SymbolRecord *tbl = global("TBL", btLong);
+    tbl->var.dimCount = 1;
+    tbl->var.dims = static_cast<ArrayDim *>(std::malloc(sizeof(ArrayDim)));
+    tbl->var.dims[0] = {1, 3};
+    t.slotVarInitBegin(tbl);
+    t.slotVarInitScopeBegin(tbl, zqTrue);
+    for (int64_t n : {1, 2, 3}) t.slotVarInitInt(tbl, n);
+    t.slotVarInitScopeEnd();
+    t.slotVarInitEnd(tbl);
+    tbl->attrs |= saExtern; // defined above: no second definition at module end
+    std::string c = finish();
+    EXPECT_NE(c.find("int32 TBL$[3] = { 1, 2, 3 };"), std::string::npos) << c;
+    EXPECT_NE(c.find("if( (X$ - 5u) > 2u ) goto "), std::string::npos) << c;
+    std::string harness =
+        "#include <stdio.h>\n"
+        "int main(void) {\n"
+        "  const double ds[] = {2.5, 3.5, -2.5, 7.4};\n"
+        "  for (unsigned k = 3; k <= 9; k++) { X$ = k; D$ = ds[k % 4]; F$ = 3e9f; PICK();\n"
+        "    printf(\"%d:%d:%d \", (int)k, R$, I$); }\n"
+        "  printf(\"%llu %d\\n\", (unsigned long long)U$, TBL$[0] + TBL$[1] + TBL$[2]);\n"
+        "  return 0;\n}\n";
+    EXPECT_EQ(compileAndRun(harness),
+              "3:30:7 4:30:2 5:10:4 6:30:-2 7:20:7 8:30:2 9:30:4 3000000000 6\n")
+        << c;
 }
