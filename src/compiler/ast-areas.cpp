@@ -9,6 +9,7 @@
 #include "ast.h"
 #include "list.h"
 #include "symb-proc.h"
+#include "symb-var.h"
 #include "symb.h"
 
 // ---- calls ----
@@ -137,6 +138,15 @@
     return node;
 }
 
+[[gnu::weak]] SyntaxNode *astComposeVarClear(SymbolRecord *sym) {
+    SyntaxNode *node = astNewNode(nkMem, astNoType, nullptr);
+    for (int64_t &word : node->payload) word = 0;
+    node->payload[0] = symtabVarByteSize(sym);
+    node->payload[2] = opMemClear;
+    node->l = astMakeVar(sym, 0, typeNone, nullptr);
+    return node;
+}
+
 [[gnu::weak]] SyntaxNode *astLowerBitfields(SyntaxNode *stmt) {
     return stmt;
 }
@@ -215,6 +225,16 @@
     astState.astLastDataArray = nullptr;
     astState.astFirstDataArray = nullptr;
     astState.lastDataLabel = nullptr;
+}
+
+[[gnu::weak]] SyntaxNode *astMakeDataStmt() {
+    return nullptr;
+}
+
+[[gnu::weak]] void astDataFlushStmt(SyntaxNode *) {}
+
+[[gnu::weak]] SymbolRecord *astDataDescArrayFor(SymbolRecord *, int32_t) {
+    return nullptr;
 }
 
 [[gnu::weak]] SymbolRecord *astDataArrayPrevious(SymbolRecord *) {

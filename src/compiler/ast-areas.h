@@ -68,6 +68,8 @@ SyntaxNode *astMakeComment(const char *text);
 // A DBG statement of op (line begin 113 with the line and the file's key,
 // line end 114), made only with debug information on; else null.
 SyntaxNode *astMakeDebugMarker(int32_t op, intptr_t data, intptr_t extra);
+// A MEMCLEAR of the variable over its size.
+SyntaxNode *astComposeVarClear(SymbolRecord *sym);
 SyntaxNode *astLowerBitfields(SyntaxNode *stmt);
 void astAsmPiecesFree(AsmPiece *first);
 AsmPiece *astAsmPiecesCopy(const AsmPiece *first);
@@ -102,6 +104,11 @@ void astAddScopeVarDtors(SymbolRecord *firstSymbol);
 zqbool astScopeBreakChecks(SyntaxNode *procNode);
 void astGosubRelease(SymbolRecord *proc);
 void astDataStart();
+// DATA statements: a new one, its descriptor array made at once, and the
+// descriptor array of the DATA that follows a label (null when none).
+SyntaxNode *astMakeDataStmt();
+void astDataFlushStmt(SyntaxNode *stmt);
+SymbolRecord *astDataDescArrayFor(SymbolRecord *label, int32_t flags);
 // The DATA array emitted before this one, or null.
 SymbolRecord *astDataArrayPrevious(SymbolRecord *array);
 

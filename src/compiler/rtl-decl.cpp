@@ -17,9 +17,11 @@
 #include "symb.h"
 #include "zq-module.h"
 
-// A once-per-compile-pass latch of a declaration callback: set when its
-// work was done, forgotten when the driver starts the run again.
-struct PassLatch {
+// A latch of a declaration callback: set when its work was done for the
+// module being compiled. The libraries go into the module's own library
+// set, so every module starts with its latches clear (and a restart of the
+// run, which compiles the modules again, clears them too).
+struct ModuleLatch {
     zqbool done;
     int32_t restartCount;
 };
@@ -28,7 +30,7 @@ struct RtlDeclState {
     PoolList argPool;                 // ArgNodes of rtlBuildOverloadedCall
     zqbool started;
     SymbolRecord *procCache[rpiCount];
-    PassLatch printerLibs, portIoLibs, randomLibs, threadCallLibs;
+    ModuleLatch printerLibs, portIoLibs, randomLibs, threadCallLibs;
 };
 
 static RtlDeclState rtlDecl;
@@ -184,6 +186,8 @@ void rtlInitAll()
     rtlDecl.started = zqTrue;
     for (SymbolRecord *&slot : rtlDecl.procCache)
         slot = nullptr;
+    rtlDecl.printerLibs = rtlDecl.portIoLibs = rtlDecl.randomLibs = rtlDecl.threadCallLibs =
+        ModuleLatch{zqFalse, coreRestartCount()};
 
     rtlArraysInit();
     rtlConsoleInit();
@@ -312,8 +316,8 @@ int64_t rtlCalcArgSize(SyntaxNode *expr)
 
 // ---- declaration callbacks -------------------------------------------------
 
-// True the first time it is asked in this compile pass.
-static bool firstInPass(PassLatch *latch)
+// True the first time it is asked in this module.
+static bool firstInModule(ModuleLatch *latch)
 {
     int32_t count = coreRestartCount();
     if (latch->restartCount != count) {
@@ -334,7 +338,7 @@ static bool targetIsWindows()
 
 zqbool rtlCbPrinterLibs(SymbolRecord *)
 {
-    if (firstInPass(&rtlDecl.printerLibs) && targetIsWindows()) {
+    if (firstInModule(&rtlDecl.printerLibs) && targetIsWindows()) {
         coreLibListAdd("winspool");
         coreLibListAdd("gdi32");
     }
@@ -343,14 +347,14 @@ zqbool rtlCbPrinterLibs(SymbolRecord *)
 
 zqbool rtlCbPortIoLibs(SymbolRecord *)
 {
-    if (firstInPass(&rtlDecl.portIoLibs) && targetIsWindows())
+    if (firstInModule(&rtlDecl.portIoLibs) && targetIsWindows())
         coreLibListAdd("advapi32");
     return zqTrue;
 }
 
 zqbool rtlCbRandomLibs(SymbolRecord *)
 {
-    if (firstInPass(&rtlDecl.randomLibs) && targetIsWindows())
+    if (firstInModule(&rtlDecl.randomLibs) && targetIsWindows())
         coreLibListAdd("advapi32");
     return zqTrue;
 }
@@ -369,7 +373,7 @@ zqbool rtlCbThreadsUsed(SymbolRecord *)
 
 zqbool rtlCbThreadCallLibs(SymbolRecord *proc)
 {
-    if (firstInPass(&rtlDecl.threadCallLibs))
+    if (firstInModule(&rtlDecl.threadCallLibs))
         coreLibListAdd("ffi");
     return rtlCbThreadsUsed(proc);
 }

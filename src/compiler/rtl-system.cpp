@@ -3,6 +3,15 @@
 // procedures that programs call by keyword.
 #include "rtl-tables.h"
 
+#include <string>
+
+#include "ast-areas.h"
+#include "ast-expr.h"
+#include "ast.h"
+#include "rtl-build.h"
+#include "rtl.h"
+#include "symb-const.h"
+
 namespace {
 
 constexpr DeclParamSlot constLong = byVal(cst(btLong));
@@ -142,4 +151,106 @@ void rtlProfileInit()
     else
         rtlLoadDeclTable(rtlProfileDeclTable);
     rtlLoadDeclTable(rtlProfileStartDeclTable);
+}
+
+// ---- program start and end -------------------------------------------------
+
+// PRINT of a message on its own line, then END 1; false when END failed.
+static bool printAndEnd(const std::string &text)
+{
+    SymbolRecord *lit = symtabStringLiteral(text.c_str(), -1);
+    rtlBuildPrint(rtlIntConst(0), zqFalse, zqFalse, astMakeVar(lit, 0, typeNone, nullptr),
+                  zqFalse);
+    SyntaxNode *end = rtlCallWith(rpiEnd, "zq_End", {{rtlLongConst(1)}});
+    if (!end)
+        return false;
+    rtlAddStatement(end);
+    return true;
+}
+
+// The family the processor reports (the top four bits of zq_CpuDetect) must
+// be at least the one the code was generated for; with SSE code the SSE and
+// SSE2 bits must both be set. Otherwise the program says so and ends with 1.
+zqbool rtlEmitCpuCheck()
+{
+    static const char *const names[] = {"386", "486", "586", "686"};
+    int32_t level = coreOptionGet(optCpu);
+    if (level > 3)
+        level = 3;
+    if (level < 0)
+        level = 0;
+
+    SymbolRecord *familyOk = rtlNewLabel();
+    SyntaxNode *family = astMakeBinOp(opShr, rtlCallWith(rpiCpuDetect, "zq_CpuDetect", {}),
+                                      rtlUintConst(28), nullptr, bopResultReg);
+    rtlAddStatement(astMakeBinOp(opGe, family, rtlUintConst(uint64_t(level) + 3), familyOk, 0));
+    if (!printAndEnd(std::string("This program requires at least a ") + names[level] +
+                     " to run."))
+        return zqFalse;
+    rtlAddStatement(astMakeLabel(familyOk, zqTrue));
+
+    if (coreOptionGet(optFpu) == 1) {
+        constexpr uint64_t sseBits = 0x6000000;
+        SymbolRecord *sseOk = rtlNewLabel();
+        SyntaxNode *bits = astMakeBinOp(opAnd, rtlCallWith(rpiCpuDetect, "zq_CpuDetect", {}),
+                                        rtlUintConst(sseBits), nullptr, bopResultReg);
+        rtlAddStatement(astMakeBinOp(opEq, bits, rtlUintConst(sseBits), sseOk, 0));
+        if (!printAndEnd("This program requires SSE and SSE2 instructions to run."))
+            return zqFalse;
+        rtlAddStatement(astMakeLabel(sseOk, zqTrue));
+    }
+    return zqTrue;
+}
+
+void rtlBuildProfileStart()
+{
+    rtlAddStatement(rtlCallWith(rpiMonstartup, "zq__monstartup", {}));
+}
+
+SyntaxNode *rtlBuildProfileCount()
+{
+    return rtlCallWith(rpiMcount, "zq_mcount", {});
+}
+
+// main's first statements: the C run-time set-up the default backend needs
+// on win32, zq_Init with the arguments and the dialect, and with error
+// checking the signal handlers and the processor check.
+SyntaxNode *rtlBuildProgramInit(SyntaxNode *argc, SyntaxNode *argv)
+{
+    int32_t os = coreOptionGet(optTargetOs);
+    if (coreOptionGet(optBackend) == beGas) {
+        if ((os == osWin32 || os == osCygwin) && coreOptionGet(optProfile))
+            rtlBuildProfileStart();
+        if (os == osWin32)
+            rtlAddStatement(rtlCallWith(rpiMain, "zq___main", {}));
+    }
+
+    if (!argc)
+        argc = rtlLongConst(0);
+    if (!argv)
+        argv = astMakeIntConst(0, typeAddPtr(typeAddPtr(btZstring)), nullptr);
+    SyntaxNode *init = rtlCallWith(rpiInit, "zq_Init",
+                                   {{argc}, {argv}, {rtlLongConst(coreOptionGet(optDialect))}});
+    SyntaxNode *kept = rtlAddStatement(init);
+
+    if (coreOptionGet(optOutputKind) != 2 && coreOptionGet(optErrorCheck)) {
+        rtlAddStatement(rtlCallWith(rpiInitSignals, "zq_InitSignals", {}));
+        if (coreCpuFamily() == afX86)
+            rtlEmitCpuCheck();
+    }
+    return kept;
+}
+
+zqbool rtlBuildProgramEnd(SyntaxNode *exitCode)
+{
+    SyntaxNode *end = rtlCallWith(rpiEnd, "zq_End", {{exitCode ? exitCode : rtlLongConst(0)}});
+    if (!end)
+        return zqFalse;
+    rtlAddStatement(end);
+    return zqTrue;
+}
+
+SyntaxNode *rtlBuildAtExit(SyntaxNode *procAddress)
+{
+    return rtlCallWith(rpiAtexit, "zq_atexit", {{procAddress}});
 }

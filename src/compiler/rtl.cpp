@@ -5,49 +5,8 @@
 
 #include "ast.h"
 
-[[gnu::weak]] SyntaxNode *rtlWrapErrorCheck(SyntaxNode *call) {
-    return call;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildProgramInit(SyntaxNode *argc, SyntaxNode *argv) {
-    astDiscardTree(argc);
-    astDiscardTree(argv);
-    return nullptr;
-}
-
-[[gnu::weak]] zqbool rtlBuildProgramEnd(SyntaxNode *exitCode) {
-    astDiscardTree(exitCode);
-    return zqTrue;
-}
-
 [[gnu::weak]] zqbool rtlBuildDataRestore(SymbolRecord *, SyntaxNode *) {
     return zqFalse;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildSetErrorModule(SymbolRecord *, SyntaxNode *text) {
-    astDiscardTree(text);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildSetErrorFunction(SymbolRecord *, SyntaxNode *text) {
-    astDiscardTree(text);
-    return nullptr;
-}
-
-[[gnu::weak]] void rtlBuildOnErrorSet(SyntaxNode *handler, zqbool) {
-    astDiscardTree(handler);
-}
-
-[[gnu::weak]] void rtlBuildErrSet(SyntaxNode *number) {
-    astDiscardTree(number);
-}
-
-[[gnu::weak]] void rtlBuildErrorThrow(SyntaxNode *number, int32_t, const char *) {
-    astDiscardTree(number);
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildProfileCount() {
-    return nullptr;
 }
 
 [[gnu::weak]] SyntaxNode *rtlBuildGosubPush(SyntaxNode *context) {
@@ -72,94 +31,6 @@
 
 [[gnu::weak]] SyntaxNode *rtlBuildSetJmp(SyntaxNode *jumpBuffer) {
     astDiscardTree(jumpBuffer);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStringAssign(SyntaxNode *target, SyntaxNode *value, zqbool) {
-    astDiscardTree(target);
-    astDiscardTree(value);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstringAssign(SyntaxNode *target, SyntaxNode *value, zqbool) {
-    astDiscardTree(target);
-    astDiscardTree(value);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStringDelete(SyntaxNode *expr) {
-    astDiscardTree(expr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrAppend(SyntaxNode *target, SyntaxNode *value, zqbool) {
-    astDiscardTree(target);
-    astDiscardTree(value);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstrAppend(SyntaxNode *target, SyntaxNode *value) {
-    astDiscardTree(target);
-    astDiscardTree(value);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrConcat(SyntaxNode *left, uint32_t, SyntaxNode *right, uint32_t) {
-    astDiscardTree(left);
-    astDiscardTree(right);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstrConcat(SyntaxNode *left, uint32_t, SyntaxNode *right, uint32_t) {
-    astDiscardTree(left);
-    astDiscardTree(right);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrCompare(SyntaxNode *a, uint32_t, SyntaxNode *b, uint32_t) {
-    astDiscardTree(a);
-    astDiscardTree(b);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstrCompare(SyntaxNode *a, SyntaxNode *b) {
-    astDiscardTree(a);
-    astDiscardTree(b);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrTempResult(SyntaxNode *expr) {
-    astDiscardTree(expr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrTempDesc(SyntaxNode *expr) {
-    astDiscardTree(expr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstrAlloc(SyntaxNode *charCount) {
-    astDiscardTree(charCount);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildWstrLen(SyntaxNode *wstr) {
-    astDiscardTree(wstr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildToString(SyntaxNode *expr, zqbool) {
-    astDiscardTree(expr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildToWstring(SyntaxNode *expr) {
-    astDiscardTree(expr);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildStrToNumber(SyntaxNode *expr, uint32_t) {
-    astDiscardTree(expr);
     return nullptr;
 }
 

@@ -57,7 +57,12 @@ TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
     EXPECT_EQ(withLabelsInOrder(trace_backend::calls),
               (Lines{"slotProcBeginLine main", "slotProcEndLine main", "slotProcBegin main L0",
                      "slotAllocParam main __ZQ_ARGC__", "slotAllocParam main __ZQ_ARGV__",
-                     "slotAllocLocal main zq$result", "slotLabelNow L0", "slotLabelNow L1",
+                     "slotAllocLocal main zq$result",
+                     // the runtime's start with the arguments and the dialect
+                     "slotPushArg L0 var:__ZQ_ARGC__ 0 0 -", "slotPushArg L1 var:__ZQ_ARGV__ 0 0 -",
+                     "slotPushArg L2 imm:0 0 0 -", "slotCall zq_Init 0 - 0", "slotLabelNow L0",
+                     // the program's end with exit code 0
+                     "slotLabelNow L1", "slotPushArg L3 imm:0 0 0 -", "slotCall zq_End 0 - 0",
                      "slotProcEnd main L0 L1", "slotEmitProcStatics __ZQ_ARGC__"}));
     EXPECT_EQ(astState.procHead, nullptr);
 }
@@ -163,7 +168,8 @@ TEST_F(ProcTest, PrepassRunsItsStepsInOrderAndDropsRuntimeResults) {
 }
 
 TEST_F(ProcTest, FirstRealStatementSkipsLabelsAndComments) {
-    startModule(true);
+    // A module constructor: no start-up call comes first.
+    startModule(false);
     mainProcOpen();
     astAddStatement(astMakeComment("x"));
     astAddStatement(astMakeNop());

@@ -1,0 +1,507 @@
+// Unit tests of the runtime call builders: which procedure a statement or an
+// operation calls and what it passes (the lengths -1/0/n, the masks, the
+// fixed-length flag), the program's start and end, and the latches of the
+// declaration callbacks per module.
+#include "module-fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ast-expr.h"
+#include "rtl-build.h"
+#include "rtl-decl.h"
+#include "rtl.h"
+#include "symb-const.h"
+#include "symb-var.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Whether the call builder binds arguments to parameters in the order they
+// are added (else they come out last parameter first, as its plain form
+// does); asked once of a two-parameter procedure.
+bool bindsInParameterOrder()
+{
+    static int answer = -1;
+    if (answer < 0) {
+        SymbolRecord *proc = rtlFindProc("zq_StrAllocTempDescZEx", rpiStrAllocTempDescZEx);
+        SyntaxNode *call = astMakeCall(proc, nullptr);
+        astAddCallArg(call, astMakeIntConst(7, typeAddPtr(btZstring), nullptr), typeNone, -1);
+        astAddCallArg(call, astMakeIntConst(8, btInteger, nullptr), typeNone, -1);
+        answer = 0;
+        for (const SyntaxNode *arg = call->r; arg; arg = arg->r)
+            if (arg->sym && arg->sym->param.position == 1 && arg->l->kind == nkConst)
+                answer = astConstInt64Value(arg->l) == 7 ? 1 : 0;
+        astDiscardTree(call);
+    }
+    return answer == 1;
+}
+
+// The arguments of a call in parameter order.
+std::vector<const SyntaxNode *> callArgs(const SyntaxNode *call)
+{
+    std::vector<const SyntaxNode *> args;
+    for (const SyntaxNode *arg = call->r; arg; arg = arg->r)
+        args.push_back(arg);
+    if (bindsInParameterOrder())
+        std::stable_sort(args.begin(), args.end(), [](const SyntaxNode *a, const SyntaxNode *b) {
+            return (a->sym ? a->sym->param.position : 0) < (b->sym ? b->sym->param.position : 0);
+        });
+    return args;
+}
+
+// A tree as text: calls as name(arguments) in parameter order, constants by
+// value, variables by name, literals quoted; the conversions and addresses
+// the trees wrap arguments in are looked through.
+std::string render(const SyntaxNode *node)
+{
+    if (!node)
+        return "null";
+    switch (node->kind) {
+    case nkConv:
+    case nkAddrOf:
+    case nkOffset:
+        return render(node->l);
+    case nkConst:
+        if (symtabTypeRow(node->dtype)->typeClass == typeClassFloat)
+            return std::to_string(astConstDoubleValue(node));
+        return std::to_string(astConstInt64Value(node));
+    case nkVar:
+        if (node->sym && node->sym->symClass == scLabel)
+            return "label";
+        if (node->sym && (node->sym->attrs & saLiteral) && node->sym->var.text)
+            return std::string("\"") + node->sym->var.text + "\"";
+        if (node->sym && ((node->sym->attrs & saTemp) ||
+                          (node->sym->id && std::string(node->sym->id).rfind("Lt_", 0) == 0)))
+            return "temp";
+        return node->sym ? (node->sym->id ? node->sym->id : "?") : "?";
+    case nkLink:
+        return "link(" + render(node->l) + ", " + render(node->r) + ")";
+    case nkMem:
+        return "clear(" + render(node->l) + ")";
+    case nkCall: {
+        std::vector<const SyntaxNode *> args = callArgs(node);
+        std::string text = node->sym && node->sym->alias ? node->sym->alias : "?";
+        text += "(";
+        for (size_t i = 0; i < args.size(); i++)
+            text += (i ? ", " : "") + render(args[i]->l);
+        return text + ")";
+    }
+    default:
+        return "kind" + std::to_string(node->kind);
+    }
+}
+
+class RtlBuild : public ExprModuleTest {
+protected:
+    void begin(int32_t dialect = dlZq)
+    {
+        core.optionValues.dialect = dialect;
+        coreApplyDialect();
+        startModule(false);
+        mainProcOpen();
+    }
+    // A variable with its declared size (zstring and fixed-length buffers
+    // with the NUL, wide buffers in bytes).
+    static SymbolRecord *sized(const char *name, TypeWord type, int64_t length)
+    {
+        SymbolRecord *sym = var(name, type);
+        sym->length = length;
+        return sym;
+    }
+    static SyntaxNode *lit(const char *text)
+    {
+        return astMakeVar(symtabStringLiteral(text, -1), 0, typeNone, nullptr);
+    }
+    // The calls of the statements added since the module began, as text.
+    static Lines statements()
+    {
+        Lines lines;
+        for (const SyntaxNode *s = firstStatement(); s; s = s->next)
+            if (s->kind == nkCall)
+                lines.push_back(render(s));
+        return lines;
+    }
+    static const SyntaxNode *firstStatement()
+    {
+        const SyntaxNode *proc = astState.astCurProc;
+        return proc ? proc->l : nullptr;
+    }
+};
+
+// String assignment picks its procedure by the destination's kind first: a
+// wide destination never gets the narrow-writing procedure, whatever the
+// source. Lengths: -1 descriptor, 0 zstring through a pointer, n buffer.
+TEST_F(RtlBuild, StringAssignmentRoutesAndLengths)
+{
+    begin();
+    SymbolRecord *s = var("S", btString);
+    SymbolRecord *z = sized("Z", btZstring, 20);
+    SymbolRecord *f = sized("F", btFixString, 11);
+    SymbolRecord *w = sized("W", btWstring, 44);
+    SymbolRecord *w2 = sized("W2", btWstring, 24);
+    SymbolRecord *p = var("P", typeAddPtr(btZstring));
+    auto deref = [&] { return astMakeDeref(v(p), btZstring, nullptr, 0); };
+    struct Case {
+        const char *name;
+        SyntaxNode *dst, *src;
+        zqbool init;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"literal to descriptor", v(s), lit("hello"), zqFalse, "zq_StrAssign(S, -1, \"hello\", 6, 0)"},
+        {"descriptor to buffer", v(z), v(s), zqFalse, "zq_StrAssign(Z, 20, S, -1, 0)"},
+        {"to fixed length", v(f), v(s), zqFalse, "zq_StrAssign(F, 11, S, -1, -1)"},
+        {"through a pointer", v(s), deref(), zqTrue, "zq_StrInit(S, -1, kind20, 0, 0)"},
+        {"narrow to wide", v(w), v(s), zqFalse, "zq_WstrAssignFromA(W, 11, S, -1)"},
+        {"wide to narrow", v(s), v(w), zqFalse, "zq_WstrAssignToA(S, -1, W, 0)"},
+        {"wide to narrow init", v(f), v(w), zqTrue, "zq_WstrAssignToA_Init(F, 11, W, -1)"},
+        {"wide to wide", v(w), v(w2), zqFalse, "zq_WstrAssign(W, 11, W2)"},
+        {"wide to wide init", v(w), v(w2), zqTrue, "zq_WstrAssign(W, 11, W2)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both entries route alike: the wide one is no shortcut past the table.
+        for (bool wideEntry : {false, true}) {
+            SyntaxNode *dst = wideEntry ? astCopyTree(c.dst) : c.dst;
+            SyntaxNode *src = wideEntry ? astCopyTree(c.src) : c.src;
+            SyntaxNode *call = wideEntry ? rtlBuildWstringAssign(dst, src, c.init)
+                                         : rtlBuildStringAssign(dst, src, c.init);
+            ASSERT_NE(call, nullptr);
+            EXPECT_EQ(render(call), c.expected);
+            EXPECT_EQ(call->dtype, uint32_t(btAny)) << "the destination result is dropped";
+            astDiscardTree(call);
+        }
+    }
+}
+
+TEST_F(RtlBuild, ConcatenationComparisonAppendAndRelease)
+{
+    begin();
+    SymbolRecord *s = var("S", btString);
+    SymbolRecord *z = sized("Z", btZstring, 20);
+    SymbolRecord *f = sized("F", btFixString, 11);
+    SymbolRecord *w = sized("W", btWstring, 44);
+    struct Case {
+        const char *name;
+        SyntaxNode *tree;
+        const char *expected;
+    };
+    SyntaxNode *call = rtlBuildStrConcat(v(s), btString, lit("ab"), btZstring);
+    const Case cases[] = {
+        {"concat into a cleared temporary", call,
+         "zq_StrConcat(link(clear(temp), temp), S, -1, \"ab\", 3)"},
+        {"wide then narrow", rtlBuildWstrConcat(v(w), btWstring, v(z), btZstring),
+         "zq_WstrConcatWA(W, Z, 20)"},
+        {"narrow then wide", rtlBuildWstrConcat(v(z), btZstring, v(w), btWstring),
+         "zq_WstrConcatAW(Z, 20, W)"},
+        {"compare", rtlBuildStrCompare(v(f), btFixString, v(s), btString),
+         "zq_StrCompare(F, 11, S, -1)"},
+        {"append", rtlBuildStrAppend(v(f), v(s), zqFalse),
+         "zq_StrConcatAssign(F, 11, S, -1, -1)"},
+        {"append that may overlap", rtlBuildStrAppend(v(s), v(s), zqTrue),
+         "zq_StrConcatByref(S, -1, S, -1, 0)"},
+        {"wide append", rtlBuildWstrAppend(v(w), v(w)), "zq_WstrConcatAssign(W, 11, W)"},
+        {"delete a variable", rtlBuildStringDelete(v(s)), "zq_StrDelete(S)"},
+        {"delete a result", rtlBuildStringDelete(rtlBuildToString(v(var("N", btLong)), zqFalse)),
+         "zq_hStrDelTemp(zq_IntToStr(N))"},
+        {"view of a literal", rtlBuildStrTempDesc(lit("abc")),
+         "zq_StrAllocTempDescZEx(\"abc\", 3)"},
+        {"view of a buffer", rtlBuildStrTempDesc(v(z)), "zq_StrAllocTempDescZ(Z)"},
+        {"view of a fixed-length string", rtlBuildStrTempDesc(v(f)),
+         "zq_StrAllocTempDescF(F, 11)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.tree), c.expected);
+        astDiscardTree(c.tree);
+    }
+    // No view of a number: nothing built, nothing reported, the operand kept.
+    SyntaxNode *number = ic(1);
+    EXPECT_EQ(rtlBuildStrTempDesc(number), nullptr);
+    EXPECT_EQ(diagErrorCount(), 0);
+    astDiscardTree(number);
+}
+
+// PRINT masks: 1 ends the line, 2 goes to the next zone, 0x10 marks qb; the
+// procedure follows the item's type, a pointer printing as an unsigned
+// integer of its width.
+TEST_F(RtlBuild, PrintItemsAndMasks)
+{
+    struct Case {
+        int32_t dialect;
+        zqbool comma, semicolon;
+        TypeWord type;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {dlZq, zqFalse, zqFalse, btLong, "zq_PrintInt(0, X, 1)"},
+        {dlZq, zqTrue, zqFalse, btDouble, "zq_PrintDouble(0, X, 2)"},
+        {dlZq, zqFalse, zqTrue, btString, "zq_PrintString(0, X, 0)"},
+        {dlQb, zqFalse, zqFalse, btShort, "zq_PrintShort(0, X, 17)"},
+        {dlQb, zqTrue, zqFalse, btUlongint, "zq_PrintULongint(0, X, 18)"},
+        {dlQb, zqFalse, zqTrue, btSingle, "zq_PrintSingle(0, X, 16)"},
+        {dlZq, zqFalse, zqFalse, btInteger, "zq_PrintInt(0, X, 1)"},
+        {dlZq, zqFalse, zqFalse, typeAddPtr(btAny), "zq_PrintUInt(0, X, 1)"},
+        {dlZq, zqFalse, zqFalse, btBoolean, "zq_PrintBool(0, X, 1)"},
+        {dlZq, zqFalse, zqFalse, btWstring, "zq_PrintWstr(0, X, 1)"},
+        {dlZq, zqFalse, zqFalse, btUbyte, "zq_PrintUByte(0, X, 1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.expected);
+        if (started)
+            coreModuleFinish();
+        SetUp();
+        begin(c.dialect);
+        EXPECT_TRUE(rtlBuildPrint(nullptr, c.comma, c.semicolon, v(var("X", c.type)), zqFalse));
+        EXPECT_EQ(statements(), Lines{c.expected});
+    }
+    // No item: only the line end; WRITE never carries the qb bit.
+    if (started)
+        coreModuleFinish();
+    SetUp();
+    begin(dlQb);
+    rtlBuildPrint(ic(3, btLong), zqFalse, zqFalse, nullptr, zqFalse);
+    rtlBuildWrite(nullptr, zqTrue, v(var("X", btLong)));
+    rtlBuildWrite(nullptr, zqFalse, nullptr);
+    rtlBuildPrintSpcTab(nullptr, ic(5), zqTrue, zqFalse);
+    EXPECT_EQ(statements(), (Lines{"zq_PrintVoid(3, 17)", "zq_WriteInt(0, X, 2)",
+                                   "zq_WriteVoid(0, 1)", "zq_PrintTab(0, 5)"}));
+    // A structure that stays one prints nothing.
+    SymbolRecord *udt = var("U", btStruct);
+    EXPECT_FALSE(rtlBuildPrint(nullptr, zqFalse, zqFalse, v(udt), zqFalse));
+}
+
+TEST_F(RtlBuild, PrintUsingItems)
+{
+    begin();
+    struct Case {
+        TypeWord type;
+        const char *proc;
+    };
+    const Case cases[] = {
+        {btZstring, "zq_PrintUsingStr"},     {btWstring, "zq_PrintUsingWstr"},
+        {btSingle, "zq_PrintUsingSingle"},   {btDouble, "zq_PrintUsingDouble"},
+        {btShort, "zq_PrintUsingLongint"},   {btUinteger, "zq_PrintUsingULongint"},
+        {btBoolean, "zq_PrintUsingBoolean"}, {typeAddPtr(btLong), "zq_PrintUsingDouble"},
+    };
+    Lines expected;
+    for (const Case &c : cases) {
+        rtlBuildPrintUsingItem(nullptr, v(var("X", c.type)), zqFalse, zqTrue, zqFalse);
+        expected.push_back(std::string(c.proc) + "(0, X, 0)");
+    }
+    // The last item of the statement ends the line.
+    rtlBuildPrintUsingItem(nullptr, v(var("X", btLong)), zqFalse, zqFalse, zqFalse);
+    expected.push_back("zq_PrintUsingLongint(0, X, " + std::to_string(int32_t(0x80000001u)) + ")");
+    EXPECT_EQ(statements(), expected);
+}
+
+// WIDTH of a device: a query (no width) is not error-checked in statement
+// form, since its result is the width and not an error code.
+TEST_F(RtlBuild, DeviceWidthQueryIsNoError)
+{
+    core.optionValues.errorCheck = zqTrue;
+    begin();
+    SyntaxNode *query = rtlBuildDeviceWidth(lit("lpt1:"), nullptr, zqFalse);
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(query->dtype, uint32_t(btAny));
+    const SyntaxNode *last = astState.astCurProc->r;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->kind, nkCall) << "the query is added unwrapped";
+    EXPECT_EQ(render(last), "zq_WidthDev(\"lpt1:\", -1)");
+    rtlBuildDeviceWidth(lit("lpt1:"), ic(80, btLong), zqFalse);
+    EXPECT_NE(astState.astCurProc->r->kind, nkCall) << "a width setting is checked";
+}
+
+// The latches of the library callbacks hold for one module: the next module
+// of the same pass adds the libraries to its own set again.
+TEST_F(RtlBuild, LibraryCallbacksLatchPerModule)
+{
+    core.optionValues.targetOs = osWin32;
+    coreApplyTarget();
+    for (int module = 0; module < 2; module++) {
+        SCOPED_TRACE(module);
+        if (started)
+            coreModuleFinish();
+        startModule(module == 0);
+        rtlCbPrinterLibs(nullptr);
+        rtlCbPrinterLibs(nullptr);
+        std::vector<std::string> libs;
+        for (void *p = poolListFirst(&core.libSet.entries); p; p = poolListNext(p))
+            libs.push_back(static_cast<StringSetEntry *>(p)->text);
+        EXPECT_EQ(libs, (Lines{"winspool", "gdi32"}));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A wrapped call as text: the statements of its LINK chain in order.
+void flatten(const SyntaxNode *node, Lines &out)
+{
+    if (!node)
+        return;
+    if (node->kind == nkLink) {
+        flatten(node->l, out);
+        flatten(node->r, out);
+        return;
+    }
+    switch (node->kind) {
+    case nkLabel: out.push_back("label"); break;
+    case nkBop: out.push_back("if " + render(node->l) + " = 0 goto next"); break;
+    case nkBranch: out.push_back("goto *" + render(node->l)); break;
+    default: out.push_back(render(node)); break;
+    }
+}
+
+// The frame marker of a call to the error routines: its last argument.
+const SymbolRecord *lastArgVar(const SyntaxNode *call)
+{
+    std::vector<const SyntaxNode *> args = callArgs(call);
+    const SyntaxNode *found = args.empty() ? nullptr : args.back()->l;
+    while (found && (found->kind == nkAddrOf || found->kind == nkConv || found->kind == nkOffset))
+        found = found->l;
+    return found && found->kind == nkVar ? found->sym : nullptr;
+}
+
+TEST_F(RtlBuild, ErrorCheckWrapping)
+{
+    struct Case {
+        zqbool check, resume;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {zqFalse, zqFalse, {"zq_FileClose(1)"}},
+        {zqTrue, zqFalse,
+         {"if zq_FileClose(1) = 0 goto next", "goto *zq_ErrorThrowAt(1, \"t.bas\", 0, 0, temp)",
+          "label"}},
+        {zqTrue, zqTrue,
+         {"label", "if zq_FileClose(1) = 0 goto next",
+          "goto *zq_ErrorThrowAt(1, \"t.bas\", label, label, temp)", "label"}},
+        {zqFalse, zqTrue, {"label", "zq_FileClose(1)"}},
+    };
+    for (const Case &c : cases) {
+        if (started)
+            coreModuleFinish();
+        SetUp();
+        core.optionValues.errorCheck = c.check;
+        core.optionValues.resumeError = c.resume;
+        begin();
+        strcpy(core.inputFile.name, "t.bas");
+        SyntaxNode *call = rtlCallWith(rpiFileClose, "zq_FileClose", {{ic(1, btLong)}});
+        Lines lines;
+        flatten(rtlWrapErrorCheck(call), lines);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+// An ON ERROR handler belongs to the frame that installed it: the handler,
+// every error raised and the restore name one marker per procedure; inside
+// a procedure the caller's handler is saved at the first ON ERROR (LOCAL or
+// not) and given back with a null frame at the end.
+TEST_F(RtlBuild, ErrorHandlerIsTiedToItsFrame)
+{
+    core.optionValues.errorCheck = zqTrue;
+    begin();
+    SymbolRecord *label = rtlNewLabel();
+    rtlBuildOnErrorSet(rtlLabelAddr(label), zqFalse);
+    const SyntaxNode *mainSet = astState.astCurProc->r;
+    ASSERT_EQ(mainSet->kind, nkCall) << "module level keeps no saved handler";
+    const SymbolRecord *mainFrame = lastArgVar(mainSet);
+    ASSERT_NE(mainFrame, nullptr);
+
+    SymbolRecord *sub = newProc("S", saPublic);
+    sub->status |= ssDefined;
+    astOpenProcedure(sub, zqFalse);
+    rtlBuildOnErrorSet(rtlLabelAddr(rtlNewLabel()), zqFalse);
+    const SyntaxNode *subSet = astState.astCurProc->r;
+    ASSERT_EQ(subSet->kind, nkAssign) << "the caller's handler is saved";
+    ASSERT_NE(sub->proc.ext->savedErrHandler, nullptr);
+    const SymbolRecord *subFrame = lastArgVar(subSet->r);
+    ASSERT_NE(subFrame, nullptr);
+    EXPECT_NE(subFrame, mainFrame);
+    // A second ON ERROR saves nothing more.
+    rtlBuildOnErrorSet(rtlLabelAddr(rtlNewLabel()), zqTrue);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkCall);
+
+    rtlBuildErrorThrow(ic(5, btLong), 3, "t.bas");
+    const SyntaxNode *jump = astState.astCurProc->r->prev;
+    ASSERT_EQ(jump->kind, nkBranch);
+    EXPECT_EQ(lastArgVar(jump->l), subFrame) << "raised on the frame of the procedure";
+
+    rtlBuildOnErrorSet(astMakeVar(sub->proc.ext->savedErrHandler, 0, typeNone, nullptr), zqFalse);
+    const SyntaxNode *restore = astState.astCurProc->r;
+    ASSERT_EQ(restore->kind, nkCall);
+    EXPECT_EQ(render(restore), "zq_ErrorSetHandler(temp, 0)");
+}
+
+} // namespace
+
+namespace {
+
+// main's start: zq_Init with the dialect; with error checks the signal
+// handlers and, on x86 only and never in a dynamic library, the processor
+// check with its messages and END 1.
+TEST_F(RtlBuild, ProgramStartAndCpuCheck)
+{
+    struct Case {
+        const char *name;
+        int32_t cpu, fpu, outputKind, dialect;
+        zqbool errorCheck;
+        Lines expected;
+    };
+    const std::string need686 = "zq_PrintString(0, \"This program requires at least a 686 to run.\", 1)";
+    const Case cases[] = {
+        {"plain", cpu686, 0, 0, dlZq, zqFalse, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)"}},
+        {"qb dialect", cpu686, 0, 0, dlQb, zqFalse, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 3)"}},
+        {"checked", cpuPentium4, 0, 0, dlZq, zqTrue,
+         {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()",
+          "if zq_CpuDetect() >= 6", need686, "zq_End(1)"}},
+        {"checked 486", cpu486, 0, 0, dlZq, zqTrue,
+         {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()", "if zq_CpuDetect() >= 4",
+          "zq_PrintString(0, \"This program requires at least a 486 to run.\", 1)",
+          "zq_End(1)"}},
+        {"checked sse", cpu686, 1, 0, dlZq, zqTrue,
+         {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()", "if zq_CpuDetect() >= 6",
+          need686, "zq_End(1)", "if zq_CpuDetect() == 100663296",
+          "zq_PrintString(0, \"This program requires SSE and SSE2 instructions to run.\", 1)",
+          "zq_End(1)"}},
+        {"dynamic library", cpu686, 0, 2, dlZq, zqTrue, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)"}},
+        {"64-bit", cpuX86_64, 0, 0, dlZq, zqTrue,
+         {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (started)
+            coreModuleFinish();
+        SetUp();
+        core.optionValues.cpu = c.cpu;
+        core.optionValues.fpu = c.fpu;
+        core.optionValues.outputKind = c.outputKind;
+        core.optionValues.errorCheck = c.errorCheck;
+        core.optionValues.dialect = c.dialect;
+        if (c.cpu == cpuX86_64)
+            core.optionValues.backend = beGas64;
+        coreApplyDialect();
+        coreApplyTarget();
+        startModule(true);
+        mainProcOpen();
+        Lines lines;
+        for (const SyntaxNode *s = firstStatement(); s; s = s->next) {
+            if (s->kind == nkCall) {
+                lines.push_back(render(s));
+            } else if (s->kind == nkBop) {
+                const SyntaxNode *test = s->l;
+                const char *op = s->payload[owOp] == opGe ? " >= " : " == ";
+                // The compared value: the detected word shifted or masked.
+                lines.push_back("if " + render(test->l) + op + render(s->r));
+            }
+        }
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+} // namespace
