@@ -44,8 +44,8 @@
     call->sym = proc;
     for (int64_t &word : call->payload) word = 0;
     call->payload[0] = (proc->status & ssRtlProc) != 0 ? zqTrue : zqFalse;
-    // Arguments come last parameter first.
-    astSetPayloadPtr(call, 2, proc->proc.params.tail);
+    // Arguments are bound first parameter first.
+    astSetPayloadPtr(call, 2, proc->proc.params.head);
     call->l = ptrExpr;
     proc->status |= ssAccessed;
     if (proc->proc.rtlCallback != nullptr) proc->proc.rtlCallback(proc);
@@ -60,12 +60,12 @@
     for (int64_t &word : arg->payload) word = 0;
     arg->payload[0] = mode >= 0 || param == nullptr ? mode : param->param.mode;
     arg->l = expr;
-    SyntaxNode *last = astPayloadPtr<SyntaxNode>(call, 3);
-    if (last == nullptr) call->r = arg;
-    else last->r = arg;
+    // The list is in push order: the last parameter's argument first.
+    arg->r = call->r;
+    call->r = arg;
     astSetPayloadPtr(call, 3, arg);
     call->payload[1]++;
-    astSetPayloadPtr(call, 2, param != nullptr ? param->prev : nullptr);
+    astSetPayloadPtr(call, 2, param != nullptr ? param->next : nullptr);
     return arg;
 }
 

@@ -227,8 +227,15 @@ SyntaxNode *rtlBuildProgramInit(SyntaxNode *argc, SyntaxNode *argv)
 
     if (!argc)
         argc = rtlLongConst(0);
-    if (!argv)
-        argv = astMakeIntConst(0, typeAddPtr(typeAddPtr(btZstring)), nullptr);
+    // The C output declares main's vector as char**: it reaches the runtime
+    // as a plain pointer, which every backend passes on unchanged.
+    if (argv) {
+        SyntaxNode *plain = astMakeConversion(typeAddPtr(btAny), nullptr, argv, convExplicit, nullptr);
+        if (plain)
+            argv = plain;
+    } else {
+        argv = astMakeIntConst(0, typeAddPtr(btAny), nullptr);
+    }
     SyntaxNode *init = rtlCallWith(rpiInit, "zq_Init",
                                    {{argc}, {argv}, {rtlLongConst(coreOptionGet(optDialect))}});
     SyntaxNode *kept = rtlAddStatement(init);

@@ -59,8 +59,10 @@ TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
                      "slotAllocParam main __ZQ_ARGC__", "slotAllocParam main __ZQ_ARGV__",
                      "slotAllocLocal main zq$result",
                      // the runtime's start with the arguments and the dialect
-                     "slotPushArg L0 var:__ZQ_ARGC__ 0 0 -", "slotPushArg L1 var:__ZQ_ARGV__ 0 0 -",
-                     "slotPushArg L2 imm:0 0 0 -", "slotCall zq_Init 0 - 0", "slotLabelNow L0",
+                     // (pushed last argument first)
+                     "slotPushArg L0 imm:0 0 0 -", "slotSetVregType var:__ZQ_ARGV__ 32 -",
+                     "slotPushArg L1 var:__ZQ_ARGV__ 0 0 -",
+                     "slotPushArg L2 var:__ZQ_ARGC__ 0 0 -", "slotCall zq_Init 0 - 0", "slotLabelNow L0",
                      // the program's end with exit code 0
                      "slotLabelNow L1", "slotPushArg L3 imm:0 0 0 -", "slotCall zq_End 0 - 0",
                      "slotProcEnd main L0 L1", "slotEmitProcStatics __ZQ_ARGC__"}));
