@@ -95,16 +95,16 @@
 }
 
 // The table node alone, with copies of both arrays (the emit handler frees them).
-[[gnu::weak]] SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const uint64_t *values,
+[[gnu::weak]] SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const int64_t *values,
                                               SymbolRecord *const *labels, int32_t count,
                                               SymbolRecord *elseLabel, int64_t bias, int64_t span) {
     SyntaxNode *node = astNewNode(nkJmpTb, astNoType, nullptr);
     for (int64_t &word : node->payload) word = 0;
     size_t n = count > 0 ? size_t(count) : 0;
-    auto *valueCopy = static_cast<uint64_t *>(calloc(n + 1, sizeof(uint64_t)));
+    auto *valueCopy = static_cast<int64_t *>(calloc(n + 1, sizeof(int64_t)));
     auto *labelCopy = static_cast<SymbolRecord **>(calloc(n + 1, sizeof(SymbolRecord *)));
     if (n > 0) {
-        memcpy(valueCopy, values, n * sizeof(uint64_t));
+        memcpy(valueCopy, values, n * sizeof(int64_t));
         memcpy(labelCopy, labels, n * sizeof(SymbolRecord *));
     }
     astSetPayloadPtr(node, 0, valueCopy);
@@ -121,6 +121,11 @@
     SyntaxNode *node = astNewNode(nkDecl, astNoType, nullptr);
     node->sym = sym;
     return node;
+}
+
+[[gnu::weak]] SyntaxNode *astComposeWstrTempCopy(SymbolRecord *, SyntaxNode *wstrExpr, int32_t) {
+    astDiscardTree(wstrExpr);
+    return nullptr;
 }
 
 [[gnu::weak]] SyntaxNode *astMakeComment(const char *text) {

@@ -58,11 +58,14 @@ SyntaxNode *astMakeNop();
 // JUMPPTR with expr), and the dispatch of SELECT CASE AS CONST: values are
 // count ascending offsets from bias (0..span), each with its label.
 SyntaxNode *astMakeBranch(int32_t op, SymbolRecord *label, SyntaxNode *expr);
-SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const uint64_t *values,
+SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const int64_t *values,
                                 SymbolRecord *const *labels, int32_t count,
                                 SymbolRecord *elseLabel, int64_t bias, int64_t span);
 // Declarations: a DECL of the variable, with its default initialisation.
 SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
+// tempSym (a wstring pointer) = a fresh heap copy of the wstring value.
+SyntaxNode *astComposeWstrTempCopy(SymbolRecord *tempSym, SyntaxNode *wstrExpr,
+                                   int32_t assignOptions);
 // A LIT statement holding a copy of the text.
 SyntaxNode *astMakeComment(const char *text);
 // A DBG statement of op (line begin 113 with the line and the file's key,

@@ -500,13 +500,3 @@ void compoundModuleInit() {
 }
 
 void compoundModuleEnd() {}
-
-// ---- FOR and SELECT, until they are built ----
-
-[[gnu::weak]] zqbool stmtFor() { return zqFalse; }
-[[gnu::weak]] zqbool stmtNext() { return zqFalse; }
-[[gnu::weak]] zqbool stmtSelect() { return zqFalse; }
-[[gnu::weak]] zqbool stmtCase() { return zqFalse; }
-[[gnu::weak]] zqbool stmtEndSelect() { return zqFalse; }
-[[gnu::weak]] void caseItemsStart() {}
-[[gnu::weak]] void caseTableStart() {}

@@ -230,6 +230,25 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return value;
 }
 
+[[gnu::weak]] SymbolRecord *declDimList(uint32_t, zqbool, int32_t, zqbool) {
+    return nullptr;
+}
+
+[[gnu::weak]] int64_t exprConstValueOf(SyntaxNode *tree, uint32_t) {
+    if (tree == nullptr) {
+        diagError(9, false, nullptr);
+        return 0;
+    }
+    if (tree->kind != nkConst) {
+        diagError(11, false, nullptr);
+        astDiscardTree(tree);
+        return 0;
+    }
+    int64_t value = tree->payload[0];
+    astDiscardTree(tree);
+    return value;
+}
+
 [[gnu::weak]] void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {
     if (dtype != nullptr) *dtype = typeNone;
     if (subtype != nullptr) *subtype = nullptr;

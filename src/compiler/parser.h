@@ -391,8 +391,8 @@ enum CompoundAllowMask : int32_t {
 // constant value in the operand's type.
 struct ForOperand {
     SymbolRecord *sym;
-    int64_t value;
-    uint32_t dtype;
+    ConstValue value;
+    uint32_t dtype; // without const bits
 };
 
 // One open block: the payload of an item of parser.compoundStack. The push
@@ -439,6 +439,7 @@ struct CompoundContext {
             ForOperand counter, limit, step, stepSign;
             SymbolRecord *testLabel, *topLabel, *continueLabel, *exitLabel;
             zqbool hasStep;
+            SymbolRecord *udt; // the counter's structure, null for other counters
         } forLoop;
         struct {
             zqbool wasInScope;
@@ -496,6 +497,12 @@ void selectConstEnd(CompoundContext *ctx);
 
 // What the block statements call of the statement list and of the other
 // block and procedure statements.
+// The declarator list of DIM; in single mode one variable, whose symbol is
+// returned (FOR counter AS type).
+SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbool single);
+// The value of a constant expression as LONGINT (warning 25 when it does not
+// fit dtype); 0 after error 9 (no tree) or 11 (no constant).
+int64_t exprConstValueOf(SyntaxNode *tree, uint32_t dtype);
 // WITH, SCOPE, NAMESPACE, USING and EXTERN blocks and their END statements.
 zqbool stmtWith();
 zqbool stmtScope();

@@ -1,0 +1,7 @@
+DO
+  WEND
+  NEXT
+  END IF
+  END SELECT
+  END TYPE
+  ' the DO stays open to the end
