@@ -137,7 +137,6 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
     int32_t mode = -1;
     if (lexerEatToken(dkByval, lfCheckSuffix)) mode = pmByVal;
     else if (lexerEatToken(dkByref, lfCheckSuffix)) mode = pmByRef;
-    bool explicitMode = mode != -1;
 
     LexToken *tok = declToken();
     char name[lexMaxNameChars + 2] = "";
@@ -176,7 +175,8 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
     int32_t dimCount = 0;
     if (lexerTokenId(lfNone) == '(') {
         lexerAdvance(lfNone);
-        if (explicitMode) paramError(proc, name, 59, 1);
+        // An array is passed by descriptor, never by value.
+        if (mode == pmByVal) paramError(proc, name, 59, 1);
         mode = pmByDesc;
         if (lexerTokenId(lfNone) == ')') {
             dimCount = -1;
@@ -348,7 +348,8 @@ void procParseLib() {
 // ---- headers ----
 
 // The result type after AS; integer after an error.
-static void procResultType(uint32_t flags, uint32_t *dtype, SymbolRecord **subtype) {
+static void procResultType(uint32_t flags, uint32_t *dtype, SymbolRecord **subtype,
+                           int32_t *floatMode) {
     int64_t length = 0;
     zqbool lengthGiven = zqFalse;
     bool byref = (flags & pfResultByRef) != 0;
@@ -369,17 +370,41 @@ static void procResultType(uint32_t flags, uint32_t *dtype, SymbolRecord **subty
         declCheckAbstractType(*dtype, *subtype);
     }
     // OPTION("SSE") or OPTION("FPU") after a floating-point result.
+    if (symtabTypeRow(*dtype)->typeClass != typeClassFloat || lexerTokenId(lfNone) != dkOption)
+        return;
+    lexerAdvance(lfCheckSuffix);
+    if (!lexerEatToken('(', lfNone)) {
+        diagError(6, false, nullptr);
+        return;
+    }
+    if (!isString(lexerTokenId(lfNone))) {
+        diagError(17, false, nullptr);
+    } else {
+        std::string word = lexerTokenText();
+        for (char &c : word) c = char(toupper(static_cast<unsigned char>(c)));
+        if (word == "SSE") *floatMode = 1;
+        else if (word == "FPU") *floatMode = 0;
+        else diagError(17, false, nullptr);
+        lexerAdvance(lfNone);
+    }
+    if (!lexerEatToken(')', lfNone)) {
+        diagError(7, false, nullptr);
+        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
+    }
 }
 
 // A definition against its earlier DECLARE.
 static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *alias,
-                           uint32_t dtype, SymbolRecord *subtype, int32_t callConv) {
+                           uint32_t dtype, SymbolRecord *subtype, int32_t callConv,
+                           int32_t floatMode) {
     if (alias != nullptr && proto->alias != nullptr && (proto->status & ssExplicitAlias) &&
         strcmp(alias, proto->alias) != 0) {
         std::string quoted = std::string(" \"") + alias + "\"";
         diagError(311, true, quoted.c_str());
     }
     if (proto->type != dtype || proto->subtype != subtype) diagError(40, true, nullptr);
+    if (floatMode != 2 && proto->proc.floatResultReg != 2 && floatMode != proto->proc.floatResultReg)
+        diagWarning(28, nullptr, 0, nullptr);
     if (proto->proc.callConv != callConv) diagError(41, true, nullptr);
     if (proto->proc.paramCount != def->proc.paramCount) {
         diagError(1, true, nullptr);
@@ -504,6 +529,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     // The result.
     uint32_t dtype = btAny; // no result
     SymbolRecord *subtype = nullptr;
+    int32_t floatMode = 2; // how a float result returns: 1 SSE, 0 FPU, 2 not given
     if (lexerTokenId(lfNone) == dkByref) {
         if (h->kind == dkFunction) h->flags |= pfResultByRef;
         else diagError(17, false, nullptr);
@@ -513,7 +539,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         if (lexerTokenId(lfNone) == dkAs) {
             if (suffixed) diagError(17, false, nullptr);
             lexerAdvance(lfCheckSuffix);
-            procResultType(h->flags, &dtype, &subtype);
+            procResultType(h->flags, &dtype, &subtype, &floatMode);
         } else if (!declHas(featDefTypeSuffixes)) {
             diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
             dtype = btInteger;
@@ -523,11 +549,12 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     } else if (lexerTokenId(lfNone) == dkAs) {
         diagError(17, false, nullptr);
         lexerAdvance(lfCheckSuffix);
-        procResultType(h->flags, &dtype, &subtype);
+        procResultType(h->flags, &dtype, &subtype, &floatMode);
         dtype = btAny;
         subtype = nullptr;
     }
 
+    shell->proc.floatResultReg = floatMode;
     if (isDeclare) {
         SymbolRecord *proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs,
                                                   h->flags, callConv, 0);
@@ -576,7 +603,7 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     }
     SymbolRecord *proc = nullptr;
     if (proto != nullptr && !(proto->status & ssDefined)) {
-        matchPrototype(proto, shell, alias, dtype, subtype, callConv);
+        matchPrototype(proto, shell, alias, dtype, subtype, callConv, floatMode);
         matchAttributes(proto, h->attrs, h->flags);
         proto->status |= ssDefined;
         symtabFreeProcShell(shell);

@@ -1,0 +1,11 @@
+' Parameter lists: variadic parameters, passing modes that do not fit, suffixes with AS.
+DECLARE SUB v1(...)
+DECLARE SUB v2 CDECL (BYVAL a AS INTEGER, ...)
+DECLARE SUB v3 STDCALL (BYVAL a AS INTEGER, ...)
+DECLARE SUB m1(BYVAL a() AS INTEGER)
+DECLARE SUB m2(BYREF a() AS INTEGER)
+DECLARE SUB m3(a% AS LONG)
+SUB m5(BYVAL x AS ANY)
+END SUB
+DECLARE SUB m6(a AS INTEGER, b)
+DECLARE SUB m7(a AS INTEGER
