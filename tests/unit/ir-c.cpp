@@ -372,3 +372,58 @@ TEST_P(CbeTest, JumpTablesConversionsAndInitialisersRun) {
               "3:30:7 4:30:2 5:10:4 6:30:-2 7:20:7 8:30:2 9:30:4 3000000000 6\n")
         << c;
 }
+
+// Procedure headers by target and calling convention, and the texts of the
+// frame that no program run can show.
+TEST_P(CbeTest, HeadersAndFrameTextsByTarget) {
+    if (GetParam() != cpu686) GTEST_SKIP() << "the cases name their own targets";
+    struct Case {
+        int32_t os, cpu, callConv;
+        bool withParams;
+        const char *prototype;
+    };
+    const Case cases[] = {
+        {osLinux, cpu686, ccStdcall, true, "int32 __attribute__((stdcall)) F( int32, double )"},
+        {osWin32, cpu686, ccStdcall, true, "int32 __stdcall F( int32, double ) asm(\"_F@12\")"},
+        {osLinux, cpuX86_64, ccStdcall, true, "int32 F( int32, double )"},
+        {osLinux, cpu686, ccPascal, true, "int32 __attribute__((stdcall)) F( double, int32 )"},
+        {osLinux, cpu686, ccCdecl, false, "int32 F( void )"},
+    };
+    for (const Case &k : cases) {
+        core.optionValues.targetOs = k.os;
+        core.optionValues.cpu = k.cpu;
+        coreApplyTarget();
+        start();
+        SymbolRecord *f = proc("F", btLong);
+        f->proc.callConv = k.callConv;
+        if (k.withParams)
+            for (auto [name, type] : {std::pair{"A", btLong}, std::pair{"B", btDouble}}) {
+                SymbolRecord *p = symtabCreateSymbol(scoNoDupCheck, nullptr, &f->proc.params,
+                                                     nullptr, scParam, name, nullptr, type,
+                                                     nullptr, saParamByVal, 0);
+                p->param.mode = pmByVal;
+                p->length = type == btDouble ? 8 : 4;
+                f->proc.paramCount++;
+            }
+        EXPECT_EQ(cbeProcHeader(f, 1), k.prototype) << k.os << " " << k.cpu;
+        finish();
+    }
+    // A backslash in the source name is doubled in "#line"; a comment ending
+    // in a backslash cannot continue onto the next line; a label outside a
+    // body and a comment of blanks write nothing.
+    core.optionValues.debugInfo = zqTrue;
+    start("dir\\t.bas");
+    SymbolRecord *g = proc("G", typeNone);
+    g->status |= ssAccessed;
+    const IrBackendTable &t = irActiveTable;
+    t.slotLabel(astNewAnonymousLabel());
+    t.slotProcBegin(g, nullptr);
+    t.slotComment("  ends in \\ ");
+    t.slotComment("   ");
+    t.slotProcEnd(g, nullptr, nullptr);
+    std::string c = finish();
+    EXPECT_NE(c.find("#line 0 \"dir\\\\t.bas\"\r\nvoid G( void )\r\n"), std::string::npos) << c;
+    EXPECT_NE(c.find("\t// ends in \\not_an_escape\r\n#line"), std::string::npos) << c;
+    EXPECT_EQ(c.find("label$"), std::string::npos) << c;
+    EXPECT_EQ(c.find("//  "), std::string::npos) << c;
+}
