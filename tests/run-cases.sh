@@ -8,6 +8,8 @@
 #   <name>.expected  what zqc prints on stdout, then "-- exit N"; optionally
 #                    followed by "-- run PROGRAM [ARGS]", the program's stdout
 #                    and another "-- exit N"
+#   <name>.pp.expected  optional: the preprocessed output <name>.pp.bas that
+#                    -pp writes, its CR LF line ends read as LF
 #
 # Usage: run-cases.sh ZQC DIR [NAME...]
 set -u
@@ -24,7 +26,9 @@ run_case() {
     else
         args=("$name.bas")
     fi
-    got=$(cd "$work" && "$zqc" "${args[@]}" < /dev/null 2>&1; echo "-- exit $?")
+    # Names of files in the case's directory (included files are named by
+    # their full path) are shown relative to it.
+    got=$(cd "$work" && "$zqc" "${args[@]}" < /dev/null 2>&1 | sed "s|$work/||g"; echo "-- exit ${PIPESTATUS[0]}")
     # A "-- run" line names the program to run once zqc has finished.
     section=$(sed -n '/^-- run /{s/^-- run //;p;q}' "$dir/$name.expected")
     if [ -n "$section" ]; then
@@ -32,7 +36,15 @@ run_case() {
         got+=$'\n'"-- run $section"$'\n'
         got+=$(cd "$work" && timeout 20 "./${prog[0]}" "${prog[@]:1}" < /dev/null 2>&1; echo "-- exit $?")
     fi
+    if [ -f "$dir/$name.pp.expected" ]; then
+        got+=$'\n'"-- $name.pp.bas"$'\n'
+        got+=$(tr -d '\r' < "$work/$name.pp.bas" 2>&1)
+    fi
     expect=$(cat "$dir/$name.expected")
+    if [ -f "$dir/$name.pp.expected" ]; then
+        expect+=$'\n'"-- $name.pp.bas"$'\n'
+        expect+=$(cat "$dir/$name.pp.expected")
+    fi
     if [ "$got" == "$expect" ]; then
         pass=$((pass + 1))
     else

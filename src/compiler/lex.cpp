@@ -119,6 +119,7 @@ void nextChar()
     } else if (ctx->bufLeft > 0 && *ctx->bufPos != 0) {
         ctx->bufLeft--;
         ctx->bufPos++;
+        ppExpansionChain = 0;
     }
 }
 
@@ -573,15 +574,16 @@ void writeEchoLine(const std::string &text)
 
 // ---- contexts ----
 
-void lexerPushContext()
+zqbool lexerPushContext()
 {
     if (slotIndex(lexerCurrent) + 1 >= lexContextSlots) {
         // Nesting beyond the stack: the current slot is read on, unharmed.
         if (lexer.overflowPushes++ == 0)
             diagErrorAt(errRecursionTooDeep, nullptr, 0, 0, nullptr);
-        return;
+        return zqFalse;
     }
     lexerCurrent++;
+    return zqTrue;
 }
 
 void lexerPopContext()
@@ -1075,6 +1077,14 @@ void lexerEchoToken()
         lexer.ppEchoLine += quoteStringToken(token);
     else
         lexer.ppEchoLine.append(token->text, (size_t)token->length);
+}
+
+std::string lexerSourceText(const LexToken *token)
+{
+    bool literal = token->id == tkString || token->id == tkEscapedString || token->id == tkRawString;
+    if (literal && !token->sourceForm)
+        return quoteStringToken(token);
+    return std::string(token->text, (size_t)token->length);
 }
 
 void lexerEchoText(const char *text)

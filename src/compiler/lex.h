@@ -9,8 +9,9 @@
 
 // ---- contexts and characters ----
 
-// Makes the next context slot current (include files, text evaluations).
-void lexerPushContext();
+// Makes the next context slot current (include files, text evaluations);
+// false after error 27 when every slot is taken (the current one stays).
+zqbool lexerPushContext();
 // Frees the current slot's pending text and makes the previous slot current.
 void lexerPopContext();
 // Prepares the current context: (0, 0) at module start (also starts the
@@ -62,6 +63,8 @@ void lexerSkipRestOfLine();
 void lexerCheckSuffix(int32_t flags);
 // Appends the current token, or text, to the -pp output line.
 void lexerEchoToken();
+// A token as written in the source: string literals with prefix and quotes.
+std::string lexerSourceText(const LexToken *token);
 void lexerEchoText(const char *text);
 // The source line of the current token for diagnostics (8-bit sources only,
 // else empty); marker gets one blank (or tab) per column before the token

@@ -871,7 +871,12 @@ std::string symtabEvalMacroText(const char *text)
         return "";
     if (symtabDefines.evaluate)
         return symtabDefines.evaluate(text);
-    lexerPushContext();
+    // With every context taken (a text evaluated inside the deepest include)
+    // there is nowhere to read the text: error 27 was reported.
+    if (!lexerPushContext()) {
+        lexerPopContext();
+        return "";
+    }
     lexerInit(zqFalse, -1);
     lexerCurrent->ppDepth++;
     dynZstrAssign(&lexerCurrent->pendingText, text);

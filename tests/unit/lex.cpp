@@ -770,11 +770,11 @@ TEST_F(LexTest, ReadRestOfLine)
     EXPECT_EQ(lexerCurrent->line, 2);
 
     // tokens already read ahead are part of the text, with their blanks
-    start("#include  \"f.bi\"  tail\r\nz");
+    start("@include  \"f.bi\"  tail\r\nz");
     lexerTokenId(lfNoLookup);
     lexerLookaheadId(1, lfNoLookup);
     lexerReadRestOfLine(-1, &rest, zqFalse);
-    EXPECT_EQ(rest, "#include  \"f.bi\"  tail");
+    EXPECT_EQ(rest, "@include  \"f.bi\"  tail");
     EXPECT_EQ(lexerTokenId(0), tkEol);
     lexerAdvance(0);
     EXPECT_EQ(std::string(lexerTokenText()), "z");

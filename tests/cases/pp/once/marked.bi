@@ -1,0 +1,2 @@
+#pragma once
+#print in marked.bi
