@@ -1,0 +1,4 @@
+' Neither OPTION nor DEFxxx exists here; a keyword is no name.
+OPTION EXPLICIT
+DEFINT A-Z
+DIM lprint AS INTEGER
