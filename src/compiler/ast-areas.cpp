@@ -70,8 +70,60 @@
 }
 
 // ---- values ----
+[[gnu::weak]] SyntaxNode *astCallWithDefaultArgs(SymbolRecord *proc) {
+    SyntaxNode *call = astMakeCall(proc, nullptr);
+    for (SymbolRecord *param = proc->proc.params.head; param != nullptr; param = param->next) {
+        if (param->symClass != scParam || param->param.mode == pmVarArg) continue;
+        SyntaxNode *zero = astMakeIntConst(0, typePtrDepth(param->type) > 0 ? uint32_t(btInteger) : param->type, nullptr);
+        if (astAddCallArg(call, zero, typeNone, -1) == nullptr) break;
+    }
+    return call;
+}
+
+[[gnu::weak]] SyntaxNode *astDerefByrefResult(SyntaxNode *expr) {
+    return expr;
+}
+
+[[gnu::weak]] SyntaxNode *astMakeCallCtor(SyntaxNode *ctorCall, SyntaxNode *tempVar) {
+    SyntaxNode *node = astNewNode(nkCallCtor, tempVar->dtype, tempVar->subtype);
+    node->l = ctorCall;
+    node->r = tempVar;
+    return node;
+}
+
+[[gnu::weak]] SyntaxNode *astCallAsStatement(SyntaxNode *call) {
+    return call;
+}
+
+[[gnu::weak]] SyntaxNode *astComposeVirtualTarget(SymbolRecord *, SyntaxNode *object) {
+    astDiscardTree(object);
+    return nullptr;
+}
+
 
 // ---- statements ----
+[[gnu::weak]] SyntaxNode *astMakeField(SyntaxNode *access, SymbolRecord *field) {
+    uint32_t dtype = field->type | (access->dtype & typeConstMask);
+    SyntaxNode *node = astNewNode(nkField, dtype, field->subtype);
+    node->sym = field;
+    node->l = access;
+    return node;
+}
+
+[[gnu::weak]] SyntaxNode *astMakeWholeArray(SyntaxNode *arrayExpr) {
+    SyntaxNode *node = astNewNode(nkNidxArray, arrayExpr->dtype, arrayExpr->subtype);
+    node->l = arrayExpr;
+    return node;
+}
+
+[[gnu::weak]] SyntaxNode *astStripWholeArray(SyntaxNode *node) {
+    if (node == nullptr || node->kind != nkNidxArray) return node;
+    SyntaxNode *array = node->l;
+    node->l = nullptr;
+    astReleaseNode(node);
+    return array;
+}
+
 
 [[gnu::weak]] SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
     SyntaxNode *node = astNewNode(nkLabel, astNoType, nullptr);

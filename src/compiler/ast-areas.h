@@ -24,6 +24,16 @@ void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy);
 SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr);
 // Binds the next parameter of the call; the ARG, or null when refused.
 SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t typeHint, int32_t mode);
+// A well-formed call of proc with every parameter's zero value.
+SyntaxNode *astCallWithDefaultArgs(SymbolRecord *proc);
+// A call of a procedure returning by reference becomes the referenced object.
+SyntaxNode *astDerefByrefResult(SyntaxNode *expr);
+// CALLCTOR: the value of a constructor call is the object it constructed.
+SyntaxNode *astMakeCallCtor(SyntaxNode *ctorCall, SyntaxNode *tempVar);
+// A call used as a statement: its result is deleted or dropped.
+SyntaxNode *astCallAsStatement(SyntaxNode *call);
+// The address of a virtual method taken from the object's virtual table.
+SyntaxNode *astComposeVirtualTarget(SymbolRecord *method, SyntaxNode *object);
 
 // ---- values ----
 
@@ -32,6 +42,12 @@ SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, Symbol
 SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
                          int64_t offset);
 SyntaxNode *astMakeAddrOf(SyntaxNode *expr);
+// FIELD of a field over the access expression of its record.
+SyntaxNode *astMakeField(SyntaxNode *access, SymbolRecord *field);
+// NIDXARRAY: an array passed or named whole; astStripWholeArray gives back
+// the array expression of one (any other node unchanged).
+SyntaxNode *astMakeWholeArray(SyntaxNode *arrayExpr);
+SyntaxNode *astStripWholeArray(SyntaxNode *node);
 
 enum AssignOptions : int32_t {
     assignNoCheck = 0x10,

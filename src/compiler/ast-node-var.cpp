@@ -312,7 +312,9 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
     }
 
     SymbolRecord *falseLabel = symtabCreateLabel(nullptr, 0);
-    SyntaxNode *branch = astConditionToBranch(cond, falseLabel, zqFalse, zqFalse);
+    // The temporaries pending in the statement stay alive until it ends: the
+    // IIF is only a part of it, so its condition must not destroy them.
+    SyntaxNode *branch = astConditionToBranch(cond, falseLabel, zqFalse, zqTrue);
     if (branch == nullptr) {
         astDiscardTree(t);
         astDiscardTree(f);

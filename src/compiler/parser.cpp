@@ -157,10 +157,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqFalse;
 }
 
-[[gnu::weak]] zqbool stmtCallOrAssign() {
-    return zqFalse;
-}
-
 // A keyword statement is read to its end without building anything.
 [[gnu::weak]] zqbool builtinStmtDispatch(int32_t tokenId) {
     if (tokenId == -1) {
@@ -192,68 +188,25 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqTrue;
 }
 
-[[gnu::weak]] SyntaxNode *exprOrError(uint32_t dtype) {
-    SyntaxNode *tree = exprParse();
-    if (tree != nullptr || dtype == expectedTypeNone) return tree;
-    diagError(9, false, nullptr);
-    return astZeroValueFor(dtype, nullptr);
-}
-
-[[gnu::weak]] SyntaxNode *exprLvalueParse(int32_t) {
-    return nullptr;
-}
-
 [[gnu::weak]] void asmModuleInit() {}
 [[gnu::weak]] void asmModuleEnd() {}
 
-[[gnu::weak]] LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t) {
-    if (outNamespace != nullptr) *outNamespace = nullptr;
-    return nullptr;
+// The keyword, declaration, assignment and block parsers as the expression
+// parser meets them before they are built: nothing is taken.
+[[gnu::weak]] SyntaxNode *builtinFuncDispatch(SymbolRecord *) {
+    diagError(17, false, nullptr);
+    lexerAdvance(lfNone);
+    return astMakeIntConst(0, btInteger, nullptr);
 }
 
-[[gnu::weak]] SyntaxNode *exprParse() {
-    return nullptr;
-}
-
-[[gnu::weak]] int64_t exprConstInteger(SyntaxNode *tree, uint32_t) {
-    if (tree == nullptr) {
-        diagError(9, false, nullptr);
-        return 0;
-    }
-    if (tree->kind != nkConst) {
-        diagError(11, false, nullptr);
-        astDiscardTree(tree);
-        return 0;
-    }
-    int64_t value = tree->payload[0];
-    astDiscardTree(tree);
-    return value;
+[[gnu::weak]] void stmtAssignRhs(SyntaxNode *target) {
+    astDiscardTree(target);
+    diagError(10, false, nullptr);
+    parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
 }
 
 [[gnu::weak]] SymbolRecord *declDimList(uint32_t, zqbool, int32_t, zqbool) {
     return nullptr;
-}
-
-[[gnu::weak]] int64_t exprConstValueOf(SyntaxNode *tree, uint32_t) {
-    if (tree == nullptr) {
-        diagError(9, false, nullptr);
-        return 0;
-    }
-    if (tree->kind != nkConst) {
-        diagError(11, false, nullptr);
-        astDiscardTree(tree);
-        return 0;
-    }
-    int64_t value = tree->payload[0];
-    astDiscardTree(tree);
-    return value;
-}
-
-[[gnu::weak]] void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra) {
-    if (dtype != nullptr) *dtype = typeNone;
-    if (subtype != nullptr) *subtype = nullptr;
-    if (length != nullptr) *length = 0;
-    if (extra != nullptr) *extra = 0;
 }
 
 [[gnu::weak]] zqbool asmReserveName(const char *) {
@@ -268,42 +221,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqFalse;
 }
 
-// ---- type reader stand-in: a built-in type keyword and PTR levels ----
-
-[[gnu::weak]] zqbool declDataTypeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
-                                      zqbool *lengthGiven, int32_t) {
-    static constexpr struct {
-        int32_t tokenId;
-        uint32_t type;
-    } keywordTypes[] = {
-        {356, btBoolean}, {357, btByte},    {358, btUbyte},   {359, btShort},
-        {360, btUshort},  {362, btUinteger}, {363, btLong},   {364, btUlong},
-        {365, btLongint}, {366, btUlongint}, {367, btSingle}, {368, btDouble},
-        {369, btString},  {370, btZstring}, {371, btWstring}, {372, btAny},
-    };
-    *dtype = typeNone;
-    *subtype = nullptr;
-    *length = 0;
-    if (lengthGiven != nullptr) *lengthGiven = zqFalse;
-    int32_t id = lexerTokenId(lfNone);
-    uint32_t type = typeNone;
-    if (id == 361) type = uint32_t(core.langIntTypes[0]);
-    for (const auto &row : keywordTypes)
-        if (row.tokenId == id) type = row.type;
-    if (type == typeNone) return zqFalse;
-    lexerAdvance(lfCheckSuffix);
-    while (lexerTokenId(lfNone) == 373 || lexerTokenId(lfNone) == 374) {
-        if (typePtrDepth(type) < typeMaxPtrDepth) type = typeAddPtr(type);
-        lexerAdvance(lfCheckSuffix);
-    }
-    *dtype = type;
-    *length = symtabTypeSize(type, nullptr);
-    return zqTrue;
-}
-
-[[gnu::weak]] zqbool stmtFuncResultAssign(zqbool) {
-    return zqFalse;
-}
 
 [[gnu::weak]] zqbool stmtType(uint32_t) {
     return zqFalse;

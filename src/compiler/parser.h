@@ -303,6 +303,103 @@ LookupResult *identLookupQualified(SymbolRecord **outNamespace, int32_t flags);
 SyntaxNode *exprParse();
 // The constant converted to dtype; 0 after error 9 (no tree) or 11 (no constant).
 int64_t exprConstInteger(SyntaxNode *tree, uint32_t dtype);
+
+// ---- expressions, variables, qualified names, data types and calls ----
+// (parser-expr, parser-var, parser-ident, parser-type, parser-call)
+
+// Bits of the lookup flags of identLookupQualified.
+enum QualLookupFlags : int32_t {
+    qlfReport = 0x2,          // report errors; without it an unresolved name is skipped silently
+    qlfDeclaration = 0x4,     // a qualifier other than the current namespace is error 131
+    qlfStopAtKeyword = 0x8,   // a keyword, operator or '[' after a qualifier's '.' ends the walk
+    qlfTypeQualifier = 0x10,  // a structure opened as a context may qualify
+    qlfNoTypeField = 0x20,    // a field reached through a structure qualifier is error 209
+    qlfTypeNeedsOption = 0x40,
+};
+constexpr int32_t qlfExpression = qlfReport | qlfTypeQualifier | qlfNoTypeField; // 50
+constexpr int32_t qlfCall = qlfReport | qlfNoTypeField;                            // 34
+
+// Bits of the call flags handed down the call parsers.
+enum CallFlags : int32_t {
+    cfInParens = 0x10,     // the argument list is inside parentheses already opened
+    cfNoArgs = 0x20,       // no argument list: every parameter takes its default
+    cfThisGiven = 0x40,    // the first argument is the THIS object already given
+    cfGetter = 0x80,       // a property read
+    cfNonVirtual = 0x800,  // BASE.member
+};
+
+// Options of exprLvalueParse.
+enum LvalueOptions : int32_t {
+    lvoWholeArray = 0x1,   // an array name may stand without index
+    lvoSkipAllConv = 0x2,  // the result is checked below every conversion
+    lvoInExpression = 0x4, // parsed as inside an expression
+    lvoCallOrArray = 0x10, // a call or a whole array is acceptable
+};
+
+// The expression ladder with '=' ending it / with '>' ending it.
+SyntaxNode *exprStopAtEquals();
+SyntaxNode *exprStopAtGreater();
+// One call argument: the array-needs-index bit cleared for mode -1, set otherwise.
+SyntaxNode *exprParseCallArg(int32_t mode);
+// '(' expression ')'; null when the current token is no '('.
+SyntaxNode *exprParenthesized();
+// The primary level and the atoms; qualifier and chain from a lookup made
+// already, else null.
+SyntaxNode *exprPrimary(SymbolRecord *qualifier, LookupResult *chain);
+SyntaxNode *exprAtomByClass(SymbolRecord *qualifier, LookupResult *chain);
+
+// The variable the chain names (a new implicit one when none), then its access.
+SyntaxNode *exprVarByName(LookupResult *chain, zqbool indexRequired);
+// Indexes, members and postfix operators of a known variable.
+SyntaxNode *exprVarAccess(SymbolRecord *sym, zqbool indexRequired);
+// '.member' of the open WITH block.
+SyntaxNode *exprWithMember(zqbool indexRequired);
+// A field of the current method's object.
+SyntaxNode *exprThisField(SymbolRecord *udt, LookupResult *chain, zqbool indexRequired,
+                          int32_t callFlags);
+// The counter of a FOR statement; null when the token names none.
+SyntaxNode *exprForCounterTarget(LookupResult *chain, zqbool indexRequired);
+// Member access after a '.' (skipped) on the structure at address.
+SyntaxNode *exprUdtMember(uint32_t dtype, SymbolRecord *udt, SyntaxNode *address,
+                          zqbool indexRequired, int32_t callFlags);
+// The member of udt named by the current token, or null after its error.
+SymbolRecord *exprMemberId(SymbolRecord *udt);
+// '[ ]', '->' and a call through a procedure pointer after node.
+SyntaxNode *exprPostfixOps(SyntaxNode *node, zqbool isCall, zqbool indexRequired);
+// '.member' selections on a type (SIZEOF, LEN, TYPEOF operands).
+void exprMemberTypeWalk(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
+                        zqbool *lengthGiven);
+
+// A possibly qualified name being declared: the last qualifier walked, or null.
+SymbolRecord *identQualifiedDeclName(int32_t flags);
+// Errors 131 and 158 for a declaration outside the current namespace or class.
+zqbool identCheckDeclNamespace();
+
+// The operand of TYPEOF, LEN or SIZEOF (keyword token id): the expression, or
+// null with the type in the outs.
+SyntaxNode *declTypeOrExpr(int32_t keyword, uint32_t *dtype, SymbolRecord **subtype,
+                           int64_t *length, zqbool *lengthGiven);
+// Whether value, read by srcType's signedness, lies in dstType's range.
+zqbool constFitsType(uint32_t srcType, int64_t value, uint32_t dstType);
+// The procedure-pointer prototype of AS SUB ... / AS FUNCTION ...
+SymbolRecord *declProcPtrType(zqbool isFunction);
+
+// The arguments of a call of proc (or of the pointer expression) against
+// its parameters, after those already in list; on failure a call with every
+// parameter defaulted.
+SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr,
+                          ArgList *list, int32_t callFlags);
+// A call statement of proc (object: a method's object); null when it was
+// appended, else the value a by-reference result gives, for an assignment.
+SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr,
+                              SyntaxNode *object, zqbool parensRequired, int32_t callFlags);
+
+// What the expression parser calls of the keyword, declaration, assignment
+// and block parsers.
+SyntaxNode *builtinFuncDispatch(SymbolRecord *keyword);
+// The operator, assignment token and value after a parsed target; the
+// statement is appended.
+void stmtAssignRhs(SyntaxNode *target);
 // The operand of TYPEOF after "(": its type, subtype and length.
 void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra);
 // Reserve a name for inline assembly / for global and backend symbols; false

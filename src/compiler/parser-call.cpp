@@ -1,0 +1,481 @@
+// parser-call: calls in expressions and their arguments: a procedure named
+// in an expression, a method or property reached through a member, a call
+// through a procedure pointer, BASE.member and a temporary constructed from
+// a type name all end in one argument parser, which matches the arguments
+// against one procedure's parameters or lets the symbol table choose among
+// the overloads. A failing call still yields a call of the procedure with
+// every parameter defaulted, so the expression around it goes on.
+#include <string>
+
+#include "ast-expr.h"
+#include "diag.h"
+#include "lex.h"
+#include "list.h"
+#include "parser-expr.h"
+#include "symb-lookup.h"
+#include "symb-overload.h"
+#include "symb-proc.h"
+#include "symb-udt.h"
+#include "symb-var.h"
+#include "symb.h"
+
+namespace {
+
+PoolList *argPool() {
+    if (parser.argPool.firstChunk == nullptr)
+        poolListInit(&parser.argPool, 128, sizeof(ArgNode), plfLinkFree | plfUsedList);
+    return &parser.argPool;
+}
+
+std::string displayNameText(const SymbolRecord *proc) {
+    return std::string(", ") + symtabProcDisplayName(proc);
+}
+
+bool isMethod(const SymbolRecord *proc) {
+    return (proc->procFlags & pfMethod) != 0;
+}
+
+// The THIS variable of the method being parsed, or null.
+SymbolRecord *currentThis() {
+    SymbolRecord *proc = parser.currentProc;
+    if (proc == nullptr || !isMethod(proc)) return nullptr;
+    SymbolRecord *param = proc->proc.params.head;
+    return param != nullptr && param->symClass == scParam ? param->param.var : nullptr;
+}
+
+SymbolRecord *methodStruct(const SymbolRecord *proc) {
+    SymbolRecord *param = proc->proc.params.head;
+    if (param != nullptr && param->symClass == scParam && param->subtype != nullptr) return param->subtype;
+    return proc->hashTable != nullptr ? proc->hashTable->owner : nullptr;
+}
+
+// The object of a method call as the first argument.
+void objectArgument(SymbolRecord *proc, SyntaxNode *object, ArgList *list, int32_t *flags) {
+    if (object == nullptr) return;
+    SymbolRecord *udt = methodStruct(proc);
+    if (udt != nullptr && object->subtype != udt && typeLow(object->dtype) == btStruct) {
+        SyntaxNode *converted = astMakeConversion(btStruct, udt, object, 0, nullptr);
+        if (converted != nullptr) object = converted;
+    }
+    ArgNode *node = symtabArgListAppend(argPool(), list, zqTrue);
+    node->expr = object;
+    node->mode = object->kind == nkConst ? amByVal : amAsWritten;
+    *flags |= cfThisGiven;
+}
+
+void freeArgs(ArgList *list) {
+    for (ArgNode *a = list->head; a != nullptr; a = a->next) {
+        astDiscardTree(a->expr);
+        a->expr = nullptr;
+    }
+    symtabArgListFree(argPool(), list);
+    *list = {0, nullptr, nullptr};
+}
+
+SyntaxNode *replacementCall(SymbolRecord *proc, ArgList *list) {
+    freeArgs(list);
+    return astCallWithDefaultArgs(proc);
+}
+
+bool resultByRef(SymbolRecord *proc) {
+    for (SymbolRecord *p = proc; p != nullptr; p = p->proc.nextOverload)
+        if ((p->procFlags & pfResultByRef) != 0) return true;
+    return false;
+}
+
+void warning34Check(int32_t argCount, bool equalsSeen, SymbolRecord *proc) {
+    if (argCount == 1 && equalsSeen && resultByRef(proc)) diagWarning(34, nullptr, 0, nullptr);
+}
+
+bool paramIsVariadic(const SymbolRecord *param) {
+    return param != nullptr && param->param.mode == pmVarArg;
+}
+
+bool atArgListEnd(int32_t flags) {
+    if ((flags & cfInParens) != 0) return lexerTokenId(lfNone) == tokRParen;
+    return exprAtStatementEnd();
+}
+
+int32_t recoveryStop(int32_t flags) {
+    return (flags & cfInParens) != 0 ? tokRParen : -1;
+}
+
+// One argument: [BYVAL] expression ["()"]. The expression is null when the
+// argument was left out.
+struct ParsedArg {
+    SyntaxNode *expr;
+    int32_t mode;
+};
+
+ParsedArg parseArgument(SymbolRecord *param, bool firstWithoutParens, bool *equalsSeen) {
+    ParsedArg arg{nullptr, amAsWritten};
+    if (lexerTokenId(lfNone) == tokByval) {
+        lexerAdvance(lfKeyword);
+        arg.mode = amByVal;
+    }
+    uint32_t savedType = parser.expectedType;
+    SymbolRecord *savedSubtype = parser.expectedSubtype;
+    parser.expectedType = param != nullptr ? param->type : typeNone;
+    parser.expectedSubtype = param != nullptr ? param->subtype : nullptr;
+    parser.argEqualsSeen = zqFalse;
+    int32_t mode = param != nullptr && param->param.mode == pmByDesc ? -1 : 0;
+    arg.expr = exprParseCallArg(mode);
+    if (arg.expr == nullptr && firstWithoutParens && arg.mode == amAsWritten && lexerTokenId(lfNone) == tokByval) {
+        lexerAdvance(lfKeyword);
+        arg.mode = amByVal;
+        arg.expr = exprParseCallArg(mode);
+    }
+    if (parser.argEqualsSeen != zqFalse) *equalsSeen = true;
+    exprSetFlag(efCallArgParen, false);
+    parser.expectedType = savedType;
+    parser.expectedSubtype = savedSubtype;
+    if (arg.expr != nullptr && arg.expr->kind == nkNidxArray) arg.mode = arg.mode == amByVal ? -2 : amWholeArray;
+    return arg;
+}
+
+// Whether the written mode fits the parameter; else error 22.
+int32_t checkedMode(SymbolRecord *param, int32_t mode) {
+    if (mode == -2) {
+        diagError(22, false, nullptr);
+        return amWholeArray;
+    }
+    if (mode == amWholeArray && param != nullptr && param->param.mode != pmByDesc) {
+        diagError(22, false, nullptr);
+        return amAsWritten;
+    }
+    return mode;
+}
+
+// The call target and the THIS argument of a method; false after error 214.
+bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int32_t *flags,
+                SyntaxNode **ptrExpr) {
+    if (!isMethod(proc)) {
+        if ((*flags & cfThisGiven) != 0 && list->head != nullptr) {
+            ArgNode *first = list->head;
+            list->head = first->next;
+            if (list->tail == first) list->tail = nullptr;
+            list->count--;
+            astDiscardTree(first->expr);
+            first->next = nullptr;
+            ArgList one{1, first, first};
+            symtabArgListFree(argPool(), &one);
+            *flags &= ~cfThisGiven;
+        }
+        return true;
+    }
+    if ((*flags & cfThisGiven) == 0) {
+        SymbolRecord *self = qualifier == nullptr ? currentThis() : nullptr;
+        if (self == nullptr) {
+            diagError(214, true, nullptr);
+            return false;
+        }
+        ArgNode *node = symtabArgListAppend(argPool(), list, zqTrue);
+        SyntaxNode *var = astMakeVar(self, 0, typeNone, nullptr);
+        node->expr = typePtrDepth(var->dtype) > 0 ? astMakeDeref(var, typeRemovePtr(var->dtype), var->subtype, 0) : var;
+        node->mode = amAsWritten;
+        *flags |= cfThisGiven;
+    }
+    if ((*flags & cfNonVirtual) != 0) {
+        if ((proc->procFlags & pfAbstract) != 0) diagError(307, false, nullptr);
+    } else if ((proc->procFlags & pfVirtual) != 0 && list->head != nullptr) {
+        *ptrExpr = astComposeVirtualTarget(proc, astCopyTree(list->head->expr));
+    }
+    return true;
+}
+
+// The arguments collected for an overloaded procedure, without expected types.
+bool collectArguments(ArgList *list, int32_t maxParams, int32_t flags, bool *equalsSeen) {
+    if ((flags & cfNoArgs) != 0 || atArgListEnd(flags)) return true;
+    int32_t given = 0;
+    for (;;) {
+        ParsedArg arg = parseArgument(nullptr, given == 0 && (flags & cfInParens) == 0, equalsSeen);
+        given++;
+        if (given > maxParams) {
+            astDiscardTree(arg.expr);
+            diagError(1, false, nullptr);
+            parseRecoverTo(recoveryStop(flags), zqFalse, lfNone, zqFalse);
+            return false;
+        }
+        ArgNode *node = symtabArgListAppend(argPool(), list, zqFalse);
+        node->expr = arg.expr;
+        node->mode = arg.mode == -2 ? amWholeArray : arg.mode;
+        if (lexerTokenId(lfNone) != tokComma) return true;
+        lexerAdvance(lfNone);
+    }
+}
+
+int32_t largestParamCount(SymbolRecord *proc) {
+    int32_t most = 0;
+    for (SymbolRecord *p = proc; p != nullptr; p = p->proc.nextOverload) {
+        int32_t count = p->proc.paramCount - (isMethod(p) ? 1 : 0);
+        for (SymbolRecord *param = p->proc.params.head; param != nullptr; param = param->next)
+            if (paramIsVariadic(param)) count = 1 << 20;
+        if (count > most) most = count;
+    }
+    return most;
+}
+
+// Adds the remaining parameters with their defaults; false after error 1.
+bool defaultRemaining(SyntaxNode *call, SymbolRecord *proc) {
+    for (;;) {
+        SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, 2);
+        if (param == nullptr || param->symClass != scParam) return true;
+        if (paramIsVariadic(param)) return true;
+        if (param->param.defaultValue == nullptr) {
+            diagError(1, false, nullptr);
+            return false;
+        }
+        if (astAddCallArg(call, nullptr, typeNone, -1) == nullptr) return false;
+        (void)proc;
+    }
+}
+
+SyntaxNode *overloadedCall(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr, ArgList *list,
+                           int32_t flags) {
+    bool equalsSeen = false;
+    int32_t thisCount = (flags & cfThisGiven) != 0 ? 1 : 0;
+    if (!collectArguments(list, largestParamCount(proc), flags, &equalsSeen)) return replacementCall(proc, list);
+    warning34Check(list->count - thisCount, equalsSeen, proc);
+    ErrorId err = 0;
+    ArgNode *first = thisCount != 0 && list->head != nullptr ? list->head->next : list->head;
+    int32_t options = (proc->procFlags & pfProperty) != 0 && (flags & cfGetter) != 0 ? ovoGetters : 0;
+    SymbolRecord *chosen = symtabFindClosestOverload(proc, list->count - thisCount, first, &err, options);
+    if (chosen == nullptr) {
+        freeArgs(list);
+        diagErrorInParam(proc, 0, nullptr, err != 0 ? err : 99);
+        return astCallWithDefaultArgs(proc);
+    }
+    if (symtabIsVisibleHere(chosen) == zqFalse) {
+        std::string text = displayNameText(chosen);
+        diagError((chosen->procFlags & pfConstructor) != 0 ? 205 : 202, false, text.c_str());
+        return replacementCall(chosen, list);
+    }
+    if (!bindMethod(qualifier, chosen, list, &flags, &ptrExpr)) return replacementCall(chosen, list);
+    SyntaxNode *call = astMakeCall(chosen, ptrExpr);
+    for (ArgNode *a = list->head; a != nullptr; a = a->next) {
+        SyntaxNode *expr = a->expr;
+        a->expr = nullptr;
+        if (astAddCallArg(call, expr, typeNone, a->mode) == nullptr) {
+            diagError(22, false, nullptr);
+            astDiscardTree(call);
+            return replacementCall(chosen, list);
+        }
+    }
+    symtabArgListFree(argPool(), list);
+    *list = {0, nullptr, nullptr};
+    if (!defaultRemaining(call, chosen)) {
+        astDiscardTree(call);
+        return astCallWithDefaultArgs(chosen);
+    }
+    return call;
+}
+
+} // namespace
+
+SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr, ArgList *list,
+                          int32_t flags) {
+    if ((proc->procFlags & pfOverloaded) != 0 && proc->proc.nextOverload != nullptr)
+        return overloadedCall(qualifier, proc, ptrExpr, list, flags);
+    if (symtabIsVisibleHere(proc) == zqFalse) {
+        std::string text = displayNameText(proc);
+        diagError((proc->procFlags & pfConstructor) != 0 ? 205 : 202, false, text.c_str());
+        astDiscardTree(ptrExpr);
+        return replacementCall(proc, list);
+    }
+    if (!bindMethod(qualifier, proc, list, &flags, &ptrExpr)) {
+        astDiscardTree(ptrExpr);
+        return replacementCall(proc, list);
+    }
+    SyntaxNode *call = astMakeCall(proc, ptrExpr);
+    for (ArgNode *a = list->head; a != nullptr; a = a->next) {
+        SyntaxNode *expr = a->expr;
+        a->expr = nullptr;
+        if (astAddCallArg(call, expr, typeNone, a->mode) == nullptr) {
+            astDiscardTree(call);
+            return replacementCall(proc, list);
+        }
+    }
+    symtabArgListFree(argPool(), list);
+    *list = {0, nullptr, nullptr};
+
+    SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, 2);
+    bool hasParams = param != nullptr && param->symClass == scParam;
+    if (hasParams) {
+        int32_t stop = recoveryStop(flags);
+        bool equalsSeen = false;
+        int32_t given = 0;
+        if ((flags & cfNoArgs) == 0 && !atArgListEnd(flags)) {
+            for (;;) {
+                param = astPayloadPtr<SymbolRecord>(call, 2);
+                if (param == nullptr || param->symClass != scParam) {
+                    diagError(1, false, nullptr);
+                    parseRecoverTo(stop, zqFalse, lfNone, zqFalse);
+                    break;
+                }
+                ParsedArg arg = parseArgument(param, given == 0 && (flags & cfInParens) == 0, &equalsSeen);
+                given++;
+                int32_t mode = checkedMode(param, arg.mode);
+                if (arg.expr == nullptr && param->param.defaultValue == nullptr) {
+                    if (paramIsVariadic(param)) break;
+                    diagErrorInParam(proc, param->param.position, param->id, 1);
+                    arg.expr = astZeroValueFor(param->type, param->subtype);
+                }
+                if (astAddCallArg(call, arg.expr, typeNone, arg.expr == nullptr ? -1 : mode) == nullptr) {
+                    parseRecoverTo(stop, zqFalse, lfNone, zqFalse);
+                    astDiscardTree(call);
+                    return astCallWithDefaultArgs(proc);
+                }
+                if (lexerTokenId(lfNone) != tokComma) break;
+                lexerAdvance(lfNone);
+            }
+        }
+        warning34Check(given, equalsSeen, proc);
+        if (!defaultRemaining(call, proc)) {
+            astDiscardTree(call);
+            return astCallWithDefaultArgs(proc);
+        }
+    } else if ((flags & cfInParens) == 0 && lexerTokenId(lfNone) == tokLParen) {
+        lexerAdvance(lfNone);
+        if (lexerEatToken(tokRParen, lfNone) == zqFalse) {
+            diagError(7, false, nullptr);
+            parseRecoverTo(tokRParen, zqTrue, lfNone, zqFalse);
+        }
+    }
+    return call;
+}
+
+static void closeParenOrRecover() {
+    if (lexerEatToken(tokRParen, lfNone) != zqFalse) return;
+    diagError(7, false, nullptr);
+    parseRecoverTo(tokRParen, zqTrue, lfNone, zqFalse);
+}
+
+SyntaxNode *exprCallInExpr(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr, SyntaxNode *object,
+                           int32_t flags) {
+    flags |= cfInParens;
+    ArgList list{0, nullptr, nullptr};
+    objectArgument(proc, object, &list, &flags);
+    SyntaxNode *call;
+    bool paren = lexerTokenId(lfNone) == tokLParen;
+    if ((proc->procFlags & pfProperty) != 0) {
+        flags |= cfGetter;
+        if (paren) {
+            lexerAdvance(lfNone);
+            call = procParseArgs(qualifier, proc, ptrExpr, &list, flags);
+            closeParenOrRecover();
+        } else {
+            call = procParseArgs(qualifier, proc, ptrExpr, &list, flags | cfNoArgs);
+        }
+    } else if (paren) {
+        lexerAdvance(lfNone);
+        call = procParseArgs(qualifier, proc, ptrExpr, &list, flags);
+        closeParenOrRecover();
+    } else {
+        call = procParseArgs(qualifier, proc, ptrExpr, &list, flags | cfNoArgs);
+    }
+    if (call == nullptr) return exprIntZero();
+    SymbolRecord *target = call->sym != nullptr ? call->sym : proc;
+    if (typeLow(call->dtype) == btAny && typePtrDepth(call->dtype) == 0 &&
+        (target->type == btAny || target->type == typeNone)) {
+        diagError(17, false, nullptr);
+        astDiscardTree(call);
+        return exprIntZero();
+    }
+    if ((target->procFlags & pfResultByRef) != 0) call = astDerefByrefResult(call);
+    return exprPostfixOps(call, zqFalse, exprFlagSet(efArrayNeedsIndex));
+}
+
+SyntaxNode *exprProcAtom(SymbolRecord *qualifier, SymbolRecord *proc, int32_t callFlags) {
+    int32_t flags = lfKeyword;
+    if ((proc->attrs & saSuffixed) != 0) flags = lfName;
+    if ((proc->status & ssRtlProc) != 0 && (proc->attrs & saSuffixed) != 0) flags = lfCheckSuffixNotString;
+    lexerAdvance(flags);
+    return exprCallInExpr(qualifier, proc, nullptr, nullptr, callFlags);
+}
+
+SyntaxNode *exprMemberCall(SymbolRecord *proc, SyntaxNode *object, int32_t callFlags) {
+    lexerAdvance(lfName);
+    if (exprFlagSet(efInExpression)) return exprCallInExpr(nullptr, proc, nullptr, object, callFlags);
+    SyntaxNode *node = stmtCallStatement(nullptr, proc, nullptr, object, zqFalse, callFlags);
+    return node;
+}
+
+SyntaxNode *exprConstructedTemp(SymbolRecord *udt) {
+    SymbolRecord *temp = symtabNewTempVar(btStruct, udt);
+    astPendingDtorsAdd(temp);
+    bool paren = lexerEatToken(tokLParen, lfNone) != zqFalse;
+    ArgList list{0, nullptr, nullptr};
+    ArgNode *self = symtabArgListAppend(argPool(), &list, zqFalse);
+    self->expr = astMakeVar(temp, 0, temp->type, temp->subtype);
+    self->mode = amAsWritten;
+    SymbolRecord *ctor = symtabUdtAnyCtor(udt);
+    SyntaxNode *call = procParseArgs(nullptr, ctor, nullptr, &list, paren ? 0x50 : 0x70);
+    if (paren) closeParenOrRecover();
+    return astMakeCallCtor(call, astMakeVar(temp, 0, temp->type, temp->subtype));
+}
+
+// BASE { '.' BASE } '.' member: the structure one or more levels up.
+static SymbolRecord *baseStructOrError() {
+    SymbolRecord *proc = parser.currentProc;
+    if (proc == nullptr || !isMethod(proc)) {
+        diagError(294, false, nullptr);
+        return nullptr;
+    }
+    SymbolRecord *udt = methodStruct(proc);
+    for (;;) {
+        SymbolRecord *baseField = udt != nullptr ? udt->udt.baseField : nullptr;
+        if (baseField == nullptr || baseField->subtype == nullptr) {
+            diagError(295, false, nullptr);
+            return nullptr;
+        }
+        udt = baseField->subtype;
+        lexerAdvance(lfKeyword | lfNoDottedJoin);
+        if (lexerEatToken(tokDot, lfNoDottedJoin) == zqFalse) {
+            diagError(120, false, nullptr);
+            return nullptr;
+        }
+        if (lexerTokenId(lfNone) != tokBase) return udt;
+    }
+}
+
+SyntaxNode *exprBaseMember() {
+    SymbolRecord *udt = baseStructOrError();
+    if (udt == nullptr) {
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return exprIntZero();
+    }
+    SymbolRecord *self = currentThis();
+    SymbolRecord *member = exprMemberId(udt);
+    if (member == nullptr || self == nullptr) {
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return exprIntZero();
+    }
+    SyntaxNode *object = astMakeVar(self, 0, typeNone, nullptr);
+    if (typePtrDepth(object->dtype) > 0) object = astMakeDeref(object, typeRemovePtr(object->dtype), object->subtype, 0);
+    object = astMakeConversion(btStruct, udt, object, 0, nullptr);
+    if (member->symClass == scProc) return exprMemberCall(member, object, cfNonVirtual);
+    SyntaxNode *address = astMakeAddrOf(object);
+    lexerAdvance(lfName);
+    (void)address;
+    astDiscardTree(address);
+    diagError(17, false, nullptr);
+    return exprIntZero();
+}
+
+SyntaxNode *exprCallThroughPointer(SyntaxNode *ptrNode) {
+    if (coreOptionGet(optNullPtrCheck) != 0) ptrNode = astMakeNullPtrCheckHere(ptrNode);
+    SymbolRecord *proto = ptrNode->subtype;
+    if (proto == nullptr || proto->symClass != scProc) {
+        diagError(17, false, nullptr);
+        astDiscardTree(ptrNode);
+        return exprIntZero();
+    }
+    bool isSub = typeLow(proto->type) == btAny || proto->type == typeNone;
+    if (!exprFlagSet(efInExpression)) return stmtCallStatement(nullptr, proto, ptrNode, nullptr, zqTrue, 0);
+    if (isSub) {
+        diagError(17, false, nullptr);
+        astDiscardTree(ptrNode);
+        return exprIntZero();
+    }
+    return exprCallInExpr(nullptr, proto, ptrNode, nullptr, 0);
+}

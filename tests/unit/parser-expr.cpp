@@ -1,0 +1,242 @@
+// Unit tests of the expression parser: the precedence of every level of the
+// ladder shown by the constant each text folds to, the trees of variables
+// and array elements, and the temporaries of ANDALSO and ORELSE.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ast-expr.h"
+#include "dynstr.h"
+#include "lex.h"
+#include "module-fixture.h"
+#include "parser.h"
+#include "symb-var.h"
+
+namespace {
+
+class ParserExprTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        core.optionValues.dialect = dialect();
+        coreApplyDialect();
+        startModule();
+        mainProcOpen();
+    }
+
+    virtual int32_t dialect() { return dlZq; }
+
+    // Parses text as one expression; rest gets the token id where it stopped.
+    SyntaxNode *parse(const std::string &text, int32_t *rest = nullptr) {
+        lexerPushContext();
+        lexerInit(zqFalse, -1);
+        dynZstrAssign(&lexerCurrent->pendingText, text.c_str());
+        dynZstrAppendChar(&lexerCurrent->pendingText, 10);
+        lexerCurrent->pendingPos = lexerCurrent->pendingText.data;
+        lexerCurrent->pendingCount = lexerCurrent->pendingText.length;
+        SyntaxNode *node = exprParse();
+        if (rest != nullptr) *rest = lexerTokenId(lfNone);
+        lexerPopContext();
+        return node;
+    }
+
+    // What parsing prints (the diagnostics) and the tree it gives.
+    std::string parseReporting(const std::string &text, SyntaxNode **node) {
+        testing::internal::CaptureStdout();
+        *node = parse(text);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+class ParserExprQbTest : public ParserExprTest {
+protected:
+    int32_t dialect() override { return dlQb; }
+};
+
+struct FoldCase {
+    const char *text;
+    double value; // what the text folds to
+};
+
+// Each text tells two neighbouring levels apart: grouped the other way it
+// would fold to another value.
+const FoldCase foldCases[] = {
+    {"1 ANDALSO 0 XOR 1", -1},  // XOR binds tighter than ANDALSO: (1 ANDALSO 0) XOR 1 is 1
+    {"0 ORELSE 2 EQV 2", -1},   // EQV tighter than ORELSE
+    {"3 XOR 1 OR 2", 0},        // OR tighter than XOR
+    {"1 OR 2 AND 0", 1},        // AND tighter than OR
+    {"3 = 3 AND 2", 2},         // '=' tighter than AND
+    {"1 < 2 = -1", -1},         // relations are left-associative
+    {"1 + 2 = 3", -1},          // '+' tighter than '='
+    {"1 + 1 SHL 2", 5},         // SHL tighter than '+'
+    {"10 - 4 - 3", 3},          // left-associative
+    {"1 SHL 2 MOD 3", 4},       // MOD tighter than SHL
+    {"9 MOD 5 \\ 2", 1},        // '\' tighter than MOD
+    {"7 \\ 2 * 2", 1},          // '*' tighter than '\'
+    {"2 + 3 * 4", 14},
+    {"(2 + 3) * 4", 20},
+    {"8 / 2 / 2", 2},
+    {"2 * 3 ^ 2", 18},          // '^' tighter than '*'
+    {"2 ^ 3 ^ 2", 64},          // '^' is left-associative
+    {"-2 ^ 2", -4},             // unary minus takes a power as its operand
+    {"2 ^ -1", 0.5},
+    {"NOT 0 = 1", -1},          // NOT takes a relation: NOT (0 = 1)
+    {"NOT 1 AND 3", 2},         // ... but not an AND: (NOT 1) AND 3
+    {"&H10 + &B11 + &O7", 26},
+};
+
+TEST_F(ParserExprTest, EveryLevelFoldsInItsPrecedence) {
+    for (const FoldCase &c : foldCases) {
+        int32_t rest = 0;
+        SyntaxNode *node = parse(c.text, &rest);
+        ASSERT_NE(node, nullptr) << c.text;
+        EXPECT_EQ(rest, tkEol) << c.text;
+        ASSERT_EQ(node->kind, nkConst) << c.text;
+        double got = exprTypeClass(node->dtype) == typeClassFloat ? astConstGetDouble(node)
+                                                                   : double(astConstInt64Value(node));
+        EXPECT_EQ(got, c.value) << c.text;
+        astDiscardTree(node);
+    }
+}
+
+TEST_F(ParserExprTest, SelfAssignmentOperatorEndsTheExpression) {
+    int32_t rest = 0;
+    SyntaxNode *node = parse("1 += 2", &rest);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(rest, '+');
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, AdjacentStringLiteralsJoin) {
+    SyntaxNode *node = parse("\"ab\" \"cd\"");
+    ASSERT_NE(node, nullptr);
+    SymbolRecord *literal = astStrLiteralSymOf(node);
+    ASSERT_NE(literal, nullptr);
+    EXPECT_STREQ(literal->var.text, "abcd");
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, SyntaxErrorsLeaveANeutralOperand) {
+    struct Case {
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"1 +", "error 9: Expected expression"},
+        {"(1 + 2", "error 7: Expected ')'"},
+        {"1 + \"a\" * 2", "error 20: Type mismatch"},
+    };
+    for (const Case &c : cases) {
+        parser.stmtCounter++;
+        SyntaxNode *node = nullptr;
+        std::string out = parseReporting(c.text, &node);
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.text << ": " << out;
+        EXPECT_NE(node, nullptr) << c.text;
+        astDiscardTree(node);
+    }
+}
+
+TEST_F(ParserExprTest, StopAtEqualsLeavesTheEqualsSign) {
+    lexerPushContext();
+    lexerInit(zqFalse, -1);
+    dynZstrAssign(&lexerCurrent->pendingText, "2 = 3\n");
+    lexerCurrent->pendingPos = lexerCurrent->pendingText.data;
+    lexerCurrent->pendingCount = lexerCurrent->pendingText.length;
+    SyntaxNode *node = exprStopAtEquals();
+    EXPECT_EQ(lexerTokenId(lfNone), tkEq);
+    lexerPopContext();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(astConstInt64Value(node), 2);
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, ArrayElementIndexesFromTheDeclaredBounds) {
+    ArrayDim dims[2] = {{1, 3}, {0, 4}};
+    SymbolRecord *a = symtabCreateVariable("A", nullptr, btInteger, nullptr, 0, 2, dims, saShared, 0);
+    ASSERT_NE(a, nullptr);
+    SyntaxNode *node = parse("a(2, 3)");
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->kind, nkIdx);
+    EXPECT_EQ(node->sym, a);
+    ASSERT_NE(node->l, nullptr);
+    ASSERT_EQ(node->l->kind, nkConst);
+    // (2 * 5 + 3) elements of 4 bytes; the lower bounds are in the symbol.
+    EXPECT_EQ(astConstInt64Value(node->l), (2 * 5 + 3) * 4);
+    astDiscardTree(node);
+
+    parser.stmtCounter++;
+    std::string out = parseReporting("a(1)", &node);
+    EXPECT_NE(out.find("error 36: Wrong number of dimensions"), std::string::npos) << out;
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, UndeclaredNameIsReportedOncePerName) {
+    // OPTION EXPLICIT is the rule of the default dialect.
+    std::string out;
+    for (const char *text : {"x + 1", "2 * x", "y"}) {
+        parser.stmtCounter++;
+        SyntaxNode *node = nullptr;
+        out += parseReporting(text, &node);
+        astDiscardTree(node);
+    }
+    size_t first = out.find("error 42: Variable not declared, x");
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_EQ(out.find("Variable not declared, x", first + 11), std::string::npos) << out;
+    EXPECT_EQ(out.find("error 9"), std::string::npos) << out;
+    EXPECT_NE(out.find("Variable not declared, y"), std::string::npos) << out;
+}
+
+// The variables a tree reads, left to right.
+void collectVars(SyntaxNode *node, std::vector<SymbolRecord *> &out) {
+    if (node == nullptr) return;
+    if (node->kind == nkVar) out.push_back(node->sym);
+    collectVars(node->l, out);
+    collectVars(node->r, out);
+}
+
+TEST_F(ParserExprQbTest, ImplicitVariablesFollowTheirSuffix) {
+    SyntaxNode *node = parse("a% + a! + a%");
+    ASSERT_NE(node, nullptr);
+    std::vector<SymbolRecord *> vars;
+    collectVars(node, vars);
+    ASSERT_EQ(vars.size(), 3u);
+    EXPECT_NE(vars[0], vars[1]);
+    EXPECT_EQ(typeLow(vars[0]->type), uint32_t(btShort));
+    EXPECT_EQ(typeLow(vars[1]->type), uint32_t(btSingle));
+    EXPECT_EQ(vars[0], vars[2]);
+    EXPECT_EQ(typeLow(node->dtype), uint32_t(btSingle));
+    astDiscardTree(node);
+}
+
+// Counts the pending destructions that belong to the statement itself.
+int32_t statementTemps() {
+    struct Entry {
+        SymbolRecord *temp;
+        int32_t scope;
+    };
+    int32_t count = 0;
+    for (void *item = poolListFirst(&astState.pendingDtors); item != nullptr; item = poolListNext(item))
+        if (static_cast<Entry *>(item)->scope == 0) count++;
+    return count;
+}
+
+TEST_F(ParserExprTest, ShortCircuitKeepsTheStatementsTemporaries) {
+    // A string temporary made earlier in the statement and still used after
+    // the ANDALSO must not be destroyed by the ANDALSO's condition.
+    SymbolRecord *temp = astNewTempVar(btString, nullptr);
+    astPendingDtorsAdd(temp);
+    SyntaxNode *use = astMakeVar(temp, 0, temp->type, temp->subtype);
+    symtabCreateVariable("P", nullptr, btInteger, nullptr, 0, 0, nullptr, saShared, 0);
+    symtabCreateVariable("Q", nullptr, btInteger, nullptr, 0, 0, nullptr, saShared, 0);
+    ASSERT_EQ(statementTemps(), 1);
+    for (const char *text : {"p ANDALSO q", "p ORELSE q"}) {
+        SyntaxNode *node = parse(text);
+        ASSERT_NE(node, nullptr) << text;
+        EXPECT_EQ(node->kind, nkIif) << text;
+        EXPECT_EQ(statementTemps(), 1) << text;
+        astDiscardTree(node);
+    }
+    astDiscardTree(use);
+}
+
+} // namespace
