@@ -87,6 +87,11 @@ int32_t rtlTypeClass(TypeWord type)
     return symtabTypeTable[typePtrDepth(type) > 0 ? btPointer : typeBase(type)].typeClass;
 }
 
+int32_t rtlSizeOf(TypeWord type)
+{
+    return symtabTypeTable[typePtrDepth(type) > 0 ? btPointer : typeBase(type)].size;
+}
+
 int32_t rtlSizedIndex(TypeWord type)
 {
     return symtabTypeTable[typePtrDepth(type) > 0 ? btPointer : typeBase(type)].sizedIndex;

@@ -45,6 +45,8 @@ bool rtlIsWstring(TypeWord type);
 bool rtlIsNarrowString(TypeWord type);
 // The class of a type's row (any pointer counts as the pointer row).
 int32_t rtlTypeClass(TypeWord type);
+// The size of a type's row (any pointer counts as the pointer row).
+int32_t rtlSizeOf(TypeWord type);
 // The index among the sized types; integer, uinteger, enum and pointers take
 // the index of their size.
 int32_t rtlSizedIndex(TypeWord type);

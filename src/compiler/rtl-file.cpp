@@ -145,8 +145,8 @@ extern constexpr DeclTableRow rtlFileDeclTable[] = {
             {byVal(cst(btLong)), byVal(cst(btUlong)), byValOpt(cst(btUlong), 0)}),
     declRow("zq_FileUnlockLarge", nullptr, btLong, ccDefault, nullptr, 0,
             {byVal(cst(btLong)), byVal(cst(btLongint)), byValOpt(cst(btLongint), 0)}),
-    // old name, new name: the C library's rename
-    declRow("zq_rename", "rename", btLong, ccCdecl, nullptr, 0,
+    // old name, new name: the runtime's rename, which sets the error number
+    declRow("zq_rename", "zq_FileRename", btLong, ccDefault, nullptr, 0,
             {byVal(cst(ptrTo(btZstring))), byVal(cst(ptrTo(btZstring)))}),
     declRow("zq_FileWstrInput", nullptr, btWstring, ccDefault, nullptr, 0,
             {byVal(cst(btInteger)), byValOpt(cst(btLong), 0)}),

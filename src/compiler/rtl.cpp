@@ -5,35 +5,6 @@
 
 #include "ast.h"
 
-[[gnu::weak]] zqbool rtlBuildDataRestore(SymbolRecord *, SyntaxNode *) {
-    return zqFalse;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildGosubPush(SyntaxNode *context) {
-    astDiscardTree(context);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildGosubPop(SyntaxNode *context) {
-    astDiscardTree(context);
-    return nullptr;
-}
-
-[[gnu::weak]] zqbool rtlBuildGosubReturn(SyntaxNode *context) {
-    astDiscardTree(context);
-    return zqFalse;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildGosubExit(SyntaxNode *context) {
-    astDiscardTree(context);
-    return nullptr;
-}
-
-[[gnu::weak]] SyntaxNode *rtlBuildSetJmp(SyntaxNode *jumpBuffer) {
-    astDiscardTree(jumpBuffer);
-    return nullptr;
-}
-
 [[gnu::weak]] SyntaxNode *rtlBuildIsTypeOf(SyntaxNode *object, SyntaxNode *typeExpr) {
     astDiscardTree(object);
     astDiscardTree(typeExpr);

@@ -144,3 +144,52 @@ SyntaxNode *rtlBuildArrayBound(SyntaxNode *array, SyntaxNode *dimension, zqbool 
 SyntaxNode *rtlBuildAllocate(int32_t op, SyntaxNode *size, uint32_t type, SymbolRecord *subtype);
 SyntaxNode *rtlBuildDeallocate(int32_t op, SyntaxNode *pointer, uint32_t type,
                                SymbolRecord *subtype);
+
+// INPUT and LINE INPUT: the start (a file number or a prompt), then one call
+// per target; each added as a statement, false when refused.
+zqbool rtlBuildInputBegin(zqbool isFile, SyntaxNode *fileOrPrompt, zqbool questionMark,
+                          zqbool newLine);
+zqbool rtlBuildInputItem(SyntaxNode *target);
+zqbool rtlBuildLineInput(zqbool isFile, SyntaxNode *fileOrPrompt, SyntaxNode *target,
+                         zqbool questionMark, zqbool newLine);
+zqbool rtlBuildLineInputWide(zqbool isFile, SyntaxNode *fileOrPrompt, SyntaxNode *target,
+                             zqbool questionMark, zqbool newLine);
+
+// Files. Statement forms (isFunction false) add the error-checked call and
+// return it too; function forms return the call. Kind: 0 a file, 1 CONS,
+// 2 ERR, 3 PIPE, 4 SCRN, 5 LPT, 6 COM, other values the short device form.
+SyntaxNode *rtlBuildFileOpen(SyntaxNode *fileName, SyntaxNode *mode, SyntaxNode *access,
+                             SyntaxNode *lock, SyntaxNode *fileNum, SyntaxNode *recordLength,
+                             SyntaxNode *encoding, zqbool isFunction, int32_t kind);
+SyntaxNode *rtlBuildFileOpenShort(SyntaxNode *fileName, SyntaxNode *modeText,
+                                  SyntaxNode *accessText, SyntaxNode *lockText,
+                                  SyntaxNode *fileNum, SyntaxNode *recordLength, zqbool isFunction);
+SyntaxNode *rtlBuildFileClose(SyntaxNode *fileNum, zqbool isFunction);
+zqbool rtlBuildFileSeek(SyntaxNode *fileNum, SyntaxNode *position);
+SyntaxNode *rtlBuildFileTell(SyntaxNode *fileNum);
+SyntaxNode *rtlBuildFilePut(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNode *data,
+                            SyntaxNode *count, zqbool isFunction);
+SyntaxNode *rtlBuildFilePutArray(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNode *array,
+                                 zqbool isFunction);
+SyntaxNode *rtlBuildFileGet(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNode *data,
+                            SyntaxNode *count, SyntaxNode *bytesRead, zqbool isFunction);
+SyntaxNode *rtlBuildFileGetArray(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNode *array,
+                                 SyntaxNode *bytesRead, zqbool isFunction);
+// INPUT$ (WINPUT$ with the wide keyword's token).
+SyntaxNode *rtlBuildInputChars(SyntaxNode *count, SyntaxNode *fileNum, int32_t keywordToken);
+zqbool rtlBuildFileLock(zqbool isLock, SyntaxNode *fileNum, SyntaxNode *from, SyntaxNode *to);
+// NAME old AS new (the new name comes first).
+SyntaxNode *rtlBuildFileRename(SyntaxNode *newName, SyntaxNode *oldName, zqbool isFunction);
+// WIDTH #f[, width]: without a width a query, never error-checked.
+SyntaxNode *rtlBuildFileWidth(SyntaxNode *fileNum, SyntaxNode *width, zqbool isFunction);
+
+// Console: VIEW PRINT (the caller adds the call), WIDTH (statement form
+// error-checked unless it is a query), COLOR, page selection, SCREEN().
+SyntaxNode *rtlBuildViewPrint(SyntaxNode *firstRow, SyntaxNode *lastRow);
+SyntaxNode *rtlBuildScreenWidth(SyntaxNode *columns, SyntaxNode *rows, zqbool isFunction);
+SyntaxNode *rtlBuildColor(SyntaxNode *foreground, SyntaxNode *background, zqbool isFunction);
+SyntaxNode *rtlBuildPageSet(SyntaxNode *active, SyntaxNode *visible, zqbool isFunction);
+SyntaxNode *rtlBuildScreenRead(SyntaxNode *row, SyntaxNode *column, SyntaxNode *colourFlag);
+// READ into one variable, added as a statement; false for a type no DATA
+// item can be read into.
+zqbool rtlBuildDataRead(SyntaxNode *target);

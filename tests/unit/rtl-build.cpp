@@ -505,3 +505,106 @@ TEST_F(RtlBuild, ProgramStartAndCpuCheck)
 }
 
 } // namespace
+
+namespace {
+
+// The file calls: procedures by kind, string-ness and position width; the
+// byte counts of PUT and GET; statement forms checked, queries not.
+TEST_F(RtlBuild, FileCalls)
+{
+    begin();
+    SymbolRecord *f = sized("F", btFixString, 10);
+    SymbolRecord *w = sized("W", btWstring, 44);
+    SymbolRecord *n = var("N", btLong);
+    SymbolRecord *big = var("BIG", btLongint);
+    SymbolRecord *got = var("GOT", btUinteger);
+    auto name = [] { return lit("x.txt"); };
+    auto l = [](int64_t value) { return ic(value, btLong); };
+    struct Case {
+        const char *name;
+        SyntaxNode *call;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"open", rtlBuildFileOpen(name(), l(2), l(0), l(0), l(1), l(0), nullptr, zqTrue, 0),
+         "zq_FileOpen(\"x.txt\", 2, 0, 0, 1, 0)"},
+        {"open with an encoding",
+         rtlBuildFileOpen(name(), l(2), l(0), l(0), l(1), l(0), lit("utf-8"), zqTrue, 0),
+         "zq_FileOpenEncod(\"x.txt\", 2, 0, 0, 1, 0, \"utf-8\")"},
+        {"open cons", rtlBuildFileOpen(lit(""), l(3), l(0), l(0), l(1), l(0), nullptr, zqTrue, 1),
+         "zq_FileOpenCons(\"\", 3, 0, 0, 1, 0, 0)"},
+        {"short open", rtlBuildFileOpenShort(name(), lit("I"), lit(""), lit(""), l(1), l(0), zqTrue),
+         "zq_FileOpenShort(\"I\", 1, \"x.txt\", 0, \"\", \"\")"},
+        {"close all", rtlBuildFileClose(nullptr, zqTrue), "zq_FileCloseAll()"},
+        {"put a fixed-length string", rtlBuildFilePut(l(1), nullptr, v(f), nullptr, zqTrue),
+         "zq_FilePutStr(1, 0, F, 10)"},
+        {"put at a 64-bit position", rtlBuildFilePut(l(1), v(big), v(f), nullptr, zqTrue),
+         "zq_FilePutStrLarge(1, BIG, F, 10)"},
+        {"get counted longs", rtlBuildFileGet(l(1), nullptr, v(n), ic(5), nullptr, zqTrue),
+         "zq_FileGet(1, 0, N, 20)"},
+        {"get wide with bytes read", rtlBuildFileGet(l(1), v(big), v(w), nullptr, v(got), zqTrue),
+         "zq_FileGetWstrLargeIOB(1, BIG, W, 11, GOT)"},
+        {"input chars", rtlBuildInputChars(ic(3), l(2), 0), "zq_FileStrInput(3, 2)"},
+        {"name passes the old name first", rtlBuildFileRename(lit("new"), lit("old"), zqTrue),
+         "zq_FileRename(\"old\", \"new\")"},
+        {"tell", rtlBuildFileTell(l(1)), "zq_FileTell(1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.call), c.expected);
+        astDiscardTree(c.call);
+    }
+}
+
+// NAME goes to the runtime's rename, which sets ERR: a statement checks its
+// result. WIDTH #f without a width asks for the width: never checked.
+TEST_F(RtlBuild, RenameIsCheckedAndFileWidthQueryIsNot)
+{
+    core.optionValues.errorCheck = zqTrue;
+    begin();
+    SymbolRecord *rename = rtlFindProc("zq_rename", rpiRename);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_STREQ(rename->alias, "zq_FileRename");
+    rtlBuildFileRename(lit("new"), lit("old"), zqFalse);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkLink) << "the call is checked";
+    rtlBuildFileWidth(ic(1, btLong), nullptr, zqFalse);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkCall);
+    EXPECT_EQ(render(astState.astCurProc->r), "zq_WidthFile(1, -1)");
+    rtlBuildScreenWidth(nullptr, nullptr, zqFalse);
+    EXPECT_EQ(render(astState.astCurProc->r), "zq_Width(-1, -1)");
+    rtlBuildFileWidth(ic(1, btLong), ic(80, btLong), zqFalse);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkLink);
+}
+
+TEST_F(RtlBuild, ConsoleInputAndData)
+{
+    begin();
+    SymbolRecord *s = var("S", btString);
+    SymbolRecord *z = sized("Z", btZstring, 20);
+    rtlBuildColor(nullptr, ic(3, btLong), zqFalse);
+    rtlBuildColor(ic(2, btLong), nullptr, zqFalse);
+    rtlBuildColor(nullptr, nullptr, zqFalse);
+    rtlBuildPageSet(nullptr, ic(1, btLong), zqFalse);
+    rtlBuildLineInput(zqFalse, nullptr, v(s), zqFalse, zqTrue);
+    rtlBuildLineInput(zqTrue, ic(2, btLong), v(z), zqFalse, zqFalse);
+    rtlBuildInputBegin(zqFalse, lit("n"), zqTrue, zqTrue);
+    rtlBuildInputItem(v(var("X", btShort)));
+    rtlBuildInputItem(v(z));
+    rtlBuildDataRead(v(var("D", btUlongint)));
+    rtlBuildDataRead(v(z));
+    EXPECT_EQ(statements(),
+              (Lines{"zq_Color(0, 3, 1)", "zq_Color(2, 0, 2)", "zq_Color(0, 0, 3)",
+                     "zq_PageSet(-1, 1)", "zq_LineInput(\"\", S, -1, 0, 0, -1)",
+                     "zq_FileLineInput(2, Z, 20, 0)", "zq_ConsoleInput(\"n\", -1, -1)",
+                     "zq_InputShort(X)", "zq_InputString(Z, 20, 0)", "zq_DataReadULongint(D)",
+                     "zq_DataReadStr(Z, 20, 0)"}));
+    // No reader for a structure: INPUT reports error 24, READ builds nothing.
+    EXPECT_FALSE(rtlBuildDataRead(v(var("U", btStruct))));
+    EXPECT_EQ(diagErrorCount(), 0);
+    EXPECT_FALSE(rtlBuildInputItem(v(var("U2", btStruct))));
+    EXPECT_EQ(diagErrorCount(), 1);
+    EXPECT_EQ(render(rtlBuildScreenRead(ic(4, btLong), ic(9, btLong), nullptr)),
+              "zq_ReadXY(9, 4, 0)");
+}
+
+} // namespace
