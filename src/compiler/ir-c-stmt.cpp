@@ -33,6 +33,10 @@ static std::string vregTemp(const VirtualReg *v) {
 // ---- stores ----
 
 void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
+    if (dst == nullptr) {
+        cbeFreeExprTree(tree);
+        return;
+    }
     if (dst->kind == vrReg) {
         if (!materialise) {
             cbeMapVreg(dst->reg, cbeCastItem(dst->dtype, dst->subtype, tree));
@@ -153,6 +157,10 @@ static bool isFloatType(TypeWord t) {
 
 void cbeEmitConvert(VirtualReg *dst, VirtualReg *src) {
     CbeExprItem *e = operand(src);
+    if (dst == nullptr) {
+        cbeFreeExprTree(e);
+        return;
+    }
     bool eBool = e->dtype == btBoolean;
     bool dBool = dst->dtype == btBoolean;
     if (eBool && !dBool) {

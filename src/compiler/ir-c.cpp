@@ -29,6 +29,7 @@ void cbeSectionPush() {
 }
 
 void cbeSectionAppendLine(const std::string &text) {
+    if (cbe.current < 0) return; // no module is being written
     CbeSection &s = cbe.sections[size_t(cbe.current)];
     if (s.fresh) {
         s.text.clear();
