@@ -239,4 +239,36 @@ TEST_F(ParserExprTest, ShortCircuitKeepsTheStatementsTemporaries) {
     astDiscardTree(use);
 }
 
+TEST_F(ParserExprTest, TypeWordsCarryConstLevelsAndLengths) {
+    struct Case {
+        const char *text;
+        uint32_t dtype;
+        int64_t length;
+    } cases[] = {
+        // CONST before the type is level 0 until a PTR moves it inwards.
+        {"CONST ZSTRING PTR", typeAddPtr(btZstring | 0x200u), 4},
+        {"ZSTRING CONST PTR", typeAddPtr(btZstring) | 0x200u, 4},
+        {"STRING * 10", btFixString, 11},
+        {"UINTEGER<64>", btUlongint, 8},
+        {"UNSIGNED SHORT", btUshort, 2},
+        {"INTEGER<16> PTR PTR", typeAddPtr(typeAddPtr(btShort)), 4},
+    };
+    for (const Case &c : cases) {
+        lexerPushContext();
+        lexerInit(zqFalse, -1);
+        dynZstrAssign(&lexerCurrent->pendingText, (std::string(c.text) + "\n").c_str());
+        lexerCurrent->pendingPos = lexerCurrent->pendingText.data;
+        lexerCurrent->pendingCount = lexerCurrent->pendingText.length;
+        uint32_t dtype = 0;
+        SymbolRecord *subtype = nullptr;
+        int64_t length = 0;
+        zqbool given = zqFalse;
+        EXPECT_NE(declDataTypeSpec(&dtype, &subtype, &length, &given, 0), zqFalse) << c.text;
+        EXPECT_EQ(lexerTokenId(lfNone), tkEol) << c.text;
+        lexerPopContext();
+        EXPECT_EQ(dtype, c.dtype) << c.text;
+        EXPECT_EQ(length, c.length) << c.text;
+    }
+}
+
 } // namespace
