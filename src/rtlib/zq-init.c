@@ -1,20 +1,64 @@
-/* Program start and end: the main procedure of every program calls zq_Init
-   first and zq_End last (END, SYSTEM and STOP end through zq_End too). */
-#include <stdio.h>
+/* Program start and end. The start object's early constructor readies the
+   runtime before any module constructor runs (those may already print and
+   use strings); the main procedure of every program then calls zq_Init
+   with the command line and the dialect, and ends through zq_End (END,
+   SYSTEM and STOP too), whose exit runs the late destructor that flushes
+   and closes what is still open. */
 #include <stdlib.h>
 
 #include "zq-rt.h"
 
-void zq_Init(int argc, char **argv, int dialect) {
-    zq_runtime.argc = argc;
-    zq_runtime.argv = argv;
-    zq_runtime.dialect = dialect;
-    zq_runtime.initDone = -1;
+ZqRuntime zq_runtime;
+
+void zq_consoleStartup(void);
+
+void zq_rtStartup(void)
+{
+    if (zq_runtime.coreReady)
+        return;
+    zq_runtime.coreReady = 1;
+    zq_consoleStartup();
 }
 
-void zq_End(int exitCode) {
+void zq_rtShutdown(void)
+{
+    zq_filesShutdown();
+    zq_conShutdown();
+    fflush(stdout);
+    fflush(stderr);
+}
+
+void zq_Init(int32_t argc, char **argv, int32_t dialect)
+{
+    zq_rtStartup();
+    zq_runtime.argc = argc > 0 && argv ? argc : 0;
+    zq_runtime.argv = argv;
+    zq_runtime.dialect = dialect;
+    zq_runtime.initDone = 1;
+}
+
+void zq_End(int32_t exitCode)
+{
     /* Whatever the program printed reaches its output before it ends. */
     fflush(stdout);
     fflush(stderr);
     exit(exitCode);
+}
+
+/* The processor family in bits 28-31 (at most 15) and the feature bits of
+   CPUID leaf 1 below (bit 25 SSE, bit 26 SSE2). */
+uint32_t zq_CpuDetect(void)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    uint32_t a = 1, b, c = 0, d;
+    __asm__ volatile("cpuid" : "+a"(a), "=b"(b), "+c"(c), "=d"(d));
+    uint32_t family = (a >> 8) & 0xF;
+    if (family == 0xF)
+        family += (a >> 20) & 0xFF;
+    if (family > 15)
+        family = 15;
+    return (family << 28) | (d & 0x0FFFFFFF);
+#else
+    return 0;
+#endif
 }

@@ -27,6 +27,8 @@ template <class T> std::string cName()
         return "char";
     } else if constexpr (std::is_same_v<T, ZQSTRING>) {
         return "ZQSTRING";
+    } else if constexpr (std::is_same_v<T, ZQARRAY>) {
+        return "ZQARRAY";
     } else if constexpr (std::is_floating_point_v<T>) {
         return "f" + std::to_string(sizeof(T) * 8);
     } else {
@@ -104,6 +106,8 @@ std::string rowText(const DeclTableRow &row)
             text = rowTypeText(typeAddPtr(slot.type)); // the reference is a pointer
         else if (slot.mode == pmByVal)
             text = rowTypeText(slot.type);
+        else if (slot.mode == pmByDesc) // the address of the array's descriptor
+            text = typeIsConstAt(slot.type, 0) ? "const ZQARRAY*" : "ZQARRAY*";
         else
             text = "?";
         out += (i ? ", " : "") + text;
@@ -111,13 +115,19 @@ std::string rowText(const DeclTableRow &row)
     return out + ")";
 }
 
-const DeclTableRow *findRow(const char *symbol)
+// The rows whose emitted symbol is the procedure's name (a keyword's row
+// names the procedure in its alias); overloads can give one symbol twice.
+std::vector<const DeclTableRow *> findRows(const char *symbol)
 {
-    for (const DeclTableRow *table : {rtlSystemDeclTable, rtlStringDeclTable, rtlPrintDeclTable})
+    std::vector<const DeclTableRow *> rows;
+    for (const DeclTableRow *table :
+         {rtlSystemDeclTable, rtlStringDeclTable, rtlPrintDeclTable, rtlErrorDeclTable,
+          rtlConsoleDeclTable, rtlDataDeclTable, rtlGosubDeclTable, rtlFileDeclTable,
+          rtlArrayDeclTable, rtlMathDeclTable, rtlMemoryDeclTable, rtlTypeTestDeclTable})
         for (const DeclTableRow *row = table; row->name; row++)
-            if (!row->alias && std::string(row->name) == symbol)
-                return row;
-    return nullptr;
+            if (std::string(row->alias ? row->alias : row->name) == symbol)
+                rows.push_back(row);
+    return rows;
 }
 
 struct ProtoCase {
@@ -130,11 +140,12 @@ struct ProtoCase {
 TEST(RuntimePrototypes, MatchTheDeclarationRows)
 {
     const ProtoCase cases[] = {ZQ_RT_DECLARED_PROCS(ZQ_PROTO_CASE)};
-    EXPECT_EQ(std::size(cases), 47u);
+    EXPECT_EQ(std::size(cases), 413u);
     for (const ProtoCase &c : cases) {
-        const DeclTableRow *row = findRow(c.name);
-        ASSERT_NE(row, nullptr) << c.name << " has no declaration row";
-        EXPECT_EQ(rowText(*row), c.text) << c.name;
+        std::vector<const DeclTableRow *> rows = findRows(c.name);
+        ASSERT_FALSE(rows.empty()) << c.name << " has no declaration row";
+        for (const DeclTableRow *row : rows)
+            EXPECT_EQ(rowText(*row), c.text) << c.name;
     }
 }
 

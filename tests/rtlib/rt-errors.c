@@ -1,0 +1,219 @@
+/* Runtime errors as generated code raises and handles them: a failed call
+   jumps through zq_ErrorThrowAt, ON ERROR installs a label of the same
+   procedure, RESUME and RESUME NEXT jump back; an error raised in any other
+   frame, or with no handler, ends the program with the fatal message. Also
+   DATA/READ/RESTORE and GOSUB through setjmp. */
+#include <setjmp.h>
+
+#include "rt-test.h"
+
+static int handled, resumedNext;
+
+/* ON ERROR GOTO handler; a failing statement; RESUME NEXT. */
+static __attribute__((noinline)) void sameFrame(void)
+{
+    zq_ErrorSetHandler(&&handler);
+    if (zq_ErrorSetNum(6) == 0)
+        goto next;
+    goto *zq_ErrorThrowAt(10, "t.bas", 0, &&next);
+next:
+    resumedNext = 1;
+    CHECK_INT(zq_ErrorGetNum(), 0);
+    CHECK_INT(zq_ErrorGetLineNum(), 10);
+    zq_ErrorSetHandler(0);
+    return;
+handler:
+    handled = zq_ErrorGetNum();
+    goto *zq_ErrorResumeNext();
+}
+
+/* ERROR 5 with RESUME to the statement, which then passes. */
+static __attribute__((noinline)) void resumeStatement(void)
+{
+    int tries = 0;
+    zq_ErrorSetHandler(&&handler);
+again:
+    tries++;
+    if (tries == 1)
+        goto *zq_ErrorThrowEx(5, 20, "t.bas", &&again, &&done);
+done:
+    CHECK_INT(tries, 2);
+    zq_ErrorSetHandler(0);
+    return;
+handler:
+    goto *zq_ErrorResume();
+}
+
+static __attribute__((noinline)) void *failingCallee(void)
+{
+    zq_ErrorSetNum(2);
+    return zq_ErrorThrowAt(30, "callee.bas", 0, 0);
+}
+
+/* The module's handler must not be jumped to from a called procedure. */
+static void foreignFrame(void)
+{
+    zq_ErrorSetHandler(&&handler);
+    goto *failingCallee();
+handler:
+    printf("handler reached from a foreign frame\n");
+    fflush(stdout);
+    _exit(0);
+}
+
+static void noHandler(void)
+{
+    zq_PrintString(0, zq_StrAllocTempDescZ("before"), 1);
+    zq_ErrorSetNum(17);
+    goto *zq_ErrorThrowAt(42, "prog.bas", 0, 0);
+}
+
+static void boundCheck(void)
+{
+    zq_ErrorSetFuncName("MAIN");
+    void *target = zq_ArrayBoundChk(11, 0, 10, 7, "arr.bas");
+    if (target)
+        goto *target;
+}
+
+static void resumeWithoutLabel(void)
+{
+    goto *zq_ErrorResume();
+}
+
+/* A procedure with ON LOCAL ERROR saves the module's handler and gives it
+   back at its end; the module's handler then works in the module's frame. */
+static __attribute__((noinline)) void *localHandler(void *saved)
+{
+    void *prev = zq_ErrorSetHandler(&&local);
+    (void)saved;
+    zq_ErrorSetHandler(prev);
+    return prev;
+local:
+    return NULL;
+}
+
+static void restoredHandler(void)
+{
+    handled = 0;
+    zq_ErrorSetHandler(&&handler);
+    localHandler(NULL);
+    zq_ErrorSetNum(3);
+    goto *zq_ErrorThrowAt(50, "m.bas", 0, &&after);
+after:
+    CHECK_INT(handled, 3);
+    zq_ErrorSetHandler(0);
+    return;
+handler:
+    handled = zq_ErrorGetNum();
+    goto *zq_ErrorResumeNext();
+}
+
+static void testErrors(void)
+{
+    sameFrame();
+    CHECK_INT(handled, 6);
+    CHECK_INT(resumedNext, 1);
+    resumeStatement();
+    restoredHandler();
+
+    char err[512];
+    struct { void (*fn)(void); int status; const char *text; } fatal[] = {
+        {noHandler, 17, "\nRuntime error 17 (end of file) in line 42 of prog.bas\n"},
+        {foreignFrame, 2, "\nRuntime error 2 (file not found) in line 30 of callee.bas\n"},
+        {boundCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 7 of arr.bas, "
+                        "procedure MAIN\n"},
+        {resumeWithoutLabel, 5, "\nRuntime error 5 (illegal resume) in line 50 of m.bas\n"},
+    };
+    for (size_t i = 0; i < sizeof fatal / sizeof fatal[0]; i++) {
+        CHECK_INT(rtInChild(fatal[i].fn, err, sizeof err), fatal[i].status);
+        CHECK_STR(err, fatal[i].text);
+    }
+    CHECK(zq_ArrayBoundChk(10, 0, 10, 1, "x") == NULL);
+    CHECK(zq_ArraySngBoundChk(3, 3, 1, "x") == NULL);
+    CHECK(zq_NullPtrChk(&err, 1, "x") == NULL);
+    CHECK(zq_ErrorSetModName("a.bas") == NULL);
+    CHECK_STR(zq_ErrorSetModName("b.bas"), "a.bas");
+    CHECK_STR(zq_ErrorGetModName(), "b.bas");
+}
+
+/* ---- DATA ---- */
+
+static void testData(void)
+{
+    static const zq_wchar wide[2] = {'h', 0xE9};
+    static int target;
+    ZQ_DATADESC second[] = {{3, "2.5"}, {0xFFFF, NULL}};
+    ZQ_DATADESC first[] = {{2, "42"}, {5, "hello"}, {0x8002, (void *)wide}, {4, "true"},
+                           {0xFFFE, &target}, {3, "7.6"}, {0xFFFF, second}};
+    zq_DataRestore(first);
+    int32_t i;
+    zq_DataReadInt(&i);
+    CHECK_INT(i, 42);
+    ZQSTRING s = {0, 0, 0};
+    zq_DataReadStr(&s, -1, 0);
+    CHECK_STR(s.data, "hello");
+    zq_wchar w[4];
+    zq_DataReadWstr(w, 4);
+    CHECK_INT(w[1], 0xE9);
+    zq_boolean b = 0;
+    zq_DataReadBool(&b);
+    CHECK_INT(b, 1);
+    uint64_t addr;
+    zq_DataReadULongint(&addr);
+    CHECK(addr == (uintptr_t)&target);
+    int16_t sh;
+    zq_DataReadShort(&sh);
+    CHECK_INT(sh, 8);
+    double d;
+    zq_DataReadDouble(&d);
+    CHECK(d == 2.5);
+    /* Past the end: zero and the empty text. */
+    zq_DataReadDouble(&d);
+    CHECK(d == 0);
+    char fix[4] = "abc";
+    zq_DataReadStr(fix, 4, -1);
+    CHECK_STR(fix, "");
+    zq_DataRestore(first);
+    float f;
+    zq_DataReadSingle(&f);
+    CHECK(f == 42.0f);
+    zq_StrDelete(&s);
+}
+
+/* ---- GOSUB through setjmp ---- */
+
+static void testGosub(void)
+{
+    void *ctx = NULL;
+    volatile int visits = 0, returned = 0;
+    if (setjmp(zq_GosubPush(&ctx)) == 0)
+        goto sub;
+    returned++;
+    CHECK_INT(visits, 1);
+    CHECK(ctx == NULL);
+    /* RETURN without GOSUB is error 16. */
+    CHECK_INT(zq_GosubReturn(&ctx), 16);
+    CHECK_INT(zq_ErrorGetNum(), 16);
+    CHECK_INT(zq_GosubPop(&ctx), 16);
+    zq_GosubPush(&ctx);
+    zq_GosubPush(&ctx);
+    CHECK_INT(zq_GosubPop(&ctx), 0);
+    zq_GosubExit(&ctx);
+    CHECK(ctx == NULL);
+    CHECK_INT(returned, 1);
+    return;
+sub:
+    visits++;
+    zq_GosubReturn(&ctx);
+    CHECK(0); /* not reached */
+}
+
+int main(void)
+{
+    testErrors();
+    testData();
+    testGosub();
+    zq_ErrorSetNum(0);
+    return rtReport("rt-errors");
+}
