@@ -2,16 +2,21 @@
    NEXT, the error location (ERL, the module and procedure names), the fatal
    message, signals and assertions.
 
-   A handler belongs to the procedure frame that installed it: an error is
-   sent there only when it is raised in that same frame; any other frame,
-   deeper or already returned, gets the fatal message instead of a jump
-   onto a stack frame that is not the handler's. Each entry point that
-   generated code calls names its caller's frame by the caller's canonical
-   frame address, found by unwinding one frame further. Code without unwind
-   information (the assembler backends) stops the unwinder there; its frame
-   is then named by the stack pointer before the call plus the arguments
-   pushed for it (each call pushes them padded to 16 bytes on x86; on x86_64
-   they travel in registers). */
+   A handler belongs to the procedure activation that installed it: each
+   procedure that installs a handler or raises an error passes the address
+   of a marker variable in its own frame. The handlers form a stack of
+   entries, one per frame; an error is sent to the innermost entry's
+   handler only when it is raised by that entry's frame. Any other frame,
+   deeper or one whose entry has gone, gets the fatal message instead of a
+   jump onto a stack frame that is not the handler's. A procedure leaving
+   hands back what its first ON ERROR returned, with a null frame, which
+   drops the entries above that state.
+
+   The bound and null-pointer checks pass no marker: there the raising
+   frame is the caller of the check, and the innermost entry is taken when
+   its marker lies inside the caller's frame (between the stack pointer at
+   the call and the caller's canonical frame address, found by unwinding,
+   or from the frame pointer of code without unwind information). */
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,13 +25,40 @@
 
 #include "zq-rt.h"
 
+/* One frame's handler; the bottom entry stands for no handler at all. */
+typedef struct HandlerEntry {
+    void *handler;
+    const void *frame;
+    struct HandlerEntry *below;
+} HandlerEntry;
+
+typedef struct ErrorState {
+    int32_t num;
+    int32_t line;
+    const char *module;   /* where the last error was raised */
+    const char *modName;  /* set by the module's code (ERMN) */
+    const char *funcName; /* set by the procedure's code (ERFN) */
+    void *resume, *resumeNext;
+    HandlerEntry base;
+    HandlerEntry *top;    /* null: only the base */
+} ErrorState;
+
+static ZQ_TLS ErrorState err;
+
+static HandlerEntry *topEntry(void)
+{
+    return err.top ? err.top : &err.base;
+}
+
+/* ---- the frame of a check's caller ---- */
+
 typedef struct FrameWalk {
     int depth;
     uintptr_t cfa;
 } FrameWalk;
 
-/* Callbacks come for this helper, the entry point, the generated procedure
-   and its caller; the caller's context holds the procedure's own CFA. */
+/* Callbacks come for this helper, the check, its caller and the caller's
+   caller; the last one's context holds the caller's own CFA. */
 static _Unwind_Reason_Code walkFrame(struct _Unwind_Context *ctx, void *arg)
 {
     FrameWalk *w = arg;
@@ -37,49 +69,32 @@ static _Unwind_Reason_Code walkFrame(struct _Unwind_Context *ctx, void *arg)
     return _URC_NO_REASON;
 }
 
-static __attribute__((noinline)) uintptr_t unwoundFrame(void)
+static __attribute__((noinline)) uintptr_t unwoundCallerFrame(void)
 {
     FrameWalk w = {0, 0};
     _Unwind_Backtrace(walkFrame, &w);
     return w.cfa;
 }
 
-#if defined(__i386__)
-#define CALL_SITE_FRAME(argWords) \
-    ((uintptr_t)__builtin_dwarf_cfa() + (((uintptr_t)(argWords) * 4 + 15) & ~(uintptr_t)15))
-#else
-#define CALL_SITE_FRAME(argWords) ((uintptr_t)__builtin_dwarf_cfa() + 0 * (argWords))
-#endif
+/* Reading the caller's frame pointer is safe here: each check keeps a
+   frame pointer of its own (the library is built with them), and the value
+   is only compared, never followed. */
+#pragma GCC diagnostic ignored "-Wframe-address"
 
-/* Used directly in each entry point: its own frame is the one unwound. */
-#define FRAME_OF(argWords)                                                  \
-    __extension__({                                                         \
-        uintptr_t f_ = unwoundFrame();                                      \
-        f_ ? f_ : CALL_SITE_FRAME(argWords);                                \
-    })
+/* The extent of the check's caller's frame: from the stack pointer at the
+   call (the check's own CFA) up to the caller's CFA. Used directly in each
+   check, whose own frame is the one looked through. */
+#define CALLER_FRAME(lowVar, highVar)                                                   \
+    do {                                                                               \
+        lowVar = (uintptr_t)__builtin_dwarf_cfa();                                     \
+        highVar = unwoundCallerFrame();                                                \
+        if (!highVar) {                                                                \
+            uintptr_t fp_ = (uintptr_t)__builtin_frame_address(1) + 2 * sizeof(void *); \
+            highVar = fp_ > lowVar && fp_ - lowVar < ((uintptr_t)1 << 20) ? fp_ : 0;  \
+        }                                                                              \
+    } while (0)
 
-/* A handler saved by the ON ERROR of a procedure, handed back to restore it. */
-typedef struct SavedHandler {
-    void *handler;
-    uintptr_t frame;
-    struct SavedHandler *below;
-} SavedHandler;
-
-typedef struct ErrorState {
-    int32_t num;
-    int32_t line;
-    const char *module;   /* where the last error was raised */
-    const char *modName;  /* set by the module's code (ERMN) */
-    const char *funcName; /* set by the procedure's code (ERFN) */
-    void *handler;
-    uintptr_t handlerFrame;
-    void *resume, *resumeNext;
-    SavedHandler *saved;
-    int savedCount;
-} ErrorState;
-
-static ZQ_TLS ErrorState err;
-
+/* The texts of the error numbers. */
 static const char *const errTexts[ZQ_ERR_COUNT] = {
     "no error",
     "illegal function call",
@@ -136,90 +151,83 @@ void zq_errFatal(int32_t errnum, int32_t line, const char *module)
     exit(exitStatus(errnum));
 }
 
-void *zq_errDispatch(int32_t errnum, int32_t line, const char *module, void *frameKey,
-                     void *resume, void *resumeNext)
+/* Records the error; the handler of the innermost entry when the raising
+   frame is that entry's, else the fatal message. */
+static void *dispatch(int32_t errnum, int32_t line, const char *module, int sameFrame,
+                      void *resume, void *resumeNext)
 {
     err.num = errnum;
     err.line = line;
     err.module = module;
     err.resume = resume;
     err.resumeNext = resumeNext;
-    if (err.handler && err.handlerFrame == (uintptr_t)frameKey)
-        return err.handler;
+    HandlerEntry *top = topEntry();
+    if (top->handler && sameFrame)
+        return top->handler;
     zq_errFatal(errnum, line, module);
     return NULL;
 }
 
-void *zq_ErrorThrowAt(int32_t line, const char *module, const void *resume,
-                      const void *resumeNext)
+void *zq_errDispatch(int32_t errnum, int32_t line, const char *module, void *frameKey,
+                     void *resume, void *resumeNext)
 {
-    uintptr_t frame = FRAME_OF(4);
+    HandlerEntry *top = topEntry();
+    return dispatch(errnum, line, module, frameKey && top->frame == frameKey, resume,
+                    resumeNext);
+}
+
+void *zq_ErrorThrowAt(int32_t line, const char *module, const void *resume,
+                      const void *resumeNext, const void *frame)
+{
     int32_t num = err.num ? err.num : ZQ_ERR_ILLEGAL_CALL;
     return zq_errDispatch(num, line, module, (void *)frame, (void *)resume, (void *)resumeNext);
 }
 
 void *zq_ErrorThrowEx(int32_t errnum, int32_t line, const char *module, const void *resume,
-                      const void *resumeNext)
+                      const void *resumeNext, const void *frame)
 {
-    uintptr_t frame = FRAME_OF(5);
     return zq_errDispatch(errnum, line, module, (void *)frame, (void *)resume,
                           (void *)resumeNext);
 }
 
-/* Installs a handler for the calling frame, or restores one that a
-   procedure saved. The result restores the handler in force before: a
-   record of it and its frame, which only this procedure reads. Records are
-   kept on a stack; restoring one drops those saved after it (their frames
-   have ended). Past MAX_SAVED records the bare handler address is handed
-   back, which restores the handler for the restoring frame only. */
-#define MAX_SAVED 4096
-
-static int isSavedRecord(const void *p, SavedHandler **found)
+static int isEntry(const void *p, HandlerEntry **found)
 {
-    for (SavedHandler *s = err.saved; s; s = s->below)
-        if ((const void *)s == p) {
-            *found = s;
+    for (HandlerEntry *e = topEntry(); e; e = e->below)
+        if ((const void *)e == p) {
+            *found = e;
             return 1;
         }
     return 0;
 }
 
-void *zq_ErrorSetHandler(void *handler)
+/* ON ERROR GOTO handler in the frame of marker: that frame's entry gets
+   the handler (a new entry when the innermost one is another frame's).
+   The result is the state below the frame's entry; handed back with a null
+   frame it drops the entries above it. Anything else handed back with a
+   null frame (a procedure whose ON ERROR never ran) changes nothing. */
+void *zq_ErrorSetHandler(void *handler, const void *frame)
 {
-    uintptr_t frame = FRAME_OF(1);
-    SavedHandler *s;
-    if (handler && isSavedRecord(handler, &s)) {
-        while (err.saved != s) {
-            SavedHandler *above = err.saved;
-            err.saved = above->below;
-            free(above);
+    HandlerEntry *top = topEntry(), *e;
+    if (!frame) {
+        if (handler && isEntry(handler, &e)) {
+            while (topEntry() != e) {
+                HandlerEntry *above = err.top;
+                err.top = above->below == &err.base ? NULL : above->below;
+                free(above);
+            }
         }
-        err.saved = s->below;
-        err.savedCount = 0;
-        for (SavedHandler *t = err.saved; t; t = t->below)
-            err.savedCount++;
-        err.handler = s->handler;
-        err.handlerFrame = s->frame;
-        free(s);
         return NULL;
     }
-    void *prev = err.handler;
-    if (prev && !(prev == handler && err.handlerFrame == frame)) {
-        if (err.savedCount < MAX_SAVED) {
-            s = zq_alloc(sizeof *s);
-            s->handler = err.handler;
-            s->frame = err.handlerFrame;
-            s->below = err.saved;
-            err.saved = s;
-            err.savedCount++;
-            prev = s;
-        }
-    } else {
-        prev = NULL;
+    if (top != &err.base && top->frame == frame) {
+        top->handler = handler;
+        return top->below;
     }
-    err.handler = handler;
-    err.handlerFrame = handler ? frame : 0;
-    return prev;
+    e = zq_alloc(sizeof *e);
+    e->handler = handler;
+    e->frame = frame;
+    e->below = top;
+    err.top = e;
+    return top;
 }
 
 int32_t zq_ErrorGetNum(void)
@@ -282,31 +290,44 @@ char *zq_ErrorSetFuncName(const char *name)
 
 /* ---- checks that generated code jumps through ---- */
 
+/* A failed check: the handler when the innermost entry's marker lies in
+   the frame of the check's caller. */
+static void *checkFailed(int32_t errnum, int32_t line, const char *module, uintptr_t low,
+                         uintptr_t high)
+{
+    uintptr_t marker = (uintptr_t)topEntry()->frame;
+    int same = marker > low && (high == 0 || marker < high);
+    return dispatch(errnum, line, module, same, NULL, NULL);
+}
+
 /* The null result of a passed check; a failed one goes to the handler of
    the calling frame or ends the program. */
 void *zq_ArrayBoundChk(intptr_t index, intptr_t lbound, intptr_t ubound, int32_t line,
                        const char *module)
 {
-    uintptr_t frame = FRAME_OF(5);
     if (index >= lbound && index <= ubound)
         return NULL;
-    return zq_errDispatch(ZQ_ERR_OUT_OF_BOUNDS, line, module, (void *)frame, NULL, NULL);
+    uintptr_t low, high;
+    CALLER_FRAME(low, high);
+    return checkFailed(ZQ_ERR_OUT_OF_BOUNDS, line, module, low, high);
 }
 
 void *zq_ArraySngBoundChk(uintptr_t index, uintptr_t ubound, int32_t line, const char *module)
 {
-    uintptr_t frame = FRAME_OF(4);
     if (index <= ubound)
         return NULL;
-    return zq_errDispatch(ZQ_ERR_OUT_OF_BOUNDS, line, module, (void *)frame, NULL, NULL);
+    uintptr_t low, high;
+    CALLER_FRAME(low, high);
+    return checkFailed(ZQ_ERR_OUT_OF_BOUNDS, line, module, low, high);
 }
 
 void *zq_NullPtrChk(const void *ptr, int32_t line, const char *module)
 {
-    uintptr_t frame = FRAME_OF(3);
     if (ptr)
         return NULL;
-    return zq_errDispatch(ZQ_ERR_NULL_POINTER, line, module, (void *)frame, NULL, NULL);
+    uintptr_t low, high;
+    CALLER_FRAME(low, high);
+    return checkFailed(ZQ_ERR_NULL_POINTER, line, module, low, high);
 }
 
 /* ---- signals ---- */

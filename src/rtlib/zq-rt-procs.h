@@ -307,11 +307,14 @@ int32_t zq_PrintUsingBoolean(int32_t fileNum, zq_boolean value, int32_t mask);
 int32_t zq_PrintUsingEnd(int32_t fileNum);
 
 /* Runtime errors. */
+/* The frame arguments are the address of a marker variable in the frame of
+   the procedure that raises the error or installs the handler; a null
+   frame restores the handler a procedure replaced. */
 void *zq_ErrorThrowAt(int32_t line, const char *module, const void *resume,
-                      const void *resumeNext);
+                      const void *resumeNext, const void *frame);
 void *zq_ErrorThrowEx(int32_t errnum, int32_t line, const char *module, const void *resume,
-                      const void *resumeNext);
-void *zq_ErrorSetHandler(void *handler);
+                      const void *resumeNext, const void *frame);
+void *zq_ErrorSetHandler(void *handler, const void *frame);
 int32_t zq_ErrorGetNum(void);
 int32_t zq_ErrorSetNum(int32_t errnum);
 void *zq_ErrorResume(void);

@@ -1,7 +1,9 @@
-/* Runtime errors as generated code raises and handles them: a failed call
-   jumps through zq_ErrorThrowAt, ON ERROR installs a label of the same
-   procedure, RESUME and RESUME NEXT jump back; an error raised in any other
-   frame, or with no handler, ends the program with the fatal message. Also
+/* Runtime errors as generated code raises and handles them: every
+   procedure passes the address of a marker variable of its frame; a failed
+   call jumps through zq_ErrorThrowAt, ON ERROR installs a label of the
+   same procedure, RESUME and RESUME NEXT jump back, a procedure gives back
+   its caller's handler on the way out. An error raised in any other frame,
+   or with no handler, ends the program with the fatal message. Also
    DATA/READ/RESTORE and GOSUB through setjmp. */
 #include <setjmp.h>
 
@@ -12,48 +14,70 @@ static int handled, resumedNext;
 /* ON ERROR GOTO handler; a failing statement; RESUME NEXT. */
 static __attribute__((noinline)) void sameFrame(void)
 {
-    zq_ErrorSetHandler(&&handler);
+    void *marker = NULL;
+    void *saved = zq_ErrorSetHandler(&&handler, &marker);
     if (zq_ErrorSetNum(6) == 0)
         goto next;
-    goto *zq_ErrorThrowAt(10, "t.bas", 0, &&next);
+    goto *zq_ErrorThrowAt(10, "t.bas", 0, &&next, &marker);
 next:
     resumedNext = 1;
     CHECK_INT(zq_ErrorGetNum(), 0);
     CHECK_INT(zq_ErrorGetLineNum(), 10);
-    zq_ErrorSetHandler(0);
+    zq_ErrorSetHandler(saved, NULL);
     return;
 handler:
     handled = zq_ErrorGetNum();
     goto *zq_ErrorResumeNext();
 }
 
-/* ERROR 5 with RESUME to the statement, which then passes. */
+/* ERROR 5 with RESUME to the statement, which then passes; a bound check
+   of this frame reaches the handler too. */
 static __attribute__((noinline)) void resumeStatement(void)
 {
-    int tries = 0;
-    zq_ErrorSetHandler(&&handler);
+    void *marker = NULL;
+    volatile int tries = 0, bounds = 0;
+    void *saved = zq_ErrorSetHandler(&&handler, &marker);
 again:
     tries++;
     if (tries == 1)
-        goto *zq_ErrorThrowEx(5, 20, "t.bas", &&again, &&done);
+        goto *zq_ErrorThrowEx(5, 20, "t.bas", &&again, &&done, &marker);
 done:
     CHECK_INT(tries, 2);
-    zq_ErrorSetHandler(0);
+    {
+        void *target = zq_ArrayBoundChk(11, 0, 10, 21, "t.bas");
+        if (target)
+            goto *target;
+    }
+afterBound:
+    CHECK_INT(bounds, 1);
+    zq_ErrorSetHandler(saved, NULL);
     return;
 handler:
+    if (zq_ErrorGetNum() == 6) {
+        bounds++;
+        zq_ErrorSetNum(0);
+        goto afterBound;
+    }
     goto *zq_ErrorResume();
 }
 
 static __attribute__((noinline)) void *failingCallee(void)
 {
+    void *marker = NULL;
     zq_ErrorSetNum(2);
-    return zq_ErrorThrowAt(30, "callee.bas", 0, 0);
+    return zq_ErrorThrowAt(30, "callee.bas", 0, 0, &marker);
+}
+
+static __attribute__((noinline)) void *checkingCallee(void)
+{
+    return zq_ArrayBoundChk(-1, 0, 3, 31, "callee.bas");
 }
 
 /* The module's handler must not be jumped to from a called procedure. */
 static void foreignFrame(void)
 {
-    zq_ErrorSetHandler(&&handler);
+    void *marker = NULL;
+    zq_ErrorSetHandler(&&handler, &marker);
     goto *failingCallee();
 handler:
     printf("handler reached from a foreign frame\n");
@@ -61,11 +85,43 @@ handler:
     _exit(0);
 }
 
+static void foreignCheck(void)
+{
+    void *marker = NULL;
+    zq_ErrorSetHandler(&&handler, &marker);
+    void *target = checkingCallee();
+    if (target)
+        goto *target;
+    return;
+handler:
+    _exit(0);
+}
+
+/* A procedure installed a handler and returned: an error in the module is
+   not sent to it. */
+static __attribute__((noinline)) void installAndReturn(void)
+{
+    void *marker = NULL;
+    void *saved = zq_ErrorSetHandler(&&handler, &marker);
+    zq_ErrorSetHandler(saved, NULL);
+    return;
+handler:
+    _exit(0);
+}
+
+static void returnedFrame(void)
+{
+    void *marker = NULL;
+    installAndReturn();
+    zq_ErrorSetNum(3);
+    goto *zq_ErrorThrowAt(40, "ret.bas", 0, 0, &marker);
+}
+
 static void noHandler(void)
 {
-    zq_PrintString(0, zq_StrAllocTempDescZ("before"), 1);
+    void *marker = NULL;
     zq_ErrorSetNum(17);
-    goto *zq_ErrorThrowAt(42, "prog.bas", 0, 0);
+    goto *zq_ErrorThrowAt(42, "prog.bas", 0, 0, &marker);
 }
 
 static void boundCheck(void)
@@ -81,28 +137,35 @@ static void resumeWithoutLabel(void)
     goto *zq_ErrorResume();
 }
 
-/* A procedure with ON LOCAL ERROR saves the module's handler and gives it
-   back at its end; the module's handler then works in the module's frame. */
-static __attribute__((noinline)) void *localHandler(void *saved)
+/* A procedure with ON ERROR saves the module's handler and gives it back
+   at its end; the module's handler then works in the module's frame. Its
+   own ON ERROR GOTO 0 leaves no handler for its frame. */
+static __attribute__((noinline)) void localHandler(int runOnError)
 {
-    void *prev = zq_ErrorSetHandler(&&local);
-    (void)saved;
-    zq_ErrorSetHandler(prev);
-    return prev;
+    void *marker = NULL;
+    void *saved = NULL;
+    if (runOnError) {
+        saved = zq_ErrorSetHandler(&&local, &marker);
+        zq_ErrorSetHandler(0, &marker);
+    }
+    zq_ErrorSetHandler(saved, NULL);
+    return;
 local:
-    return NULL;
+    CHECK(0);
 }
 
 static void restoredHandler(void)
 {
+    void *marker = NULL;
     handled = 0;
-    zq_ErrorSetHandler(&&handler);
-    localHandler(NULL);
+    void *saved = zq_ErrorSetHandler(&&handler, &marker);
+    localHandler(1);
+    localHandler(0);
     zq_ErrorSetNum(3);
-    goto *zq_ErrorThrowAt(50, "m.bas", 0, &&after);
+    goto *zq_ErrorThrowAt(50, "m.bas", 0, &&after, &marker);
 after:
     CHECK_INT(handled, 3);
-    zq_ErrorSetHandler(0);
+    zq_ErrorSetHandler(saved, NULL);
     return;
 handler:
     handled = zq_ErrorGetNum();
@@ -121,6 +184,8 @@ static void testErrors(void)
     struct { void (*fn)(void); int status; const char *text; } fatal[] = {
         {noHandler, 17, "\nRuntime error 17 (end of file) in line 42 of prog.bas\n"},
         {foreignFrame, 2, "\nRuntime error 2 (file not found) in line 30 of callee.bas\n"},
+        {foreignCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 31 of callee.bas\n"},
+        {returnedFrame, 3, "\nRuntime error 3 (file I/O error) in line 40 of ret.bas\n"},
         {boundCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 7 of arr.bas, "
                         "procedure MAIN\n"},
         {resumeWithoutLabel, 5, "\nRuntime error 5 (illegal resume) in line 50 of m.bas\n"},
