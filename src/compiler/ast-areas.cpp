@@ -175,6 +175,10 @@
     return node;
 }
 
+[[gnu::weak]] SyntaxNode *astCallResultToTemp(SyntaxNode *call) {
+    return call;
+}
+
 [[gnu::weak]] SyntaxNode *astComposeWstrTempCopy(SymbolRecord *, SyntaxNode *wstrExpr, int32_t) {
     astDiscardTree(wstrExpr);
     return nullptr;

@@ -79,6 +79,9 @@ SyntaxNode *astComposeJumpTable(SymbolRecord *selector, const int64_t *values,
                                 SymbolRecord *elseLabel, int64_t bias, int64_t span);
 // Declarations: a DECL of the variable, with its default initialisation.
 SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
+// The result of a call held in a temporary: the temporary's VAR, linked
+// after the call that fills it.
+SyntaxNode *astCallResultToTemp(SyntaxNode *call);
 // tempSym (a wstring pointer) = a fresh heap copy of the wstring value.
 SyntaxNode *astComposeWstrTempCopy(SymbolRecord *tempSym, SyntaxNode *wstrExpr,
                                    int32_t assignOptions);

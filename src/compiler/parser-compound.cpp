@@ -479,17 +479,8 @@ zqbool stmtContinue() {
     return zqTrue;
 }
 
-// ---- the statements of blocks built elsewhere, until they are built ----
+// ---- the procedure end, until it is built ----
 
-[[gnu::weak]] zqbool stmtWith() { return zqFalse; }
-[[gnu::weak]] zqbool stmtScope() { return zqFalse; }
-[[gnu::weak]] zqbool stmtNamespace() { return zqFalse; }
-[[gnu::weak]] zqbool stmtUsing() { return zqFalse; }
-[[gnu::weak]] zqbool stmtExtern() { return zqFalse; }
-[[gnu::weak]] zqbool stmtEndWith() { return zqFalse; }
-[[gnu::weak]] zqbool stmtEndScope() { return zqFalse; }
-[[gnu::weak]] zqbool stmtEndNamespace() { return zqFalse; }
-[[gnu::weak]] zqbool stmtEndExtern() { return zqFalse; }
 [[gnu::weak]] zqbool stmtProcEnd() { return zqFalse; }
 
 // ---- module start and end ----
