@@ -317,7 +317,8 @@ void declVarStatement(uint32_t attrs) {
             if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) diagError(17, false, nullptr);
             declCopyLookup(tok->lookup, &lookup);
         }
-        lexerAdvance(lfNone);
+        // A name that failed is skipped too, but never the end of the statement.
+        if (!declAtStatementEnd()) lexerAdvance(lfNone);
         if (lexerTokenId(lfNone) == '(') {
             diagError(20, false, nullptr);
             lexerAdvance(lfNone);

@@ -416,7 +416,8 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
                     d.suffixType = uint32_t(tok->dtype);
                 declCopyLookup(tok->lookup, &d.lookup);
             }
-            lexerAdvance(lfNone);
+            // A name that failed is skipped too, but never the end of the statement.
+            if (!declAtStatementEnd()) lexerAdvance(lfNone);
         }
 
         if (d.suffixType != typeNone) {
@@ -564,7 +565,9 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
                 return nullptr;
             }
         } else {
+            // EXTERN builds nothing; an initialiser is refused.
             discardBounds(&d);
+            if (declAtAssign()) declVarInitializer(sym, true, nullptr);
         }
         astDiscardTree(d.exprTarget);
 
