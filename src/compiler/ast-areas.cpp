@@ -65,7 +65,8 @@
     call->r = arg;
     astSetPayloadPtr(call, 3, arg);
     call->payload[1]++;
-    astSetPayloadPtr(call, 2, param != nullptr ? param->next : nullptr);
+    // The variadic parameter takes every argument that follows.
+    if (param != nullptr && param->param.mode != pmVarArg) astSetPayloadPtr(call, 2, param->next);
     return arg;
 }
 

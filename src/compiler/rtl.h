@@ -132,7 +132,15 @@ SyntaxNode *rtlBuildBoundCheck(SyntaxNode *index, SyntaxNode *lower, SyntaxNode 
                                int32_t line, const char *moduleName);
 SyntaxNode *rtlBuildNullPtrCheck(SyntaxNode *pointer, int32_t line, const char *moduleName);
 
-// Arrays; bounds holds dimCount pairs of lower and upper bound.
+// Arrays; bounds holds dimCount pairs of lower and upper bound. REDIM gives
+// the error-checked tree for the caller to add; destruction of an array
+// that needs none gives null.
+SyntaxNode *rtlBuildArrayClear(SyntaxNode *array);
+void rtlCheckElemCtor(SymbolRecord *ctor, zqbool checkAccess, zqbool isErase);
+void rtlCheckElemDtor(SymbolRecord *dtor, zqbool checkAccess, zqbool isErase);
+void rtlElemCtorDtor(uint32_t type, SymbolRecord *subtype, SymbolRecord **ctor,
+                     SymbolRecord **dtor);
+SyntaxNode *rtlProcAddrOrZero(SymbolRecord *proc);
 SyntaxNode *rtlBuildArrayErase(SyntaxNode *array, zqbool isErase, zqbool checkFlag);
 SyntaxNode *rtlBuildArrayRedim(SyntaxNode *array, int32_t dimCount, SyntaxNode *const *bounds,
                                zqbool preserve, zqbool clear);
@@ -140,7 +148,9 @@ SyntaxNode *rtlBuildArrayRedimTo(SyntaxNode *dst, SyntaxNode *src, uint32_t elem
                                  SymbolRecord *elemSubtype);
 SyntaxNode *rtlBuildArrayBound(SyntaxNode *array, SyntaxNode *dimension, zqbool isLower);
 
-// Memory.
+// Memory: SWAP and LSET of blocks (added as statements), NEW and DELETE.
+zqbool rtlBuildMemSwap(SyntaxNode *a, SyntaxNode *b);
+zqbool rtlBuildMemCopyClear(SyntaxNode *dst, int64_t dstSize, SyntaxNode *src, int64_t srcSize);
 SyntaxNode *rtlBuildAllocate(int32_t op, SyntaxNode *size, uint32_t type, SymbolRecord *subtype);
 SyntaxNode *rtlBuildDeallocate(int32_t op, SyntaxNode *pointer, uint32_t type,
                                SymbolRecord *subtype);

@@ -45,6 +45,8 @@ std::vector<const SyntaxNode *> callArgs(const SyntaxNode *call)
     std::vector<const SyntaxNode *> args;
     for (const SyntaxNode *arg = call->r; arg; arg = arg->r)
         args.push_back(arg);
+    // The list comes in push order: the last argument first.
+    std::reverse(args.begin(), args.end());
     if (bindsInParameterOrder())
         std::stable_sort(args.begin(), args.end(), [](const SyntaxNode *a, const SyntaxNode *b) {
             return (a->sym ? a->sym->param.position : 0) < (b->sym ? b->sym->param.position : 0);
@@ -605,6 +607,84 @@ TEST_F(RtlBuild, ConsoleInputAndData)
     EXPECT_EQ(diagErrorCount(), 1);
     EXPECT_EQ(render(rtlBuildScreenRead(ic(4, btLong), ic(9, btLong), nullptr)),
               "zq_ReadXY(9, 4, 0)");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RtlBuild, ArrayCalls)
+{
+    begin();
+    SymbolRecord *strs = sized("STRS", btString, 24);
+    SymbolRecord *ints = sized("INTS", btLong, 4);
+    SyntaxNode *bounds[] = {ic(1, btLong), ic(10)};
+    SyntaxNode *redim = rtlBuildArrayRedim(v(strs), 1, bounds, zqFalse, zqTrue);
+    SyntaxNode *bounds2[] = {ic(0), ic(3), ic(0), ic(4)};
+    SyntaxNode *preserve = rtlBuildArrayRedim(v(ints), 2, bounds2, zqTrue, zqFalse);
+    struct Case {
+        const char *name;
+        SyntaxNode *call;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"redim of strings", redim, "zq_ArrayRedimEx(STRS, 24, -1, -1, 1, 1, 10)"},
+        {"redim preserve", preserve, "zq_ArrayRedimPresvEx(INTS, 4, 0, 0, 2, 0, 3, 0, 4)"},
+        {"erase of integers", rtlBuildArrayErase(v(ints), zqTrue, zqTrue), "zq_ArrayErase(INTS)"},
+        {"erase of strings", rtlBuildArrayErase(v(strs), zqTrue, zqTrue),
+         "zq_ArrayStrErase(STRS)"},
+        {"destruction of strings", rtlBuildArrayErase(v(strs), zqFalse, zqTrue),
+         "zq_ArrayDestructStr(STRS)"},
+        {"clear of integers", rtlBuildArrayClear(v(ints)), "zq_ArrayClear(INTS)"},
+        {"lbound", rtlBuildArrayBound(v(ints), ic(1), zqTrue), "zq_ArrayLBound(INTS, 1)"},
+        {"bound check", rtlBuildBoundCheck(ic(5), ic(1), ic(9), 7, "m.bas"),
+         "zq_ArrayBoundChk(5, 1, 9, 7, \"m.bas\")"},
+        {"single bound check", rtlBuildBoundCheck(ic(5), nullptr, ic(9), 7, "m.bas"),
+         "zq_ArraySngBoundChk(5, 9, 7, \"m.bas\")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.call), c.expected);
+        astDiscardTree(c.call);
+    }
+    // Destroying an integer array needs no call.
+    EXPECT_EQ(rtlBuildArrayErase(v(ints), zqFalse, zqTrue), nullptr);
+}
+
+TEST_F(RtlBuild, MathAndMemoryCalls)
+{
+    begin();
+    struct Case {
+        const char *name;
+        SyntaxNode *call;
+        const char *expected;
+    };
+    SymbolRecord *a = var("A", btLongint), *b = var("B", btLongint);
+    SymbolRecord *ua = var("UA", btUlongint);
+    SymbolRecord *d = var("D", btDouble), *n = var("N", btLong), *big = var("BIG", btLongint);
+    const Case cases[] = {
+        {"divide", rtlBuildLongDiv(btLongint, v(a), btLongint, v(b), btLongint),
+         "__divdi3(A, B)"},
+        {"unsigned remainder", rtlBuildLongMod(btUlongint, v(ua), btUlongint, v(ua), btUlongint),
+         "__umoddi3(UA, UA)"},
+        {"power", rtlBuildPow(v(d), v(d)), "pow(D, D)"},
+        {"abs of a long", rtlBuildMathIntrinsic(opAbs, v(n)), "abs(N)"},
+        {"abs of a double", rtlBuildMathIntrinsic(opAbs, v(d)), "fabs(D)"},
+        {"abs of a longint", rtlBuildMathIntrinsic(opAbs, v(big)), "llabs(BIG)"},
+        {"atan2", rtlBuildMathIntrinsic2(opAtan2, v(d), v(d)), "atan2(D, D)"},
+        {"allocate", rtlBuildAllocate(opNew, ic(8), btLong, nullptr), "malloc(8)"},
+        {"null check", rtlBuildNullPtrCheck(v(var("P", typeAddPtr(btLong))), 4, "m.bas"),
+         "zq_NullPtrChk(P, 4, \"m.bas\")"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.call), c.expected);
+        astDiscardTree(c.call);
+    }
+    // SIN has no runtime form: nothing is built and the operand stays.
+    SyntaxNode *x = v(d);
+    EXPECT_EQ(rtlBuildMathIntrinsic(opSin, x), nullptr);
+    astDiscardTree(x);
 }
 
 } // namespace
