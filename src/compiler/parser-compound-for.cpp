@@ -215,6 +215,22 @@ static void checkLimitReachable(const CompoundContext *ctx) {
 
 // ---- FOR ----
 
+// Whether a constant start lies on the near side of a constant limit, both
+// in the counter's type.
+static bool startReachesLimit(const ForOperand &start, const ForOperand &limit, bool up) {
+    uint32_t dtype = start.dtype;
+    if (exprTypeClass(dtype) == typeClassFloat) {
+        double a = start.value.floatValue, b = limit.value.floatValue;
+        return up ? a <= b : a >= b;
+    }
+    if (symtabTypeRow(dtype)->isSigned == zqFalse) {
+        uint64_t a = uint64_t(start.value.intValue), b = uint64_t(limit.value.intValue);
+        return up ? a <= b : a >= b;
+    }
+    int64_t a = start.value.intValue, b = limit.value.intValue;
+    return up ? a <= b : a >= b;
+}
+
 // The start value after '='.
 static bool parseStart(CompoundContext *ctx, SymbolRecord *counter, int32_t flags) {
     SyntaxNode *expr = exprOrConst(0);
@@ -333,18 +349,13 @@ zqbool stmtFor() {
     }
 
     // With every operand constant the first test is decided here.
-    bool decided = false;
     if (constants == 3) {
         bool up = ctx->forLoop.stepSign.value.intValue != 0;
-        SyntaxNode *test = astMakeBinOp(up ? opLe : opGe, operandValue(ctx->forLoop.counter, counter->subtype),
-                                        operandValue(ctx->forLoop.limit, counter->subtype), nullptr, 0);
-        if (test != nullptr && test->kind == nkConst) {
-            if (astConstEqualsZero(test)) blockJumpTo(ctx->forLoop.exitLabel);
-            decided = true;
-        }
-        astDiscardTree(test);
+        if (!startReachesLimit(ctx->forLoop.counter, ctx->forLoop.limit, up))
+            blockJumpTo(ctx->forLoop.exitLabel);
+    } else {
+        blockJumpTo(ctx->forLoop.testLabel);
     }
-    if (!decided) blockJumpTo(ctx->forLoop.testLabel);
 
     ctx->forLoop.topLabel = blockNewLabel(lcfDefine);
     blockPlaceLabel(ctx->forLoop.topLabel);

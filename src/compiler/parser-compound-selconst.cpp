@@ -161,7 +161,8 @@ void selectConstCase(CompoundContext *ctx) {
     } while (lexerEatToken(',', lfNone) != zqFalse);
     blockPlaceLabel(caseLabel);
     ctx->scope = blockOpenScope();
-    ctx->select.caseCount++;
+    // A CASE after CASE ELSE (error 35) leaves the SELECT marked as past its ELSE.
+    if (ctx->select.caseCount >= 0) ctx->select.caseCount++;
 }
 
 // END SELECT: the dispatch through the table of this SELECT's slice.

@@ -239,7 +239,8 @@ zqbool stmtCase() {
     caseItems.top = base;
     blockPlaceLabel(matchLabel);
     ctx->scope = blockOpenScope();
-    ctx->select.caseCount++;
+    // A CASE after CASE ELSE (error 35) leaves the SELECT marked as past its ELSE.
+    if (ctx->select.caseCount >= 0) ctx->select.caseCount++;
     return zqTrue;
 }
 

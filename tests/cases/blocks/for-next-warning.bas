@@ -1,0 +1,6 @@
+DIM i AS INTEGER, j AS INTEGER
+FOR i = 1 TO 2
+  FOR j = 1 TO 2
+NEXT j, i
+FOR i = 1 TO 2
+NEXT
