@@ -349,10 +349,10 @@ void qbUndeclaredCall() {
                     diagError(9, false, nullptr);
                     break;
                 }
-                bool whole = arg->kind == nkNidxArray;
-                if (whole && lexerTokenId(lfNone) == tokLParen) {
+                bool whole = lexerTokenId(lfNone) == tokLParen && lexerLookaheadId(1, lfNone) == tokRParen;
+                if (whole) {
                     lexerAdvance(lfNone);
-                    lexerEatToken(tokRParen, lfNone);
+                    lexerAdvance(lfNone);
                 }
                 uint32_t type = symtabIsStringType(arg->dtype) != zqFalse ? uint32_t(btString) : uint32_t(btAny);
                 symtabAddParam(shell, nullptr, type, nullptr, whole ? -1 : 0, whole ? pmByDesc : pmByRef, 0);

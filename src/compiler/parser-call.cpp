@@ -129,7 +129,14 @@ ParsedArg parseArgument(SymbolRecord *param, bool firstWithoutParens, bool *equa
     exprSetFlag(efCallArgParen, false);
     parser.expectedType = savedType;
     parser.expectedSubtype = savedSubtype;
-    if (arg.expr != nullptr && arg.expr->kind == nkNidxArray) arg.mode = arg.mode == amByVal ? -2 : amWholeArray;
+    // arr() passes the whole array: the "()" after its name is skipped here.
+    bool byDesc = param == nullptr || param->param.mode == pmByDesc;
+    if (arg.expr != nullptr && byDesc && lexerTokenId(lfNone) == tokLParen &&
+        lexerLookaheadId(1, lfNone) == tokRParen) {
+        lexerAdvance(lfNone);
+        lexerAdvance(lfNone);
+        arg.mode = arg.mode == amByVal ? -2 : amWholeArray;
+    }
     return arg;
 }
 

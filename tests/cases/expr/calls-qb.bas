@@ -1,0 +1,6 @@
+' CALL in the qb dialect: an undeclared procedure is declared on the spot
+DECLARE SUB s(a AS INTEGER)
+CALL s(1)
+CALL undeclared(a$, b)
+CALL undeclared(1, 2)
+CALL s
