@@ -120,3 +120,8 @@ SyntaxNode *rtlWidthStatement(SyntaxNode *call, bool widthGiven)
     astSetTypeDeep(call, btAny, nullptr);
     return call;
 }
+
+bool rtlWidthGiven(const SyntaxNode *width)
+{
+    return width && !(width->kind == nkConst && astConstInt64Value(width) == -1);
+}

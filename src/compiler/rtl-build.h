@@ -66,3 +66,6 @@ SyntaxNode *rtlAddStatement(SyntaxNode *stmt);
 // a query (no width) only asks for the current width, so its result is no
 // error code and is dropped.
 SyntaxNode *rtlWidthStatement(SyntaxNode *call, bool widthGiven);
+// Whether a width operand sets a width: not when it is missing or the
+// constant -1 (the parser's "no width").
+bool rtlWidthGiven(const SyntaxNode *width);

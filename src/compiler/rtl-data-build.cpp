@@ -20,7 +20,7 @@ SyntaxNode *rtlBuildViewPrint(SyntaxNode *firstRow, SyntaxNode *lastRow)
 // WIDTH [columns][, rows]: with neither a query, never error-checked.
 SyntaxNode *rtlBuildScreenWidth(SyntaxNode *columns, SyntaxNode *rows, zqbool isFunction)
 {
-    bool widthGiven = columns || rows;
+    bool widthGiven = rtlWidthGiven(columns) || rtlWidthGiven(rows);
     SyntaxNode *call = rtlCallWith(rpiWidth, "zq_Width",
                                    {{columns ? columns : rtlLongConst(-1)},
                                     {rows ? rows : rtlLongConst(-1)}});

@@ -354,7 +354,7 @@ SyntaxNode *rtlBuildFileRename(SyntaxNode *newName, SyntaxNode *oldName, zqbool 
 // WIDTH #f[, width]: without a width it asks for the current width.
 SyntaxNode *rtlBuildFileWidth(SyntaxNode *fileNum, SyntaxNode *width, zqbool isFunction)
 {
-    bool widthGiven = width != nullptr;
+    bool widthGiven = rtlWidthGiven(width);
     SyntaxNode *call = rtlCallWith(rpiWidthFile, "zq_WidthFile",
                                    {{fileNum}, {width ? width : rtlLongConst(-1)}});
     if (call && !isFunction)

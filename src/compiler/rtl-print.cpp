@@ -355,9 +355,10 @@ zqbool rtlBuildPrintUsingEnd(SyntaxNode *fileNum, zqbool isLprint)
 SyntaxNode *rtlBuildDeviceWidth(SyntaxNode *device, SyntaxNode *width, zqbool isFunction)
 {
     rtlCbPrinterLibs(nullptr);
+    bool widthGiven = rtlWidthGiven(width);
     SyntaxNode *call = rtlCallWith(rpiWidthDev, "zq_WidthDev",
                                    {{device}, {width ? width : rtlLongConst(-1)}});
     if (call && !isFunction)
-        rtlAddStatement(rtlWidthStatement(call, width != nullptr));
+        rtlAddStatement(rtlWidthStatement(call, widthGiven));
     return call;
 }

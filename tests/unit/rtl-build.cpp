@@ -572,8 +572,15 @@ TEST_F(RtlBuild, RenameIsCheckedAndFileWidthQueryIsNot)
     rtlBuildFileWidth(ic(1, btLong), nullptr, zqFalse);
     EXPECT_EQ(astState.astCurProc->r->kind, nkCall);
     EXPECT_EQ(render(astState.astCurProc->r), "zq_WidthFile(1, -1)");
+    // The parser passes the constant -1 for a missing width.
+    rtlBuildFileWidth(ic(1, btLong), ic(-1, btLong), zqFalse);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkCall);
+    rtlBuildDeviceWidth(lit("LPT1:"), ic(-1, btLong), zqFalse);
+    EXPECT_EQ(render(astState.astCurProc->r), "zq_WidthDev(\"LPT1:\", -1)");
     rtlBuildScreenWidth(nullptr, nullptr, zqFalse);
     EXPECT_EQ(render(astState.astCurProc->r), "zq_Width(-1, -1)");
+    rtlBuildScreenWidth(ic(-1, btLong), ic(50, btLong), zqFalse);
+    EXPECT_EQ(astState.astCurProc->r->kind, nkLink) << "setting the rows is checked";
     rtlBuildFileWidth(ic(1, btLong), ic(80, btLong), zqFalse);
     EXPECT_EQ(astState.astCurProc->r->kind, nkLink);
 }
@@ -685,6 +692,105 @@ TEST_F(RtlBuild, MathAndMemoryCalls)
     SyntaxNode *x = v(d);
     EXPECT_EQ(rtlBuildMathIntrinsic(opSin, x), nullptr);
     astDiscardTree(x);
+}
+
+} // namespace
+
+namespace {
+
+// Numbers to text: constants fold into literals (the qb form with its
+// blank before non-negative and unsigned values), variables call the
+// procedure of their size; text to numbers picks the VAL reader by the
+// target type.
+TEST_F(RtlBuild, ConversionsBetweenNumbersAndText)
+{
+    begin();
+    struct Case {
+        const char *name;
+        SyntaxNode *tree;
+        const char *expected;
+    };
+    SymbolRecord *s = var("S", btString);
+    const Case cases[] = {
+        {"constant", rtlBuildToString(ic(5), zqFalse), "\"5\""},
+        {"qb constant", rtlBuildToString(ic(5), zqTrue), "\" 5\""},
+        {"qb negative constant", rtlBuildToString(ic(-5), zqTrue), "\"-5\""},
+        {"qb unsigned constant", rtlBuildToString(ic(7, btUlong), zqTrue), "\" 7\""},
+        {"long", rtlBuildToString(v(var("L", btLong)), zqFalse), "zq_IntToStr(L)"},
+        {"ushort", rtlBuildToString(v(var("U", btUshort)), zqFalse), "zq_UIntToStr(U)"},
+        {"single", rtlBuildToString(v(var("F", btSingle)), zqFalse), "zq_FloatToStr(F)"},
+        {"string stays", rtlBuildToString(v(s), zqFalse), "S"},
+        {"wide of a double", rtlBuildToWstring(v(var("D", btDouble))), "zq_DoubleToWstr(D)"},
+        {"wide of a zstring", rtlBuildToWstring(v(sized("Z", btZstring, 8))), "zq_StrToWstr(Z)"},
+        {"to ubyte", rtlBuildStrToNumber(v(s), btUbyte), "zq_VALUINT(S)"},
+        {"to longint", rtlBuildStrToNumber(v(s), btLongint), "zq_VALLNG(S)"},
+        {"to single", rtlBuildStrToNumber(v(s), btSingle), "zq_VAL(S)"},
+        {"to boolean", rtlBuildStrToNumber(v(s), btBoolean), "zq_VALBOOL(S)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.tree), c.expected);
+        astDiscardTree(c.tree);
+    }
+    EXPECT_EQ(rtlBuildStrToNumber(v(s), btWstring), nullptr);
+}
+
+TEST_F(RtlBuild, QbFormsOfNumbersToText)
+{
+    begin(dlQb);
+    SyntaxNode *q = rtlBuildToString(v(var("Q", btLongint)), zqTrue);
+    EXPECT_EQ(render(q), "zq_LongintToStrQB(Q)");
+    astDiscardTree(q);
+    SyntaxNode *b = rtlBuildToString(astMakeIntConst(1, btBoolean, nullptr), zqTrue);
+    EXPECT_EQ(render(b), "\"true\"") << "no blank before a boolean";
+    astDiscardTree(b);
+}
+
+TEST_F(RtlBuild, StringFunctions)
+{
+    begin();
+    SymbolRecord *s = var("S", btString);
+    SymbolRecord *w = sized("W", btWstring, 44);
+    SyntaxNode *codes[] = {ic(65), astMakeFloatConst(66.0, btSingle), v(var("N", btLong))};
+    struct Case {
+        const char *name;
+        SyntaxNode *tree;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"mid", rtlBuildMid(v(s), ic(2), nullptr), "zq_StrMid(S, 2, -1)"},
+        {"wide mid", rtlBuildMid(v(w), ic(2), ic(3)), "zq_WstrMid(W, 2, 3)"},
+        {"asc without a position", rtlBuildAsc(v(s), nullptr), "zq_ASC(S, 1)"},
+        {"chr of three codes", rtlBuildChr(3, codes, zqFalse), "zq_CHR(3, 65, 66, N)"},
+        {"instr", rtlBuildInstr(ic(1), v(s), lit("x"), zqFalse), "zq_StrInstr(1, S, \"x\")"},
+        {"instrrev takes its start last", rtlBuildInstrRev(ic(4), v(w), v(w), zqTrue),
+         "zq_WstrInstrRevAny(W, W, 4)"},
+        {"trim", rtlBuildTrim(v(s), nullptr, zqFalse), "zq_TRIM(S)"},
+        {"rtrim of characters", rtlBuildRTrim(v(s), lit("ab"), zqFalse),
+         "zq_RTrimEx(S, \"ab\")"},
+        {"ltrim of any", rtlBuildLTrim(v(w), v(w), zqTrue), "zq_WstrLTrimAny(W, W)"},
+        {"fill with a code", rtlBuildStringFill(ic(3), ic(42)), "zq_StrFill1(3, 42)"},
+        {"fill with text", rtlBuildStringFill(ic(3), v(s)), "zq_StrFill2(3, S)"},
+        {"lcase folded", rtlBuildCaseConvert(lit("ABc"), ic(1, btLong), zqTrue), "\"abc\""},
+        {"ucase called", rtlBuildCaseConvert(lit("abc"), ic(0, btLong), zqFalse),
+         "zq_StrUcase2(\"abc\", 0)"},
+        {"escapes are never folded",
+         rtlBuildCaseConvert(astMakeVar(symtabStringLiteral("A\\n", 2), 0, typeNone, nullptr),
+                             ic(1, btLong), zqTrue),
+         "zq_StrLcase2(\"A\\n\", 1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(render(c.tree), c.expected);
+        astDiscardTree(c.tree);
+    }
+    // CHR of text: error 58 naming the parameter, no call.
+    SyntaxNode *bad[] = {ic(1), v(s)};
+    EXPECT_EQ(rtlBuildChr(2, bad, zqFalse), nullptr);
+    EXPECT_EQ(diagErrorCount(), 1);
+    rtlBuildStrSwap(v(s), v(sized("F", btFixString, 11)));
+    rtlBuildLsetRset(v(w), v(w), zqTrue);
+    EXPECT_EQ(statements(), (Lines{"zq_StrSwap(S, -1, 0, F, 11, -1)", "zq_WstrRset(W, W)"}));
 }
 
 } // namespace
