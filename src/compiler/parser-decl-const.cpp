@@ -35,6 +35,33 @@ static void constParseAsType(uint32_t *dtype, SymbolRecord **subtype) {
 // One "name [AS type] = value" of a CONST list.
 static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32_t attrs) {
     char name[lexMaxNameChars + 2];
+    int32_t first = lexerTokenId(lfNone);
+    bool written = first == '.' || (first == tkIdentifier && lexerLookaheadId(1, lfNone) == '.');
+    LexToken *head = declToken();
+    SymbolRecord *ns = written && first == tkIdentifier ? symtabChainFindClass(head->lookup, scNamespace)
+                                                       : nullptr;
+    if (ns != nullptr && lexerLookaheadId(2, lfNoDottedJoin) == tkIdentifier) {
+        // NS.name: the constant goes into NS, which must be the current namespace.
+        if (ns != symtab.currentContext) {
+            diagError(131, false, nullptr);
+            parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+            return;
+        }
+        lexerAdvance(lfCheckSuffix | lfNoDottedJoin);
+        lexerAdvance(lfNoDottedJoin);
+    } else if (written) {
+        // A qualifier must name the current namespace; an unknown name behind
+        // it is none of its constants either.
+        bool ok = identCheckDeclNamespace() != zqFalse;
+        if (ok && lexerTokenId(lfNone) != tkIdentifier) {
+            diagError(131, true, nullptr);
+            ok = false;
+        }
+        if (!ok) {
+            parseRecoverTo(',', zqFalse, lfNone, zqFalse);
+            return;
+        }
+    }
     LexToken *tok = declToken();
     int32_t nameResult = declReadName(name, false, false);
     if (nameResult != dnOk) {

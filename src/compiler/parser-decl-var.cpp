@@ -11,6 +11,7 @@
 #include "parser-decl-var.h"
 #include "rtl.h"
 #include "symb-array.h"
+#include "symb-lookup.h"
 #include "symb-mangle.h"
 #include "symb-proc.h"
 #include "symb-udt.h"
@@ -22,6 +23,7 @@ namespace {
 // One declared variable of a list, from its name to its symbol.
 struct Declarator {
     char name[lexMaxNameChars + 2];
+    SymbolRecord *qualifier;   // the namespace written in front of the name, or null
     DeclLookupCopy lookup;     // the symbols of the name, taken before bounds and type
     uint32_t suffixType;       // typeNone without suffix
     uint32_t dtype;
@@ -282,6 +284,7 @@ static SymbolRecord *declareOrReuse(Declarator *d, int32_t keyword) {
         d->alreadyDeclared = true;
         return ex;
     }
+    if (d->qualifier != nullptr) diagError(4, false, nullptr);
     uint32_t attrs = d->attrs;
     if (d->fromSuffix) attrs |= saSuffixed;
     int32_t options = declHas(featScopeBlocks) ? 0 : vcoProcLevel;
@@ -309,7 +312,11 @@ static SymbolRecord *declareOrReuse(Declarator *d, int32_t keyword) {
 // The existing symbol the declaration may complete or repeat.
 static SymbolRecord *findExisting(Declarator *d) {
     LookupResult *chain = d->lookup.head();
-    if (chain == nullptr) return nullptr;
+    if (chain == nullptr) {
+        if (d->qualifier != nullptr && d->qualifier != &symtab.globalNs)
+            diagError(131, true, nullptr);
+        return nullptr;
+    }
     SymbolRecord *found = nullptr;
     if (d->noTypeGiven) {
         if (declHas(featDefTypeSuffixes))
@@ -324,6 +331,16 @@ static SymbolRecord *findExisting(Declarator *d) {
     if (found == nullptr) {
         SymbolRecord *var = symtabChainFindClass(chain, scVariable);
         if (var != nullptr && (var->attrs & saExtern)) found = var;
+    }
+    bool plain = d->qualifier == nullptr || d->qualifier == &symtab.globalNs;
+    if (!plain) {
+        if (found == nullptr) {
+            diagError(131, true, nullptr);
+        } else if (!d->redimExisting &&
+                   (!(found->attrs & saExtern) || namespaceOf(found) != d->qualifier)) {
+            diagError(158, false, nullptr);
+        }
+        return found;
     }
     if (found == nullptr) return nullptr;
     SymbolRecord *ns = namespaceOf(found);
@@ -393,28 +410,38 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
         d.fromSuffix = d.noTypeGiven = d.alreadyDeclared = false;
         d.exprTarget = nullptr;
         d.existing = nullptr;
+        d.qualifier = nullptr;
 
         bool byref = asFirst ? firstByref : (first && firstByref);
         if (!asFirst && lexerEatToken(dkByref, lfCheckSuffix)) byref = true;
         if (byref) d.attrs |= saRefVar;
         d.redimExisting = keyword == dkRedim && !(attrs & saShared);
 
+        // A namespace written in front of the name.
+        int32_t startId = lexerTokenId(lfNone);
+        if (startId == tkIdentifier || startId == '.')
+            d.qualifier = identQualifiedDeclName(d.redimExisting ? 0x72 : 0x76);
+
         // The name, or for REDIM an expression naming the array.
         int32_t next = lexerLookaheadId(1, lfNone);
         bool plainFollows = next == '(' || next == ',' || next == tkEof || next == tkEol ||
                             next == tkStatementSep || next == dkAs;
-        if (d.redimExisting && (lexerTokenId(lfNone) == '(' || !plainFollows)) {
+        if (d.redimExisting && d.qualifier == nullptr &&
+            (lexerTokenId(lfNone) == '(' || !plainFollows)) {
             if (!readExprTarget(&d)) {
                 parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
                 return nullptr;
             }
         } else {
             LexToken *tok = declToken();
-            if (declReadName(d.name, false, false) == dnOk) {
+            if (declReadName(d.name, d.qualifier != nullptr, false) == dnOk) {
                 lexerCheckSuffix(lfCheckSuffixDialect);
                 if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0)
                     d.suffixType = uint32_t(tok->dtype);
-                declCopyLookup(tok->lookup, &d.lookup);
+                declCopyLookup(d.qualifier != nullptr
+                                   ? symtabLookupIn(d.qualifier, d.name, zqFalse, zqFalse)
+                                   : tok->lookup,
+                               &d.lookup);
             }
             // A name that failed is skipped too, but never the end of the statement.
             if (!declAtStatementEnd()) lexerAdvance(lfNone);

@@ -11,6 +11,7 @@
 #include "lex.h"
 #include "parser-decl-var.h"
 #include "parser-decl.h"
+#include "symb-lookup.h"
 #include "symb-mangle.h"
 #include "zq-module.h"
 #include "symb-proc.h"
@@ -487,13 +488,23 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         h->flags &= ~pfVirtual;
     }
 
+    // A namespace written in front of the name: the definition goes there.
+    SymbolRecord *parent = nullptr;
+    int32_t first = lexerTokenId(lfNone);
+    if (first == tkIdentifier || first == '.') parent = identQualifiedDeclName(0x12);
+    if (parent != nullptr && isDeclare) {
+        diagError(158, false, nullptr);
+        parent = nullptr;
+    }
+    bool qualified = parent != nullptr;
+
     // The name; the earlier procedure of that name is the candidate prototype.
     char name[lexMaxNameChars + 2];
     LexToken *tok = declToken();
     SymbolRecord *candidate = nullptr;
     bool suffixed = false;
     uint32_t suffixType = typeNone;
-    if (declReadName(name, false, false) != dnOk) {
+    if (declReadName(name, qualified, false) != dnOk) {
         parseRecoverTo('(', zqFalse, lfNone, zqFalse);
     } else {
         if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) {
@@ -503,7 +514,8 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
                 suffixed = true;
             }
         }
-        candidate = symtabChainFindClass(tok->lookup, scProc);
+        candidate = qualified ? symtabLookupClassIn(parent, name, scProc, zqFalse, zqFalse)
+                              : symtabChainFindClass(tok->lookup, scProc);
         lexerAdvance(lfCheckSuffixDialect);
     }
     if (suffixed && declHas(featSuffixRules)) h->attrs |= saSuffixed;
@@ -521,6 +533,10 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     if (alias != nullptr) aliasText = alias;
     alias = alias != nullptr ? aliasText.c_str() : nullptr;
 
+    if (qualified && parent != symtab.currentContext) {
+        symtabPushContext(parent, zqFalse);
+        h->contextPushed = true;
+    }
     SymbolRecord *shell = symtabNewProcShell(name);
     shell->attrs = h->attrs;
     shell->procFlags = h->flags;
@@ -610,7 +626,8 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
         proc = proto;
     } else {
         if (proto != nullptr) diagError(4, true, nullptr);
-        else proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
+        else if (qualified) diagError(158, false, nullptr);
+        if (proto == nullptr) proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
                                          callConv, pcoDefined);
         if (proc == nullptr) {
             if (proto == nullptr) diagError(4, false, nullptr);
