@@ -35,11 +35,14 @@ static void constParseAsType(uint32_t *dtype, SymbolRecord **subtype) {
 // One "name [AS type] = value" of a CONST list.
 static void constDeclareOne(uint32_t listType, SymbolRecord *listSubtype, uint32_t attrs) {
     char name[lexMaxNameChars + 2];
+    // Look ahead only behind a namespace's name, so that the token the
+    // errors of the name point at stays the current one.
     int32_t first = lexerTokenId(lfNone);
-    bool written = first == '.' || (first == tkIdentifier && lexerLookaheadId(1, lfNone) == '.');
     LexToken *head = declToken();
-    SymbolRecord *ns = written && first == tkIdentifier ? symtabChainFindClass(head->lookup, scNamespace)
-                                                       : nullptr;
+    SymbolRecord *ns = first == tkIdentifier ? symtabChainFindClass(head->lookup, scNamespace)
+                                             : nullptr;
+    bool written = first == '.' || (ns != nullptr && lexerLookaheadId(1, lfNone) == '.');
+    if (!written) ns = nullptr;
     if (ns != nullptr && lexerLookaheadId(2, lfNoDottedJoin) == tkIdentifier) {
         // NS.name: the constant goes into NS, which must be the current namespace.
         if (ns != symtab.currentContext) {
