@@ -86,6 +86,8 @@ SyntaxNode *rtlBuildWstrToNarrowAssign(SyntaxNode *target, TypeWord, SyntaxNode 
 SyntaxNode *rtlBuildStrConcat(SyntaxNode *left, uint32_t leftType, SyntaxNode *right,
                               uint32_t rightType)
 {
+    if (rtlIsWstring(leftType) || rtlIsWstring(rightType))
+        return rtlBuildWstrConcat(left, leftType, right, rightType);
     SyntaxNode *leftLen = rtlStrLenArg(left);
     SyntaxNode *rightLen = rtlStrLenArg(right);
     // The result goes into a cleared temporary that the runtime marks as one.
@@ -236,6 +238,25 @@ static SyntaxNode *convertOrDiscard(TypeWord type, SyntaxNode *expr)
     return converted;
 }
 
+// Where the wide character is one byte, a literal changes width at compile
+// time: both keep their text in the same internal form. Null otherwise.
+static SyntaxNode *literalOtherWidth(SyntaxNode *expr, bool toWide)
+{
+    if (!core.wcharIsByte)
+        return nullptr;
+    SymbolRecord *lit = astStrLiteralSymOf(expr);
+    if (!lit || !lit->var.text || rtlIsWstring(lit->type) == toWide)
+        return nullptr;
+    int64_t charSize = toWide ? 1 : symtabTypeSize(btWstring, nullptr);
+    if (charSize <= 0)
+        return nullptr;
+    int32_t length = int32_t(lit->length / charSize - 1);
+    SymbolRecord *other = toWide ? symtabWstringLiteral(lit->var.text, length)
+                                 : symtabStringLiteral(lit->var.text, length);
+    astDiscardTree(expr);
+    return astMakeVar(other, 0, typeNone, nullptr);
+}
+
 // The integer conversion procedures of one family, chosen by sized index:
 // unsigned of up to 32 bits, 64-bit signed, 64-bit unsigned, else signed.
 struct IntProcs {
@@ -279,6 +300,8 @@ SyntaxNode *rtlBuildToString(SyntaxNode *expr, zqbool qbForm)
         text += astConstAsText(expr);
         return astMakeZstrLiteral(text.c_str());
     }
+    if (SyntaxNode *narrow = literalOtherWidth(expr, false))
+        return narrow;
     astUdtToStringCast(&expr);
     if (!expr)
         return nullptr;
@@ -322,6 +345,8 @@ SyntaxNode *rtlBuildToWstring(SyntaxNode *expr)
         return nullptr;
     if (expr->kind == nkConst)
         return astMakeWstrLiteral(astConstAsWideText(expr));
+    if (SyntaxNode *wide = literalOtherWidth(expr, true))
+        return wide;
     astUdtToStringCast(&expr);
     if (!expr)
         return nullptr;

@@ -735,6 +735,29 @@ TEST_F(RtlBuild, ConversionsBetweenNumbersAndText)
     EXPECT_EQ(rtlBuildStrToNumber(v(s), btWstring), nullptr);
 }
 
+// With a one-byte wide character a literal changes width at compile time.
+TEST_F(RtlBuild, LiteralsChangeWidthWhenTheWideCharacterIsAByte)
+{
+    begin();
+    core.wcharIsByte = zqTrue;
+    SyntaxNode *narrow =
+        rtlBuildToString(astMakeVar(symtabWstringLiteral("ab", -1), 0, typeNone, nullptr), zqFalse);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(render(narrow), "\"ab\"");
+    EXPECT_EQ(typeLow(narrow->dtype), TypeWord(btZstring));
+    SyntaxNode *wide = rtlBuildToWstring(lit("cd"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(render(wide), "\"cd\"");
+    EXPECT_EQ(typeLow(wide->dtype), TypeWord(btWstring));
+    astDiscardTree(narrow);
+    astDiscardTree(wide);
+    // Otherwise the runtime converts.
+    core.wcharIsByte = zqFalse;
+    SyntaxNode *call = rtlBuildToWstring(lit("cd"));
+    EXPECT_EQ(render(call), "zq_StrToWstr(\"cd\")");
+    astDiscardTree(call);
+}
+
 TEST_F(RtlBuild, QbFormsOfNumbersToText)
 {
     begin(dlQb);
