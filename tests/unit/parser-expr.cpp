@@ -11,6 +11,7 @@
 #include "lex.h"
 #include "module-fixture.h"
 #include "parser.h"
+#include "symb-struct.h"
 #include "symb-var.h"
 
 namespace {
@@ -269,6 +270,73 @@ TEST_F(ParserExprTest, TypeWordsCarryConstLevelsAndLengths) {
         EXPECT_EQ(dtype, c.dtype) << c.text;
         EXPECT_EQ(length, c.length) << c.text;
     }
+}
+
+// The constant byte offset from the variable that a place or address tree
+// reaches (the sum of the constants on its way down).
+int64_t staticOffset(const SyntaxNode *node) {
+    if (node == nullptr) return 0;
+    switch (node->kind) {
+    case nkField:
+    case nkConv:
+    case nkAddrOf: return staticOffset(node->l);
+    case nkDeref:
+    case nkVar:
+    case nkOffset: return node->payload[0] + staticOffset(node->l);
+    case nkBop: {
+        int64_t right = node->r != nullptr && node->r->kind == nkConst ? astConstInt64Value(node->r) : 0;
+        return staticOffset(node->l) + right;
+    }
+    default: return 0;
+    }
+}
+
+TEST_F(ParserExprTest, MembersOfStructuresAndPointers) {
+    SymbolRecord *g = &symtab.globalNs;
+    SymbolRecord *inner = symtabBeginStruct(&g->table.members, &g->table.hash, nullptr, "INNER", nullptr,
+                                            zqFalse, 0, zqFalse, 0, 0);
+    symtabAddField(inner, "V", 0, nullptr, btShort, nullptr, 0, 0, 0);
+    symtabEndStruct(inner, zqFalse);
+    SymbolRecord *outer = symtabBeginStruct(&g->table.members, &g->table.hash, nullptr, "OUTER", nullptr,
+                                            zqFalse, 0, zqFalse, 0, 0);
+    symtabAddField(outer, "A", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    symtabAddField(outer, "U", 0, nullptr, btStruct, inner, 0, 0, 0);
+    symtabEndStruct(outer, zqFalse);
+    symtabCreateVariable("T", nullptr, btStruct, outer, 0, 0, nullptr, saShared, 0);
+    symtabCreateVariable("P", nullptr, typeAddPtr(btStruct), outer, 0, 0, nullptr, saShared, 0);
+
+    struct Case {
+        const char *text;
+        uint32_t dtype;
+        int64_t offset;
+    } cases[] = {
+        {"t.a", btInteger, 0},
+        {"t.u.v", btShort, 4},
+        {"p->u.v", btShort, 4},
+        {"p[1].a", btInteger, -1},
+    };
+    for (const Case &c : cases) {
+        int32_t rest = 0;
+        SyntaxNode *node = parse(c.text, &rest);
+        ASSERT_NE(node, nullptr) << c.text;
+        EXPECT_EQ(rest, tkEol) << c.text;
+        EXPECT_EQ(node->kind, nkField) << c.text;
+        EXPECT_EQ(typeLow(node->dtype), c.dtype) << c.text;
+        if (c.offset >= 0) {
+            EXPECT_EQ(staticOffset(node), c.offset) << c.text;
+        }
+        astDiscardTree(node);
+    }
+
+    parser.stmtCounter++;
+    SyntaxNode *node = nullptr;
+    std::string out = parseReporting("t.nothing", &node);
+    EXPECT_NE(out.find("error 18: Element not defined"), std::string::npos) << out;
+    astDiscardTree(node);
+    parser.stmtCounter++;
+    out = parseReporting("t->a", &node);
+    EXPECT_NE(out.find("error 28: Expected pointer"), std::string::npos) << out;
+    astDiscardTree(node);
 }
 
 } // namespace
