@@ -57,6 +57,11 @@ bool isCallNode(SyntaxNode *node) {
 // target of an assignment.
 void assignOrCall(SyntaxNode *node) {
     if (node == nullptr) return;
+    if (compoundAllowed(ccExecutable) == zqFalse) {
+        astDiscardTree(node);
+        skipStatement();
+        return;
+    }
     if (isCallNode(node)) {
         astAddStatement(astCallAsStatement(node));
         return;
@@ -114,6 +119,10 @@ bool assignsOwnProperty(SymbolRecord *proc) {
 }
 
 bool procStatement(SymbolRecord *qualifier, SymbolRecord *proc, bool withCall, int32_t callFlags) {
+    if (compoundAllowed(ccExecutable) == zqFalse) {
+        skipStatement();
+        return true;
+    }
     lexerAdvance(lfName);
     bool isProperty = (proc->procFlags & pfProperty) != 0;
     if (atAssignToken() && !(isProperty && !assignsOwnProperty(proc))) {
@@ -276,6 +285,10 @@ bool callKeyword() {
         skipStatement();
         return true;
     }
+    if (compoundAllowed(ccExecutable) == zqFalse) {
+        skipStatement();
+        return true;
+    }
     lexerAdvance(lfKeyword);
     SymbolRecord *qualifier = nullptr;
     LookupResult *chain = identLookupQualified(&qualifier, qlfCall);
@@ -379,6 +392,10 @@ void qbUndeclaredCall() {
 bool qbCallOrAssign() {
     int32_t id = lexerTokenId(lfNone);
     if (id == tokCall) {
+        if (compoundAllowed(ccExecutable) == zqFalse) {
+            skipStatement();
+            return false;
+        }
         lexerAdvance(lfKeyword);
         LookupResult *chain = lexerCurrent->current->lookup;
         if (chain == nullptr) {
