@@ -136,6 +136,26 @@ static SymbolRecord *integerTemp() {
     return temp;
 }
 
+// The variable a FOR or NEXT names: a name, or a member of the WITH object.
+// A constant's name is no counter (error 52): it is skipped, and null.
+static SyntaxNode *counterTarget() {
+    SymbolRecord *qualifier = nullptr;
+    LookupResult *chain = nullptr;
+    if (lexerTokenId(lfNone) != '.') chain = identLookupQualified(&qualifier, qlfExpression);
+    bool constant = false;
+    for (LookupResult *r = chain; r != nullptr; r = r->next) {
+        if (r->symbol == nullptr) continue;
+        if (r->symbol->symClass == scVariable) return exprForCounterTarget(chain, zqTrue);
+        if (r->symbol->symClass == scConstant) constant = true;
+    }
+    if (constant) {
+        diagError(52, true, nullptr);
+        lexerAdvance(lfCheckSuffixDialect);
+        return nullptr;
+    }
+    return exprForCounterTarget(chain, zqTrue);
+}
+
 // The counter variable at the current token, or null after its error.
 static SymbolRecord *parseCounter(int32_t *flags) {
     int32_t next = lexerLookaheadId(1, lfNone);
@@ -153,7 +173,7 @@ static SymbolRecord *parseCounter(int32_t *flags) {
         parseRecoverTo(')', zqTrue, lfNone, zqFalse);
         return nullptr;
     }
-    SyntaxNode *target = exprLvalueParse(0);
+    SyntaxNode *target = counterTarget();
     if (target == nullptr) {
         diagError(14, false, nullptr);
         return nullptr;
@@ -451,7 +471,7 @@ zqbool stmtNext() {
             compoundPop(ctx);
             return zqTrue;
         }
-        SyntaxNode *named = exprLvalueParse(0);
+        SyntaxNode *named = counterTarget();
         if (named == nullptr) {
             diagError(14, false, nullptr);
         } else {

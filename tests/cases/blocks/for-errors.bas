@@ -3,6 +3,7 @@ DIM a(3) AS INTEGER
 DIM s AS STRING
 DIM b AS BOOLEAN
 CONST c = 1
+DIM k AS CONST INTEGER = 1
 FOR a(1) = 1 TO 2
 NEXT
 FOR s = 1 TO 2
@@ -22,5 +23,7 @@ FOR i = 1 TO 2
 NEXT j, i
 FOR i = 1 TO 2
 NEXT i, j
+FOR k = 1 TO 2
+NEXT
 FOR = 1 TO 2
 NEXT
