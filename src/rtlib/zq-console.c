@@ -60,10 +60,15 @@ static void track(int *col, int *row, const char *p, size_t n)
                 (*col)--;
         } else if (c == '\t') {
             *col = (*col / 8 + 1) * 8;
-        } else if ((c & 0xC0) != 0x80) {
+        } else if (c >= 0x20 && (c & 0xC0) != 0x80) {
             (*col)++;
         }
     }
+}
+
+void zq_conTrackColumn(int *col, const char *p, size_t n)
+{
+    track(col, NULL, p, n);
 }
 
 void zq_conTrack(const char *p, size_t n)

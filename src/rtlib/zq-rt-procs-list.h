@@ -81,15 +81,15 @@
     X(zq_InputDouble) X(zq_InputString) X(zq_InputWstr) X(zq_FileLock) X(zq_FileLockLarge) \
     X(zq_FileUnlock) X(zq_FileUnlockLarge) X(zq_FileFree) X(zq_FileEof) X(zq_FileKill) \
     X(zq_FileReset) X(zq_FileResetEx) X(zq_FileSize) X(zq_FileLocation) X(zq_LPos) \
-    X(zq_ArrayRedimEx) X(zq_ArrayRedimPresvEx) X(zq_ArrayRedimObj) X(zq_ArrayRedimPresvObj) \
-    X(zq_ArrayRedimTo) X(zq_ArrayDestructObj) X(zq_ArrayDestructStr) X(zq_ArrayClear) \
-    X(zq_ArrayClearObj) X(zq_ArrayErase) X(zq_ArrayEraseObj) X(zq_ArrayStrErase) \
-    X(zq_ArrayLBound) X(zq_ArrayUBound) X(zq_ArraySngBoundChk) X(zq_ArrayBoundChk) \
-    X(zq_Randomize) X(zq_Rnd) X(zq_SGNi) X(zq_SGNl) X(zq_SGNSingle) X(zq_SGNDouble) \
-    X(zq_FIXSingle) X(zq_FIXDouble) X(zq_FRACf) X(zq_FRACd) X(zq_NullPtrChk) X(zq_MemSwap) \
-    X(zq_MemCopyClear) X(zq_GetMemAvail) X(zq_IsTypeOf) X(zq_Command) X(zq_CurDir) \
-    X(zq_ExePath) X(zq_Timer) X(zq_Time) X(zq_Date) X(zq_Shell) X(zq_GetEnviron) \
-    X(zq_SetEnviron) X(zq_Sleep) X(zq_SleepQB) X(zq_MkDir) X(zq_RmDir) X(zq_ChDir) \
-    X(zq_Beep)
+    X(zq_FileRename) X(zq_ArrayRedimEx) X(zq_ArrayRedimPresvEx) X(zq_ArrayRedimObj) \
+    X(zq_ArrayRedimPresvObj) X(zq_ArrayRedimTo) X(zq_ArrayDestructObj) \
+    X(zq_ArrayDestructStr) X(zq_ArrayClear) X(zq_ArrayClearObj) X(zq_ArrayErase) \
+    X(zq_ArrayEraseObj) X(zq_ArrayStrErase) X(zq_ArrayLBound) X(zq_ArrayUBound) \
+    X(zq_ArraySngBoundChk) X(zq_ArrayBoundChk) X(zq_Randomize) X(zq_Rnd) X(zq_SGNi) \
+    X(zq_SGNl) X(zq_SGNSingle) X(zq_SGNDouble) X(zq_FIXSingle) X(zq_FIXDouble) X(zq_FRACf) \
+    X(zq_FRACd) X(zq_NullPtrChk) X(zq_MemSwap) X(zq_MemCopyClear) X(zq_GetMemAvail) \
+    X(zq_IsTypeOf) X(zq_Command) X(zq_CurDir) X(zq_ExePath) X(zq_Timer) X(zq_Time) \
+    X(zq_Date) X(zq_Shell) X(zq_GetEnviron) X(zq_SetEnviron) X(zq_Sleep) X(zq_SleepQB) \
+    X(zq_MkDir) X(zq_RmDir) X(zq_ChDir) X(zq_Beep)
 
 #endif

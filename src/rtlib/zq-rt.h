@@ -135,6 +135,7 @@ int zq_outColumn(int32_t fnum);
 int zq_outWidth(int32_t fnum);
 void zq_outFlushAll(void);
 void zq_conTrack(const char *p, size_t n);
+void zq_conTrackColumn(int *col, const char *p, size_t n);
 
 /* ---- files ---- */
 void zq_filesShutdown(void);
