@@ -125,6 +125,16 @@
     return array;
 }
 
+[[gnu::weak]] bool astIsDerefOfRefCall(const SyntaxNode *) {
+    return false;
+}
+
+[[gnu::weak]] SyntaxNode *astUnwrapFirst(SyntaxNode *node) {
+    SyntaxNode *first = node->l;
+    node->l = nullptr;
+    astReleaseNode(node);
+    return first;
+}
 
 [[gnu::weak]] SyntaxNode *astMakeLabel(SymbolRecord *label, zqbool placeNow) {
     SyntaxNode *node = astNewNode(nkLabel, astNoType, nullptr);

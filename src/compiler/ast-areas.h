@@ -34,6 +34,10 @@ SyntaxNode *astMakeCallCtor(SyntaxNode *ctorCall, SyntaxNode *tempVar);
 SyntaxNode *astCallAsStatement(SyntaxNode *call);
 // The address of a virtual method taken from the object's virtual table.
 SyntaxNode *astComposeVirtualTarget(SymbolRecord *method, SyntaxNode *object);
+// Whether the expression is the dereferenced result of a by-reference call.
+bool astIsDerefOfRefCall(const SyntaxNode *expr);
+// The node's left child; the node itself goes back to the pool.
+SyntaxNode *astUnwrapFirst(SyntaxNode *node);
 
 // ---- values ----
 

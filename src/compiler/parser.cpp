@@ -157,23 +157,7 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqFalse;
 }
 
-// A keyword statement is read to its end without building anything.
-[[gnu::weak]] zqbool builtinStmtDispatch(int32_t tokenId) {
-    if (tokenId == -1) {
-        int32_t tokenClass = lexerTokenClass(lfNone);
-        if (tokenClass != tcKeyword && tokenClass != tcSharedKeyword && lexerTokenId(lfNone) != '?')
-            return zqFalse;
-    }
-    lexerAdvance(lfNone);
-    parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
-    return zqTrue;
-}
-
 [[gnu::weak]] zqbool stmtAsm() {
-    return zqFalse;
-}
-
-[[gnu::weak]] zqbool stmtAssignParse() {
     return zqFalse;
 }
 
@@ -188,22 +172,45 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqTrue;
 }
 
+// Keyword statements and functions of the families not built yet: not taken.
+[[gnu::weak]] zqbool gfxStmtDispatch(int32_t) { return zqFalse; }
+[[gnu::weak]] SyntaxNode *gfxFuncDispatch(int32_t) { return nullptr; }
+[[gnu::weak]] zqbool stmtJump(int32_t) { return zqFalse; }
+[[gnu::weak]] zqbool stmtOn() { return zqFalse; }
+[[gnu::weak]] zqbool stmtError() { return zqFalse; }
+[[gnu::weak]] zqbool stmtErrAssign() { return zqFalse; }
+[[gnu::weak]] SyntaxNode *exprErr() { return nullptr; }
+[[gnu::weak]] zqbool stmtData(int32_t) { return zqFalse; }
+[[gnu::weak]] zqbool stmtErase() { return zqFalse; }
+[[gnu::weak]] zqbool stmtSwap() { return zqFalse; }
+[[gnu::weak]] zqbool stmtPoke() { return zqFalse; }
+[[gnu::weak]] SyntaxNode *exprArrayBound(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprPeek() { return nullptr; }
+[[gnu::weak]] zqbool stmtFileStatement(int32_t) { return zqFalse; }
+[[gnu::weak]] SyntaxNode *exprFileFunction(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *parseViewPrint(zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *parseWidth(zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *parseColor(zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *parseScreenFunction() { return nullptr; }
+[[gnu::weak]] zqbool stmtMidAssign() { return zqFalse; }
+[[gnu::weak]] zqbool stmtLsetRset(int32_t) { return zqFalse; }
+[[gnu::weak]] SyntaxNode *exprStringFunction(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprCvx(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprMkx(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprChr(zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprAsc() { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprConversion(int32_t) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprTypeInit() { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprIif() { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprMathFunction(int32_t, zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprLenSizeof(int32_t, zqbool) { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprThreadCall() { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprVaFirst() { return nullptr; }
+[[gnu::weak]] SyntaxNode *exprCvaArg() { return nullptr; }
+[[gnu::weak]] zqbool stmtCvaStatement(int32_t) { return zqFalse; }
+
 [[gnu::weak]] void asmModuleInit() {}
 [[gnu::weak]] void asmModuleEnd() {}
-
-// The keyword, declaration, assignment and block parsers as the expression
-// parser meets them before they are built: nothing is taken.
-[[gnu::weak]] SyntaxNode *builtinFuncDispatch(SymbolRecord *) {
-    diagError(17, false, nullptr);
-    lexerAdvance(lfNone);
-    return astMakeIntConst(0, btInteger, nullptr);
-}
-
-[[gnu::weak]] void stmtAssignRhs(SyntaxNode *target) {
-    astDiscardTree(target);
-    diagError(10, false, nullptr);
-    parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
-}
 
 [[gnu::weak]] SymbolRecord *declDimList(uint32_t, zqbool, int32_t, zqbool) {
     return nullptr;

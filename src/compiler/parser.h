@@ -294,6 +294,38 @@ zqbool stmtCommentSkip(int32_t flags);
 // One metacommand after "'$"; the id of the token where it stopped.
 int32_t stmtMetacommand();
 
+// ---- assignments ----
+
+// '=' (299) or '=>' (305).
+zqbool parserIsAssignToken(int32_t tokenId);
+// Skips '=' or '=>'; false when neither stands here.
+zqbool parserEatAssignToken();
+// The operator code of the current token (skipped), or -1 (not skipped).
+// Without operatorName only the binary operators; with it also the operator
+// names of OPERATOR headers, and a binary operator followed by '=' gives its
+// self-operator.
+int32_t parserOperatorTokenToOp(zqbool operatorName);
+// [op] '=' value after a parsed target; appends the statement.
+void stmtAssignRhs(SyntaxNode *target);
+// A call statement when the node is a call, else the assignment to the node;
+// false (after skipping the statement) where no executable statement is allowed.
+zqbool stmtAssignOrCall(SyntaxNode *target);
+// True when the node was appended as a call statement.
+zqbool stmtCallFromExpr(SyntaxNode *node);
+
+// ---- keyword statements and functions ----
+
+// The function named by a keyword symbol inside an expression, or null.
+SyntaxNode *builtinFuncDispatch(SymbolRecord *keyword);
+// The graphics statements and functions behind the two dispatchers.
+zqbool gfxStmtDispatch(int32_t tokenId);
+SyntaxNode *gfxFuncDispatch(int32_t tokenId);
+// PRINT, LPRINT and '?' (keyword: the token id), WRITE, INPUT, LINE INPUT.
+zqbool stmtPrint(int32_t keyword);
+zqbool stmtWrite();
+zqbool stmtInput();
+zqbool stmtLineInput();
+
 // ---- services called back by the preprocessor and the macro evaluation ----
 
 // The symbols of the possibly qualified identifier at the current token; the
@@ -394,12 +426,6 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
 SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr,
                               SyntaxNode *object, zqbool parensRequired, int32_t callFlags);
 
-// What the expression parser calls of the keyword, declaration, assignment
-// and block parsers.
-SyntaxNode *builtinFuncDispatch(SymbolRecord *keyword);
-// The operator, assignment token and value after a parsed target; the
-// statement is appended.
-void stmtAssignRhs(SyntaxNode *target);
 // The operand of TYPEOF after "(": its type, subtype and length.
 void declTypeOfOperand(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, int32_t *extra);
 // Reserve a name for inline assembly / for global and backend symbols; false
@@ -464,6 +490,52 @@ SyntaxNode *exprOrError(uint32_t dtype);
 // conversion in the check, 0x4 parse as inside an expression, 0x10 a call or
 // a whole array is acceptable.
 SyntaxNode *exprLvalueParse(int32_t options);
+
+// ---- keyword statements and functions of their families ----
+// Statements return true when taken; functions return the tree or null.
+
+// GOTO, GOSUB, RETURN, ON, RESUME, ERROR and ERR.
+zqbool stmtJump(int32_t keyword);
+zqbool stmtOn();
+zqbool stmtError();
+zqbool stmtErrAssign();
+SyntaxNode *exprErr();
+// DATA, READ and RESTORE.
+zqbool stmtData(int32_t keyword);
+// ERASE, SWAP, POKE, LBOUND, UBOUND and PEEK.
+zqbool stmtErase();
+zqbool stmtSwap();
+zqbool stmtPoke();
+SyntaxNode *exprArrayBound(int32_t keyword);
+SyntaxNode *exprPeek();
+// File statements and functions.
+zqbool stmtFileStatement(int32_t keyword);
+SyntaxNode *exprFileFunction(int32_t keyword);
+// VIEW PRINT, WIDTH and COLOR (a statement is taken when a tree came back),
+// the SCREEN function.
+SyntaxNode *parseViewPrint(zqbool isFunction);
+SyntaxNode *parseWidth(zqbool isFunction);
+SyntaxNode *parseColor(zqbool isFunction);
+SyntaxNode *parseScreenFunction();
+// String statements and functions.
+zqbool stmtMidAssign();
+zqbool stmtLsetRset(int32_t keyword);
+SyntaxNode *exprStringFunction(int32_t keyword);
+SyntaxNode *exprCvx(int32_t keyword);
+SyntaxNode *exprMkx(int32_t keyword);
+SyntaxNode *exprChr(zqbool isWide);
+SyntaxNode *exprAsc();
+// Conversions, TYPE expressions, IIF, math functions, LEN and SIZEOF.
+SyntaxNode *exprConversion(int32_t keyword);
+SyntaxNode *exprTypeInit();
+SyntaxNode *exprIif();
+SyntaxNode *exprMathFunction(int32_t keyword, zqbool leaveParen);
+SyntaxNode *exprLenSizeof(int32_t keyword, zqbool leaveParen);
+// THREADCALL and the variadic statements and functions.
+SyntaxNode *exprThreadCall();
+SyntaxNode *exprVaFirst();
+SyntaxNode *exprCvaArg();
+zqbool stmtCvaStatement(int32_t keyword);
 
 // ---- inline assembly ----
 

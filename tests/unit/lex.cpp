@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ast.h"
 #include "diag.h"
 #include "dynstr.h"
 #include "hlp.h"
@@ -919,7 +920,10 @@ TEST_F(LexTest, LineTextIsEmptiedLineByLine)
 {
     start("a = 1\nb = 2\n");
     core.optionValues.debugInfo = zqTrue;
+    // The statements are parsed into trees.
+    astStartup();
     parseModule();
+    astShutdown();
     core.optionValues.debugInfo = zqFalse;
     std::string line = lexerCurrent->lineText.data ? lexerCurrent->lineText.data : "";
     EXPECT_EQ(line, "");

@@ -1,4 +1,5 @@
-// Unit tests of the parser's recovery: where the skip after an error stops.
+// Unit tests of the parser's recovery: where the skip after an error stops,
+// and that a statement refused half-way is skipped, not read again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,8 @@
 #include "lex.h"
 #include "module-fixture.h"
 #include "parser.h"
+#include "symb-lookup.h"
+#include "symb.h"
 
 namespace {
 
@@ -58,6 +61,65 @@ TEST_F(ParserSkipTest, RecoveryStopsAtTheStopTokenOfTheStatement) {
         parseRecoverTo(c.stop, c.eat, lfNone, c.commaStops);
         EXPECT_EQ(current(), c.left) << c.text;
         TearDown();
+    }
+}
+
+// Lines parsed as a module in a dialect that makes variables on first use.
+class ParserStatementTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        core.optionValues.dialect = dlDeprecated;
+        coreApplyDialect();
+        startModule();
+        mainProcOpen();
+    }
+    // What parsing the text prints.
+    static std::string parseText(const char *text) {
+        lexerPushContext();
+        lexerInit(zqFalse, -1);
+        dynZstrAssign(&lexerCurrent->pendingText, text);
+        lexerCurrent->pendingPos = lexerCurrent->pendingText.data;
+        lexerCurrent->pendingCount = lexerCurrent->pendingText.length;
+        testing::internal::CaptureStdout();
+        parseModule();
+        std::string out = testing::internal::GetCapturedStdout();
+        lexerPopContext();
+        return out;
+    }
+    static bool declared(const char *name) {
+        int32_t tokenId, tokenClass;
+        LookupResult *found = symtabLookupIdentifier(name, &tokenId, &tokenClass);
+        return symtabChainFindClass(found, scVariable) != nullptr;
+    }
+    static size_t count(const std::string &text, const std::string &what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    }
+};
+
+// An INPUT target of a type no input routine reads is refused by the call
+// builder: the rest of the statement is skipped (no variable is made of the
+// names after it) and the statement after ':' is parsed.
+TEST_F(ParserStatementTest, RefusedInputTargetSkipsTheRestOfItsStatement) {
+    symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "V", nullptr, btAny, nullptr, 0, 0);
+    ASSERT_TRUE(declared("V"));
+    struct Case {
+        const char *text, *skipped, *next;
+    } cases[] = {
+        {"input v w1 : q1 = 1\n", "W1", "Q1"},
+        {"input v, w2 + 1 : q2 = 1\n", "W2", "Q2"},
+        {"input v\nw3 q3 = 1\n", "", "W3"}, // the next line is a statement of its own
+    };
+    for (const Case &c : cases) {
+        std::string out = parseText(c.text);
+        EXPECT_EQ(count(out, "error 24"), 1u) << c.text << out;
+        if (*c.skipped != '\0') {
+            EXPECT_EQ(count(out, "error"), 1u) << c.text << out;
+            EXPECT_FALSE(declared(c.skipped)) << c.text;
+        }
+        EXPECT_TRUE(declared(c.next)) << c.text;
     }
 }
 

@@ -3,6 +3,7 @@
 start:
 start: print "the duplicate label is reported, the statement still parsed"
 a b c
+print "one item" 2
 '$static
 '$lang "qb"
 '$lang: "nosuchdialect"

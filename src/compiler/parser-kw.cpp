@@ -1,0 +1,164 @@
+// parser-kw: the dispatchers of the keyword statements and functions that
+// have a syntax of their own (PRINT with its separators, OPEN with its
+// clauses, MID as a target, ...): plain switches on the keyword's token id.
+#include <cctype>
+#include <string>
+
+#include "ast-expr.h"
+#include "diag.h"
+#include "lex.h"
+#include "parser.h"
+
+// The routine of a keyword statement, once the block allows it.
+static zqbool keywordStatement(int32_t id) {
+    switch (id) {
+    case kwReturn:
+    case kwGoto:
+    case kwGosub:
+    case kwResume: return stmtJump(id);
+    case '?':
+    case kwPrint:
+    case kwLprint: return stmtPrint(id);
+    case kwRestore:
+    case kwRead:
+    case kwData: return stmtData(id);
+    case kwErase: return stmtErase();
+    case kwSwap: return stmtSwap();
+    case kwLine: return stmtLineInput();
+    case kwInput: return stmtInput();
+    case kwPoke: return stmtPoke();
+    case kwOpen:
+    case kwClose:
+    case kwSeek:
+    case kwPut:
+    case kwGet:
+    case kwLock:
+    case kwName:
+    case kwUnlock: return stmtFileStatement(id);
+    case kwOn: return stmtOn();
+    case kwWrite: return stmtWrite();
+    case kwError: return stmtError();
+    case kwErr: return stmtErrAssign();
+    case kwView: return parseViewPrint(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwMid: return stmtMidAssign();
+    case kwLset:
+    case kwRset: return stmtLsetRset(id);
+    case kwWidth: return parseWidth(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwColor: return parseColor(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwCvaStart:
+    case kwCvaEnd:
+    case kwCvaCopy: return stmtCvaStatement(id);
+    default: return zqFalse;
+    }
+}
+
+// Whether the keyword has a row of its own (REM only in the qb dialect).
+static bool hasStatementRow(int32_t id) {
+    switch (id) {
+    case kwReturn: case kwGoto: case kwGosub: case kwResume: case '?': case kwPrint:
+    case kwLprint: case kwRestore: case kwRead: case kwData: case kwErase: case kwSwap:
+    case kwLine: case kwInput: case kwPoke: case kwOpen: case kwClose: case kwSeek:
+    case kwPut: case kwGet: case kwLock: case kwName: case kwUnlock: case kwOn:
+    case kwWrite: case kwError: case kwErr: case kwView: case kwMid: case kwLset:
+    case kwRset: case kwWidth: case kwColor: case kwCvaStart: case kwCvaEnd:
+    case kwCvaCopy: return true;
+    case kwRem: return coreOptionGet(optDialect) == dlQb;
+    default: return false;
+    }
+}
+
+zqbool builtinStmtDispatch(int32_t tokenId) {
+    int32_t id = tokenId;
+    if (id == -1) {
+        id = lexerTokenId(lfNone);
+        int32_t tokenClass = lexerTokenClass(lfNone);
+        if (tokenClass != tcKeyword && tokenClass != tcSharedKeyword) {
+            if (id != '?') return zqFalse;
+        } else if (coreOptionGet(optDialect) == dlQb && lexerCurrent->current->suffix != 0) {
+            // PRINT$ and the like are names in the qb dialect.
+            return zqFalse;
+        }
+    }
+    if (hasStatementRow(id)) {
+        if (!compoundAllowed(ccExecutable)) {
+            parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+            return zqFalse;
+        }
+        zqbool taken = id == kwRem ? stmtCommentSkip(lfNone) : keywordStatement(id);
+        if (taken) return zqTrue;
+    }
+    // LINE not followed by INPUT, VIEW not by PRINT, PUT and GET not by '#'.
+    return gfxStmtDispatch(id);
+}
+
+// The function of a keyword; null when the keyword names none (or after an
+// error without replacement).
+static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
+    *noFallback = false;
+    switch (id) {
+    case kwMkd: case kwMks: case kwMki: case kwMkl: case kwMkshort: case kwMklongint:
+        return exprMkx(id);
+    case kwCvd: case kwCvs: case kwCvi: case kwCvl: case kwCvshort: case kwCvlongint:
+        return exprCvx(id);
+    case kwAsc: return exprAsc();
+    case kwChr: return exprChr(zqFalse);
+    case kwWchr: return exprChr(zqTrue);
+    case kwString: case kwWstring: case kwStr: case kwWstr: case kwMid: case kwInstr:
+    case kwInstrrev: case kwTrim: case kwRtrim: case kwLtrim: case kwLcase: case kwUcase:
+        return exprStringFunction(id);
+    case kwAbs: case kwSgn: case kwFix: case kwFrac: case kwSin: case kwAsin: case kwCos:
+    case kwAcos: case kwTan: case kwAtn: case kwSqr: case kwLog: case kwExp: case kwInt:
+    case kwAtan2: return exprMathFunction(id, zqFalse);
+    case kwLen:
+    case kwSizeof: return exprLenSizeof(id, zqFalse);
+    case kwPeek: return exprPeek();
+    case kwLbound:
+    case kwUbound: return exprArrayBound(id);
+    case kwOpen: case kwClose: case kwSeek: case kwPut: case kwGet: case kwInput: case kwWinput:
+    case kwName: return exprFileFunction(id);
+    case kwErr: return exprErr();
+    case kwIif: {
+        *noFallback = true;
+        SyntaxNode *tree = exprIif();
+        return tree != nullptr ? exprPostfixOps(tree, zqFalse, zqFalse) : nullptr;
+    }
+    case kwVaFirst: return exprVaFirst();
+    case kwCvaArg: return exprCvaArg();
+    case kwCbool: case kwCbyte: case kwCubyte: case kwCshort: case kwCushort: case kwCint:
+    case kwCuint: case kwClng: case kwCulng: case kwClngint: case kwCulngint: case kwCsng:
+    case kwCdbl: case kwCsign: case kwCunsg:
+        *noFallback = true;
+        return exprConversion(id);
+    case kwType: {
+        *noFallback = true;
+        SyntaxNode *tree = exprTypeInit();
+        return tree != nullptr ? exprPostfixOps(tree, zqFalse, zqFalse) : nullptr;
+    }
+    case kwView: return parseViewPrint(zqTrue);
+    case kwWidth: return parseWidth(zqTrue);
+    case kwColor: return parseColor(zqTrue);
+    case kwScreen:
+    case kwScreenQb: return parseScreenFunction();
+    case kwThreadcall: return exprThreadCall();
+    default: return nullptr;
+    }
+}
+
+SyntaxNode *builtinFuncDispatch(SymbolRecord *keyword) {
+    int32_t id = keyword->kw.tokenId;
+    // In a preprocessor condition a keyword without its argument list stands
+    // for its own name.
+    if (parser.exprFlags & efPpCondition) {
+        int32_t next = lexerLookaheadId(1, lfNone);
+        if (next != '(' && !(id == kwType && next == tkLess)) {
+            std::string name = lexerTokenText();
+            for (char &c : name) c = char(toupper(static_cast<unsigned char>(c)));
+            lexerAdvance(lfNone);
+            return astMakeZstrLiteral(name.c_str());
+        }
+    }
+    bool noFallback;
+    SyntaxNode *tree = keywordFunction(id, &noFallback);
+    if (tree == nullptr && !noFallback) tree = gfxFuncDispatch(id);
+    return tree;
+}
