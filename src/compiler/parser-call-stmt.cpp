@@ -528,9 +528,8 @@ zqbool stmtFuncResultAssign(zqbool isReturn) {
         value = exprLvalueParse(lvoInExpression);
         if (value != nullptr) {
             SyntaxNode *below = astSkipAllConv(value);
-            if (below->kind == nkVar && astIsLocalNonStatic(below->sym)) {
-                diagError(272, false, nullptr);
-            } else if (typeLow(value->dtype) != typeLow(proc->type)) {
+            if (below->kind == nkVar && astIsLocalNonStatic(below->sym)) diagError(272, false, nullptr);
+            if (typeLow(value->dtype) != typeLow(proc->type)) {
                 diagError(318, false, nullptr);
                 astDiscardTree(value);
                 value = astMakeIntConst(0, typeAddPtr(proc->type), proc->subtype);

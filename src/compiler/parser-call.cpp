@@ -394,8 +394,8 @@ SyntaxNode *exprCallInExpr(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNo
 
 SyntaxNode *exprProcAtom(SymbolRecord *qualifier, SymbolRecord *proc, int32_t callFlags) {
     int32_t flags = lfKeyword;
-    if ((proc->attrs & saSuffixed) != 0) flags = lfName;
-    if ((proc->status & ssRtlProc) != 0 && (proc->attrs & saSuffixed) != 0) flags = lfCheckSuffixNotString;
+    if ((proc->status & ssRtlProc) != 0) flags = lfCheckSuffixNotString;
+    else if ((proc->attrs & saSuffixed) != 0) flags = lfName;
     lexerAdvance(flags);
     return exprCallInExpr(qualifier, proc, nullptr, nullptr, callFlags);
 }

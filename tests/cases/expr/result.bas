@@ -1,0 +1,23 @@
+' Assignments to a function's result: by name, with FUNCTION, by reference
+FUNCTION g() BYREF AS INTEGER
+    DIM l AS INTEGER
+    g = l
+END FUNCTION
+FUNCTION h() BYREF AS INTEGER
+    STATIC d AS DOUBLE
+    h = d
+END FUNCTION
+FUNCTION k() BYREF AS INTEGER
+    STATIC i AS INTEGER
+    FUNCTION = i
+END FUNCTION
+FUNCTION m() AS INTEGER
+    m = "text"
+    FUNCTION =
+    m = 1
+END FUNCTION
+SUB s()
+    FUNCTION = 2
+END SUB
+m = 2
+FUNCTION = 3
