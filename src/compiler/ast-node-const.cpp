@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "../rtlib/zq-numtext.h"
 #include "ast-expr.h"
 #include "ast.h"
 #include "symb.h"
@@ -136,29 +137,23 @@ int64_t astConstValueAs(uint32_t dtype, SyntaxNode *node) {
 
 // ---- texts ----
 
-// Drops a trailing "." that the C formats leave on some values.
-static void dropTrailingPoint(char *text) {
-    size_t n = strlen(text);
-    if (n > 0 && text[n - 1] == '.') text[n - 1] = '\0';
-}
-
+// The texts come from the rules the runtime library formats with, so a
+// folded constant prints as the same value computed at run time.
 const char *astConstAsText(SyntaxNode *node) {
-    static char text[64];
+    static char text[ZQ_NUMTEXT_MAX];
     text[0] = '\0';
     if (node == nullptr) return text;
     uint32_t low = typeLow(node->dtype);
     if (low == btSingle) {
-        snprintf(text, sizeof text, "%.7g", astConstGetDouble(node));
-        dropTrailingPoint(text);
+        zq_numTextSingle(text, float(astConstGetDouble(node)));
     } else if (low == btDouble) {
-        snprintf(text, sizeof text, "%.16g", astConstGetDouble(node));
-        dropTrailingPoint(text);
+        zq_numTextDouble(text, astConstGetDouble(node));
     } else if (low == btBoolean) {
-        snprintf(text, sizeof text, "%s", node->payload[0] != 0 ? "true" : "false");
+        zq_numTextBool(text, node->payload[0] != 0);
     } else if (isSignedType(node->dtype)) {
-        snprintf(text, sizeof text, "%" PRId64, node->payload[0]);
+        zq_numTextInt(text, node->payload[0]);
     } else {
-        snprintf(text, sizeof text, "%" PRIu64, uint64_t(node->payload[0]));
+        zq_numTextUInt(text, uint64_t(node->payload[0]));
     }
     astDiscardTree(node);
     return text;
