@@ -188,12 +188,13 @@ void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
     if (endKeyword < 0) endKeyword = openKeyword;
     int32_t depth = 0;
     bool inComment = false, atStart = true, pendingIf = false, lineNumberOk = true;
+    bool oneLineIf = false; // the line holds a one-line IF, whose END IF closes nothing
     for (;;) {
         int32_t id = lexerTokenId(lexFlags);
         if (id == tkEof) return;
         if (id == tkEol) {
             inComment = false;
-            pendingIf = false;
+            pendingIf = oneLineIf = false;
             // A one-line IF was the whole block.
             if (depth == 0) return;
             atStart = lineNumberOk = true;
@@ -207,7 +208,11 @@ void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
         }
         bool wasStart = atStart;
         atStart = false;
-        if (id == kwEnd && lexerLookaheadId(1, lexFlags) == endKeyword && !isBareCloser(endKeyword)) {
+        bool trailingEndIf = oneLineIf && openKeyword == kwIf &&
+                             (id == kwEndif || (id == kwEnd && lexerLookaheadId(1, lexFlags) == kwIf));
+        if (trailingEndIf) {
+            if (id == kwEnd) lexerAdvance(lexFlags);
+        } else if (id == kwEnd && lexerLookaheadId(1, lexFlags) == endKeyword && !isBareCloser(endKeyword)) {
             lexerAdvance(lexFlags);
             if (--depth <= 0) {
                 lexerAdvance(lexFlags);
@@ -225,9 +230,12 @@ void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
             else depth++;
         } else if (pendingIf && id == kwThen) {
             pendingIf = false;
-            if (thenOpensBlock(lexerLookaheadId(1, lexFlags))) depth++;
-            else atStart = true; // the statement of a one-line IF
-        } else if (id == tkStatementSep) {
+            if (thenOpensBlock(lexerLookaheadId(1, lexFlags))) {
+                depth++;
+            } else {
+                atStart = oneLineIf = true; // the statement of a one-line IF
+            }
+        } else if (id == tkStatementSep || id == kwElse) {
             atStart = true;
         } else if (wasStart && (id == kwPublic || id == kwPrivate || id == kwStatic)) {
             atStart = true; // PUBLIC, PRIVATE, STATIC before a procedure keyword

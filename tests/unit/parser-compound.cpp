@@ -199,6 +199,8 @@ TEST_F(CompoundTest, SkipperEndsAtTheMatchingCloser) {
         {kwFor, kwNext, "FOR i = 1 TO 2\n10 FOR j = 1 TO 2\nNEXT\nNEXT\nrest\n", "| rest |"},
         {kwIf, -1, "IF a THEN b = 1\nrest\n", "| rest |"},
         {kwIf, -1, "IF a THEN\nIF b THEN c = 1 ELSE c = 2\nIF b THEN\nEND IF\nENDIF\nrest\n", "| rest |"},
+        {kwIf, -1, "IF a THEN\nIF b THEN c = 1 ELSE c = 2 END IF\nIF b THEN c ELSE IF d THEN e ENDIF\nEND IF\nrest\n",
+         "| rest |"},
         {kwSelect, -1, "SELECT CASE a\n' END SELECT\nREM END SELECT\nEND SELECT\nrest\n", "| rest |"},
         {kwFunction, -1,
          "FUNCTION f() AS INTEGER\nDECLARE FUNCTION g() AS INTEGER\nFUNCTION = 1\nEXIT FUNCTION\n"
