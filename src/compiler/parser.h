@@ -7,9 +7,6 @@
 #include "symb-overload.h"
 #include "zq.h"
 
-// Bytes of one item of the stack of open blocks (ParserState::compoundStack).
-constexpr int32_t parseCompoundItemSize = 256;
-
 // Token ids of the keywords (the rows of the keyword table).
 enum KeywordTokenId : int32_t {
     kwRem = 260,
@@ -627,7 +624,8 @@ struct CompoundContext {
         } proc;
     };
 };
-static_assert(sizeof(CompoundContext) <= size_t(parseCompoundItemSize));
+// Bytes of one item of the stack of open blocks (ParserState::compoundStack).
+constexpr int32_t parseCompoundItemSize = int32_t(sizeof(CompoundContext));
 
 // The kind of a procedure body's context.
 constexpr int32_t kwProcedure = kwFunction;

@@ -123,4 +123,22 @@ TEST_F(ParserStatementTest, RefusedInputTargetSkipsTheRestOfItsStatement) {
     }
 }
 
+// The parser's pools and the stack of open blocks hold records of the sizes
+// of the real records, on 32- and 64-bit hosts alike.
+TEST_F(ParserSkipTest, PoolsAreSizedByTheirRecords) {
+    startModule();
+    constexpr int32_t links = int32_t(sizeof(PoolListNode));
+    EXPECT_EQ(parser.argPool.nodeSize, links + int32_t(sizeof(CallArg)));
+    EXPECT_EQ(parser.argPool.flags, plfLinkFree | plfUsedList);
+    EXPECT_EQ(parser.letTargets.nodeSize, links + int32_t(sizeof(SyntaxNode *)));
+    EXPECT_EQ(parser.letTargets.flags, plfZeroNodes | plfLinkFree | plfUsedList);
+    EXPECT_EQ(parser.compoundStack.itemSize,
+              int32_t(sizeof(ItemStackItem)) + int32_t(sizeof(CompoundContext)));
+    // Every record of a full pool can be written whole.
+    for (int i = 0; i < 130; i++) {
+        auto *arg = static_cast<CallArg *>(poolListNewNode(&parser.argPool));
+        *arg = CallArg{nullptr, -1, nullptr};
+    }
+}
+
 } // namespace
