@@ -166,7 +166,7 @@ static SyntaxNode *prepareItem(SyntaxNode *item, TypeWord structTarget)
     TypeWord low = typeLow(item->dtype);
     if (low == btStruct || low == btEnum) {
         item = astTryConversion(structTarget, nullptr, item);
-    } else if (typePtrDepth(item->dtype) > 0 && low != typeAddPtr(btWstring)) {
+    } else if (typePtrDepth(item->dtype) > 0) {
         SyntaxNode *converted = astMakeConversion(btUinteger, nullptr, item, 0, nullptr);
         if (!converted)
             astDiscardTree(item);

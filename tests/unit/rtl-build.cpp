@@ -817,3 +817,32 @@ TEST_F(RtlBuild, StringFunctions)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RtlBuild, RestoreAndGosub)
+{
+    begin(dlQb);
+    // Without DATA (and with no block the trees could make) nothing is built.
+    EXPECT_FALSE(rtlBuildDataRestore(nullptr, nullptr));
+    SymbolRecord *block = var("DATA1", btAny);
+    astState.astFirstDataArray = block;
+    EXPECT_TRUE(rtlBuildDataRestore(nullptr, nullptr));
+    SymbolRecord *ctx = var("CTX", typeAddPtr(btAny));
+    auto addr = [&] { return astMakeAddrOf(v(ctx)); };
+    SyntaxNode *push = rtlBuildGosubPush(addr());
+    SyntaxNode *pop = rtlBuildGosubPop(addr());
+    SyntaxNode *exit = rtlBuildGosubExit(addr());
+    SyntaxNode *jmp = rtlBuildSetJmp(v(var("BUF", typeAddPtr(btAny))));
+    EXPECT_EQ(render(push), "zq_GosubPush(CTX)");
+    EXPECT_EQ(render(pop), "zq_GosubPop(CTX)");
+    EXPECT_EQ(render(exit), "zq_GosubExit(CTX)");
+    EXPECT_EQ(render(jmp), "setjmp(BUF)");
+    for (SyntaxNode *tree : {push, pop, exit, jmp})
+        astDiscardTree(tree);
+    EXPECT_TRUE(rtlBuildGosubReturn(addr()));
+    EXPECT_EQ(statements(), (Lines{"zq_DataRestore(DATA1)", "zq_GosubReturn(CTX)"}));
+    astState.astFirstDataArray = nullptr;
+}
+
+} // namespace
