@@ -4,7 +4,6 @@
 // RETURN from a procedure.
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "ast-expr.h"
 #include "diag.h"
@@ -31,18 +30,9 @@ struct ProcHeader {
     int32_t kind; // SUB .. PROPERTY token id
 };
 
-// One open procedure body.
-struct ProcBlock {
-    CompoundContext *context;
-    int32_t keyword;
-    bool contextPushed;
-    SymbolRecord *proc;
-};
-
 constexpr int32_t maxParamNesting = 8;
 
 struct ProcParserState {
-    std::vector<ProcBlock> blocks;
     int32_t paramNesting; // parameter lists being read inside each other
     char alias[lexMaxNameChars + 2];
 };
@@ -732,35 +722,33 @@ zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags) {
     SyntaxNode *procNode = astState.astCurProc;
     ctx->proc.exitLabel =
         procNode != nullptr ? astPayloadPtr<SymbolRecord>(procNode, pwExitLabel) : nullptr;
-    procState.blocks.push_back({ctx, kind, h.contextPushed, proc});
     return zqTrue;
 }
 
 zqbool stmtProcEnd() {
     CompoundContext *ctx = compoundTop(kwProcedure, zqTrue);
-    if (ctx == nullptr || procState.blocks.empty()) {
+    if (ctx == nullptr) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return zqTrue;
     }
-    ProcBlock block = procState.blocks.back();
+    int32_t keyword = ctx->proc.procKeyword;
     lexerAdvance(lfCheckSuffix);
     int32_t id = lexerTokenId(lfNone);
-    if (id == block.keyword) {
+    if (id == keyword) {
         lexerAdvance(lfCheckSuffix);
     } else {
         static constexpr int32_t endErrors[] = {125, 126, 127, 128, 129, 130};
-        diagError(endErrors[block.keyword - dkSub], false, nullptr);
+        diagError(endErrors[keyword - dkSub], false, nullptr);
         if (id >= dkSub && id <= dkProperty) lexerAdvance(lfCheckSuffix);
     }
-    SymbolRecord *proc = block.proc;
-    SymbolRecord *result = symtabProcResultVar(proc);
+    SymbolRecord *proc = parser.currentProc;
+    SymbolRecord *result = proc != nullptr ? symtabProcResultVar(proc) : nullptr;
     if (result != nullptr && !(result->status & ssAccessed) && !(proc->procFlags & pfNaked)) {
         if (proc->procFlags & pfResultByRef) diagError(316, false, nullptr);
         else diagWarning(13, nullptr, 0, nullptr);
     }
     astCloseProcedure(zqFalse);
-    if (block.contextPushed) symtabPopContext(zqFalse);
-    procState.blocks.pop_back();
+    if (ctx->proc.lookupPushed) symtabPopContext(zqFalse);
     compoundPop(ctx);
     return zqTrue;
 }
@@ -768,21 +756,20 @@ zqbool stmtProcEnd() {
 // ---- RETURN from a procedure ----
 
 zqbool stmtReturnFromProc() {
-    if (procState.blocks.empty()) {
+    CompoundContext *ctx = parser.procChain;
+    if (ctx == nullptr || ctx->proc.exitLabel == nullptr) {
         diagError(53, false, nullptr);
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return zqTrue;
     }
-    SymbolRecord *proc = procState.blocks.back().proc;
+    SymbolRecord *proc = parser.currentProc;
     lexerAdvance(lfCheckSuffix);
     int32_t id = lexerTokenId(lfNone);
     bool atEnd = declAtStatementEnd() || id == dkElse || id == dkEndif || id == dkEnd;
     bool hasResult = proc->type != typeNone && typeLow(proc->type) != btAny;
     if (hasResult || !atEnd) {
-        symtabEnsureProcExt(proc);
         if (!stmtFuncResultAssign(zqTrue)) return zqFalse;
     }
-    CompoundContext *ctx = parser.procChain;
-    if (ctx != nullptr && ctx->proc.exitLabel != nullptr) astMakeScopeBreak(ctx->proc.exitLabel);
+    astMakeScopeBreak(ctx->proc.exitLabel);
     return zqTrue;
 }
