@@ -52,12 +52,10 @@ static SymbolRecord *implicitVariable(const char *name, uint32_t suffixType) {
                                    attrs, vcoKeepCase | (inPlace ? 0 : vcoProcLevel));
         if (var == nullptr) return nullptr;
     }
-    if (symtabTreeHooks.makeDecl != nullptr) {
-        SyntaxNode *decl = symtabTreeHooks.makeDecl(var, zqTrue);
-        if (decl != nullptr) {
-            if (inPlace) astAddStatement(decl);
-            else astAddAtProcStart(decl);
-        }
+    SyntaxNode *decl = astMakeDecl(var, zqTrue);
+    if (decl != nullptr) {
+        if (inPlace) astAddStatement(decl);
+        else astAddAtProcStart(decl);
     }
     return var;
 }
