@@ -530,8 +530,9 @@ SyntaxNode *exprProcAddress(SymbolRecord *proc, zqbool explicitType) {
     }
     if (proc->proc.rtlCallback != nullptr) proc->proc.rtlCallback(proc);
     proc->status |= ssAccessed;
-    SyntaxNode *var = astMakeVar(proc, 0, btFunction, proc);
-    return astMakeAddrOf(var);
+    // The VAR of a procedure is typed with its procedure-pointer prototype.
+    SyntaxNode *address = astMakeAddrOf(astMakeVar(proc, 0, typeNone, nullptr));
+    return address != nullptr ? address : exprIntZero();
 }
 
 static bool isAddressableKind(int32_t kind) {

@@ -11,7 +11,9 @@
 #include "lex.h"
 #include "module-fixture.h"
 #include "parser.h"
+#include "symb-namespace.h"
 #include "symb-struct.h"
+#include "symb-udt.h"
 #include "symb-var.h"
 
 namespace {
@@ -336,6 +338,36 @@ TEST_F(ParserExprTest, MembersOfStructuresAndPointers) {
     parser.stmtCounter++;
     out = parseReporting("t->a", &node);
     EXPECT_NE(out.find("error 28: Expected pointer"), std::string::npos) << out;
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, NamesImportedTwiceAreAmbiguousUnlessQualified) {
+    SymbolRecord *ns[2];
+    const char *names[2] = {"N1", "N2"};
+    for (int i = 0; i < 2; i++) {
+        ns[i] = symtabCreateNamespace(names[i], nullptr);
+        ASSERT_NE(ns[i], nullptr);
+        symtabPushContext(ns[i], zqFalse);
+        symtabCreateVariable("F", nullptr, btInteger, nullptr, 0, 0, nullptr, saShared, 0);
+        symtabPopContext(zqFalse);
+    }
+    for (SymbolRecord *n : ns) symtabUsingNamespace(n);
+
+    SyntaxNode *node = nullptr;
+    parser.stmtCounter++;
+    std::string out = parseReporting("f", &node);
+    EXPECT_NE(out.find("error 255: Ambiguous symbol access, explicit scope resolution required for N2.F, N1.F"),
+              std::string::npos)
+        << out;
+    astDiscardTree(node);
+    parser.stmtCounter++;
+    out = parseReporting("n2.f + 1", &node);
+    EXPECT_EQ(out, "");
+    ASSERT_NE(node, nullptr);
+    astDiscardTree(node);
+    parser.stmtCounter++;
+    out = parseReporting("n1", &node);
+    EXPECT_NE(out.find("error 120"), std::string::npos) << out;
     astDiscardTree(node);
 }
 
