@@ -1,0 +1,9 @@
+' Numbers with ';' and ',' between them, an empty PRINT, a line left open.
+print 1; 2, 3
+print
+print -4;
+print 5
+print 1.5, -2.25; 100000
+? 7; : ? 8
+print 1,
+print 2
