@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "ast.h"
 #include "diag.h"
 #include "list.h"
@@ -594,18 +595,5 @@ SymbolRecord *astFindCastOverload(uint32_t dtype, SymbolRecord *subtype, SyntaxN
 
 SyntaxNode *astCallProcWith(SymbolRecord *proc, SyntaxNode *first, SyntaxNode *second,
                             SyntaxNode *third) {
-    SyntaxNode *call = astMakeCall(proc, nullptr);
-    bool refused = false;
-    for (SyntaxNode *arg : {first, second, third}) {
-        if (arg == nullptr) continue;
-        if (refused || astAddCallArg(call, arg, 0, -1) == nullptr) {
-            refused = true;
-            astDiscardTree(arg);
-        }
-    }
-    if (refused) {
-        astDiscardTree(call);
-        return nullptr;
-    }
-    return call;
+    return astComposeProcCall(proc, first, second, third);
 }

@@ -9,6 +9,7 @@
 
 #include "ast-areas.h"
 #include "ast-expr.h"
+#include "ast-implicit.h"
 #include "list.h"
 #include "stack.h"
 
@@ -44,9 +45,11 @@ void astStartup() {
     symtabTreeHooks.addStatement = astAddStatement;
     symtabTreeHooks.constAsText = astConstAsText;
     symtabTreeHooks.strLiteralOf = astStrLiteralSymOf;
+    astImplicitHooksInstall();
 }
 
 void astShutdown() {
+    astImplicitHooksRemove();
     symtabTreeHooks.copyTree = nullptr;
     symtabTreeHooks.addStatement = nullptr;
     symtabTreeHooks.constAsText = nullptr;
@@ -160,7 +163,14 @@ SyntaxNode *astLinkValueNode(SyntaxNode *node) {
     return node;
 }
 
+// A call on a side that gives no value has its result dropped.
+static void dropCallValue(SyntaxNode *node) {
+    if (node != nullptr && node->kind == nkCall) astSetTypeDeep(node, 0, nullptr);
+}
+
 SyntaxNode *astMakeLink(SyntaxNode *left, SyntaxNode *right, int32_t valueSide) {
+    if (valueSide != 1) dropCallValue(left);
+    if (valueSide != 2) dropCallValue(right);
     if (left == nullptr) return right;
     if (right == nullptr) return left;
     SyntaxNode *valueNode = valueSide == 1 ? left : valueSide == 2 ? right : nullptr;

@@ -1,0 +1,22 @@
+// ast-arg: the arguments of a call. Each argument is matched against its
+// parameter and becomes an ARG node: passed by value, by reference, by
+// descriptor or through the variadic parameter, with the conversions,
+// temporaries, copy-backs and constructor calls that this needs.
+#pragma once
+
+#include "zq.h"
+
+// Payload words of an ARG node.
+enum ArgNodeWord : int32_t {
+    anwMode = 0,    // ParamMode or -1 (as declared)
+    anwUdtBytes = 1, // structure passed by value as bytes: its length
+};
+
+// Replaces the argument of the call's first parameter by expr and matches it again.
+SyntaxNode *astReplaceCurrentArg(SyntaxNode *call, SyntaxNode *expr);
+SyntaxNode *astReplaceFirstArgAs(SyntaxNode *call, SyntaxNode *expr, int32_t mode);
+// A copy of the parameter's default value, or null.
+SyntaxNode *astParamDefaultArg(SymbolRecord *param);
+zqbool astArgMatch(SyntaxNode *call, SymbolRecord *param, SyntaxNode *arg);
+// The ARG that holds the first parameter's argument, or null.
+SyntaxNode *astFirstParamArg(const SyntaxNode *call);

@@ -1,0 +1,21 @@
+// ast-decl: declaration points (DECL) with the initialisation a fresh
+// variable needs, the variadic-list operations (MACRO), block copies and
+// clears (MEM), and the NEW and DELETE expressions.
+#pragma once
+
+#include "zq.h"
+
+SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit);
+SyntaxNode *astDeclVarInit(SymbolRecord *sym);
+SyntaxNode *astDeclArrayCtorLoop(SymbolRecord *sym);
+// op: VA_START, VA_END, VA_COPY or VA_ARG.
+SyntaxNode *astMakeVaMacro(int32_t op, SyntaxNode *l, SyntaxNode *r, uint32_t dtype,
+                           SymbolRecord *subtype);
+// op: MEMMOVE or MEMCLEAR (src: the byte count as an expression).
+SyntaxNode *astMakeMemOp(int32_t op, SyntaxNode *dst, SyntaxNode *src, int64_t bytes);
+// op: NEW or NEW_VEC; ptrVar receives the pointer.
+SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExpr,
+                          SyntaxNode *initExpr, uint32_t dtype, SymbolRecord *subtype,
+                          zqbool clearFlag, SyntaxNode *placement);
+// op: DEL or DEL_VEC.
+SyntaxNode *astComposeDelete(int32_t op, SyntaxNode *ptrExpr);
