@@ -331,6 +331,13 @@ zqbool rtlBuildPrintUsingItem(SyntaxNode *fileNum, SyntaxNode *item, zqbool comm
     }
     int32_t index = 0;
     const char *name = usingProcOf(item->dtype, &index);
+    // A pointer reaches the double parameter as the unsigned number it holds.
+    if (typePtrDepth(item->dtype) > 0) {
+        SyntaxNode *number = astMakeConversion(core.ptrByteSize == 8 ? btUlongint : btUlong, nullptr,
+                                               item, convNoCheck, nullptr);
+        if (number)
+            item = number;
+    }
     int64_t mask = commaFollows || semicolonFollows ? 0 : int64_t(int32_t(usingMaskLastItem));
     SyntaxNode *call = rtlCallWith(index, name, {{fileNum}, {item}, {rtlLongConst(mask)}});
     if (!call)

@@ -55,16 +55,23 @@ TEST_F(ProcTest, MainModuleGetsTheEntryProcedure) {
     EXPECT_EQ(parser.scopeLevel, 0);
     EXPECT_TRUE(mainProcClose());
     EXPECT_EQ(withLabelsInOrder(trace_backend::calls),
-              (Lines{"slotProcBeginLine main", "slotProcEndLine main", "slotProcBegin main L0",
-                     "slotAllocParam main __ZQ_ARGC__", "slotAllocParam main __ZQ_ARGV__",
-                     "slotAllocLocal main zq$result",
-                     // the runtime's start with the arguments and the dialect
-                     // (pushed last argument first)
-                     "slotPushArg L0 imm:0 0 0 -", "slotSetVregType var:__ZQ_ARGV__ 32 -",
-                     "slotPushArg L1 var:__ZQ_ARGV__ 0 0 -",
-                     "slotPushArg L2 var:__ZQ_ARGC__ 0 0 -", "slotCall zq_Init 0 - 0", "slotLabelNow L0",
+              (Lines{"slotProcBeginLine main", "slotGetOptionValue 1", "slotProcEndLine main",
+                     "slotProcBegin main L0", "slotAllocParam main __ZQ_ARGC__",
+                     "slotAllocParam main __ZQ_ARGV__", "slotAllocLocal main zq$result",
+                     // the result starts cleared
+                     "slotDeclareVar zq$result", "slotAddressOp 22 var:zq$result reg:0",
+                     "slotMemOp 107 reg:0 imm:4 0",
+                     // the runtime's start with the arguments and the dialect (pushed
+                     // last argument first, padded to 16 bytes, removed by the caller)
+                     "slotStackAlign 4", "slotPushArg L0 imm:0 0 0 -",
+                     "slotSetVregType var:__ZQ_ARGV__ 68 -", "slotPushArg L1 var:__ZQ_ARGV__ 0 0 -",
+                     "slotPushArg L2 var:__ZQ_ARGC__ 0 0 -", "slotCall zq_Init 16 - 0",
+                     "slotLabelNow L0",
                      // the program's end with exit code 0
-                     "slotLabelNow L1", "slotPushArg L3 imm:0 0 0 -", "slotCall zq_End 0 - 0",
+                     "slotLabelNow L1", "slotStackAlign 12", "slotPushArg L3 imm:0 0 0 -",
+                     "slotCall zq_End 16 - 0",
+                     // the result is the procedure's result
+                     "slotLoadResult var:zq$result reg:1",
                      "slotProcEnd main L0 L1", "slotEmitProcStatics __ZQ_ARGC__"}));
     EXPECT_EQ(astState.procHead, nullptr);
 }
@@ -206,7 +213,8 @@ TEST_F(ProcTest, DynamicLibraryOnWin32GetsDllMain) {
     // DllMain is public and goes out at its own close, calling the entry.
     EXPECT_EQ(emittedProcs(), Lines{"DllMain"});
     Lines calls = trace_backend::calls;
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "slotCall main 0 - 0"), calls.end());
+    // The entry is cdecl: the caller removes its two arguments.
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "slotCall main 8 - 0"), calls.end());
     // Reason 1 runs the entry; every reason returns.
     Lines compares = trace_backend::callsStartingWith("slotBinaryOp 48 var:__ZQ_DLLREASON__ imm:1 - .L_");
     EXPECT_EQ(compares.size(), 1u);

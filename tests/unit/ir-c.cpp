@@ -166,8 +166,7 @@ TEST_P(CbeTest, ArithmeticComparisonsConversionsAndCallsRun) {
     SymbolRecord *calc = proc("CALC", typeNone);
     // TWICE returns A + A through its result variable.
     astOpenProcedure(twice, zqFalse);
-    SymbolRecord *result = twice->proc.ext->resultVar;
-    result->attrs |= saTemp; // declared at the body's start
+    SymbolRecord *result = twice->proc.ext->resultVar; // declared by its DECL
     astAddStatement(set(result, bop(opAdd, v(a), v(a))));
     SyntaxNode *load = astNewNode(nkLoad, btLong, nullptr);
     for (int64_t &w : load->payload) w = 0;

@@ -156,7 +156,8 @@ TEST_F(RtlBuild, StringAssignmentRoutesAndLengths)
         {"literal to descriptor", v(s), lit("hello"), zqFalse, "zq_StrAssign(S, -1, \"hello\", 6, 0)"},
         {"descriptor to buffer", v(z), v(s), zqFalse, "zq_StrAssign(Z, 20, S, -1, 0)"},
         {"to fixed length", v(f), v(s), zqFalse, "zq_StrAssign(F, 11, S, -1, -1)"},
-        {"through a pointer", v(s), deref(), zqTrue, "zq_StrInit(S, -1, kind20, 0, 0)"},
+        // The characters behind the pointer are passed by their address.
+        {"through a pointer", v(s), deref(), zqTrue, "zq_StrInit(S, -1, P, 0, 0)"},
         {"narrow to wide", v(w), v(s), zqFalse, "zq_WstrAssignFromA(W, 11, S, -1)"},
         {"wide to narrow", v(s), v(w), zqFalse, "zq_WstrAssignToA(S, -1, W, 0)"},
         {"wide to narrow init", v(f), v(w), zqTrue, "zq_WstrAssignToA_Init(F, 11, W, -1)"},
@@ -167,8 +168,9 @@ TEST_F(RtlBuild, StringAssignmentRoutesAndLengths)
         SCOPED_TRACE(c.name);
         // Both entries route alike: the wide one is no shortcut past the table.
         for (bool wideEntry : {false, true}) {
-            SyntaxNode *dst = wideEntry ? astCopyTree(c.dst) : c.dst;
-            SyntaxNode *src = wideEntry ? astCopyTree(c.src) : c.src;
+            // Each entry gets its own trees; the originals go after both.
+            SyntaxNode *dst = astCopyTree(c.dst);
+            SyntaxNode *src = astCopyTree(c.src);
             SyntaxNode *call = wideEntry ? rtlBuildWstringAssign(dst, src, c.init)
                                          : rtlBuildStringAssign(dst, src, c.init);
             ASSERT_NE(call, nullptr);
@@ -176,6 +178,8 @@ TEST_F(RtlBuild, StringAssignmentRoutesAndLengths)
             EXPECT_EQ(call->dtype, uint32_t(btAny)) << "the destination result is dropped";
             astDiscardTree(call);
         }
+        astDiscardTree(c.dst);
+        astDiscardTree(c.src);
     }
 }
 
@@ -292,7 +296,9 @@ TEST_F(RtlBuild, PrintUsingItems)
     Lines expected;
     for (const Case &c : cases) {
         rtlBuildPrintUsingItem(nullptr, v(var("X", c.type)), zqFalse, zqTrue, zqFalse);
-        expected.push_back(std::string(c.proc) + "(0, X, 0)");
+        // Text that is no descriptor travels in a temporary one.
+        const char *item = c.type == btZstring ? "zq_StrAllocTempDescZ(X)" : "X";
+        expected.push_back(std::string(c.proc) + "(0, " + item + ", 0)");
     }
     // The last item of the statement ends the line.
     rtlBuildPrintUsingItem(nullptr, v(var("X", btLong)), zqFalse, zqFalse, zqFalse);
@@ -312,7 +318,7 @@ TEST_F(RtlBuild, DeviceWidthQueryIsNoError)
     const SyntaxNode *last = astState.astCurProc->r;
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->kind, nkCall) << "the query is added unwrapped";
-    EXPECT_EQ(render(last), "zq_WidthDev(\"lpt1:\", -1)");
+    EXPECT_EQ(render(last), "zq_WidthDev(zq_StrAllocTempDescZEx(\"lpt1:\", 5), -1)");
     rtlBuildDeviceWidth(lit("lpt1:"), ic(80, btLong), zqFalse);
     EXPECT_NE(astState.astCurProc->r->kind, nkCall) << "a width setting is checked";
 }
@@ -455,7 +461,7 @@ TEST_F(RtlBuild, ProgramStartAndCpuCheck)
         zqbool errorCheck;
         Lines expected;
     };
-    const std::string need686 = "zq_PrintString(0, \"This program requires at least a 686 to run.\", 1)";
+    const std::string need686 = "zq_PrintString(0, zq_StrAllocTempDescZEx(\"This program requires at least a 686 to run.\", 44), 1)";
     const Case cases[] = {
         {"plain", cpu686, 0, 0, dlZq, zqFalse, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)"}},
         {"qb dialect", cpu686, 0, 0, dlQb, zqFalse, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 3)"}},
@@ -464,12 +470,12 @@ TEST_F(RtlBuild, ProgramStartAndCpuCheck)
           "if zq_CpuDetect() >= 6", need686, "zq_End(1)"}},
         {"checked 486", cpu486, 0, 0, dlZq, zqTrue,
          {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()", "if zq_CpuDetect() >= 4",
-          "zq_PrintString(0, \"This program requires at least a 486 to run.\", 1)",
+          "zq_PrintString(0, zq_StrAllocTempDescZEx(\"This program requires at least a 486 to run.\", 44), 1)",
           "zq_End(1)"}},
         {"checked sse", cpu686, 1, 0, dlZq, zqTrue,
          {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)", "zq_InitSignals()", "if zq_CpuDetect() >= 6",
           need686, "zq_End(1)", "if zq_CpuDetect() == 100663296",
-          "zq_PrintString(0, \"This program requires SSE and SSE2 instructions to run.\", 1)",
+          "zq_PrintString(0, zq_StrAllocTempDescZEx(\"This program requires SSE and SSE2 instructions to run.\", 55), 1)",
           "zq_End(1)"}},
         {"dynamic library", cpu686, 0, 2, dlZq, zqTrue, {"zq_Init(__ZQ_ARGC__, __ZQ_ARGV__, 0)"}},
         {"64-bit", cpuX86_64, 0, 0, dlZq, zqTrue,
