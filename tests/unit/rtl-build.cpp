@@ -113,6 +113,12 @@ protected:
         sym->length = length;
         return sym;
     }
+    // A dynamic array with its descriptor, as a declaration makes it.
+    static SymbolRecord *dynArray(const char *name, TypeWord type, int64_t length)
+    {
+        return symtabCreateVariable(name, nullptr, type, nullptr, length, -1, nullptr,
+                                    saShared | saDynamic, 0);
+    }
     static SyntaxNode *lit(const char *text)
     {
         return astMakeVar(symtabStringLiteral(text, -1), 0, typeNone, nullptr);
@@ -535,14 +541,15 @@ TEST_F(RtlBuild, FileCalls)
     };
     const Case cases[] = {
         {"open", rtlBuildFileOpen(name(), l(2), l(0), l(0), l(1), l(0), nullptr, zqTrue, 0),
-         "zq_FileOpen(\"x.txt\", 2, 0, 0, 1, 0)"},
+         "zq_FileOpen(zq_StrAllocTempDescZEx(\"x.txt\", 5), 2, 0, 0, 1, 0)"},
         {"open with an encoding",
          rtlBuildFileOpen(name(), l(2), l(0), l(0), l(1), l(0), lit("utf-8"), zqTrue, 0),
-         "zq_FileOpenEncod(\"x.txt\", 2, 0, 0, 1, 0, \"utf-8\")"},
+         "zq_FileOpenEncod(zq_StrAllocTempDescZEx(\"x.txt\", 5), 2, 0, 0, 1, 0, \"utf-8\")"},
         {"open cons", rtlBuildFileOpen(lit(""), l(3), l(0), l(0), l(1), l(0), nullptr, zqTrue, 1),
-         "zq_FileOpenCons(\"\", 3, 0, 0, 1, 0, 0)"},
+         "zq_FileOpenCons(zq_StrAllocTempDescZEx(\"\", 0), 3, 0, 0, 1, 0, 0)"},
         {"short open", rtlBuildFileOpenShort(name(), lit("I"), lit(""), lit(""), l(1), l(0), zqTrue),
-         "zq_FileOpenShort(\"I\", 1, \"x.txt\", 0, \"\", \"\")"},
+         "zq_FileOpenShort(zq_StrAllocTempDescZEx(\"I\", 1), 1, zq_StrAllocTempDescZEx(\"x.txt\", 5), 0, "
+         "zq_StrAllocTempDescZEx(\"\", 0), zq_StrAllocTempDescZEx(\"\", 0))"},
         {"close all", rtlBuildFileClose(nullptr, zqTrue), "zq_FileCloseAll()"},
         {"put a fixed-length string", rtlBuildFilePut(l(1), nullptr, v(f), nullptr, zqTrue),
          "zq_FilePutStr(1, 0, F, 10)"},
@@ -609,8 +616,8 @@ TEST_F(RtlBuild, ConsoleInputAndData)
     rtlBuildDataRead(v(z));
     EXPECT_EQ(statements(),
               (Lines{"zq_Color(0, 3, 1)", "zq_Color(2, 0, 2)", "zq_Color(0, 0, 3)",
-                     "zq_PageSet(-1, 1)", "zq_LineInput(\"\", S, -1, 0, 0, -1)",
-                     "zq_FileLineInput(2, Z, 20, 0)", "zq_ConsoleInput(\"n\", -1, -1)",
+                     "zq_PageSet(-1, 1)", "zq_LineInput(zq_StrAllocTempDescZEx(\"\", 0), S, -1, 0, 0, -1)",
+                     "zq_FileLineInput(2, Z, 20, 0)", "zq_ConsoleInput(zq_StrAllocTempDescZEx(\"n\", 1), -1, -1)",
                      "zq_InputShort(X)", "zq_InputString(Z, 20, 0)", "zq_DataReadULongint(D)",
                      "zq_DataReadStr(Z, 20, 0)"}));
     // No reader for a structure: INPUT reports error 24, READ builds nothing.
@@ -629,8 +636,8 @@ namespace {
 TEST_F(RtlBuild, ArrayCalls)
 {
     begin();
-    SymbolRecord *strs = sized("STRS", btString, 24);
-    SymbolRecord *ints = sized("INTS", btLong, 4);
+    SymbolRecord *strs = dynArray("STRS", btString, 24);
+    SymbolRecord *ints = dynArray("INTS", btLong, 4);
     SyntaxNode *bounds[] = {ic(1, btLong), ic(10)};
     SyntaxNode *redim = rtlBuildArrayRedim(v(strs), 1, bounds, zqFalse, zqTrue);
     SyntaxNode *bounds2[] = {ic(0), ic(3), ic(0), ic(4)};
