@@ -11,6 +11,7 @@
 #include "ast-decl.h"
 #include "ast-expr.h"
 #include "ast-helpers.h"
+#include "ast-stmt.h"
 #include "ast-typeini.h"
 #include "ast.h"
 #include "diag.h"
@@ -129,7 +130,9 @@ SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, in
     diagPopParamContext();
     if (!ok) return nullptr;
     call->payload[cnwArgCount] = count + 1;
-    if (count + 1 < proc->proc.paramCount) astSetPayloadPtr(call, cnwNextParam, param->next);
+    // Past the last parameter the word is null, except that the variadic
+    // parameter takes every argument that follows.
+    if (param->param.mode != pmVarArg) astSetPayloadPtr(call, cnwNextParam, param->next);
     return arg;
 }
 
@@ -309,7 +312,7 @@ static SyntaxNode *fieldArrayDesc(SyntaxNode *fieldExpr, SymbolRecord *field) {
 
 static bool matchDescriptor(SyntaxNode *call, SymbolRecord *param, SyntaxNode *arg) {
     if (arg->payload[anwMode] == pmByVal) return true;
-    SyntaxNode *e = arg->l;
+    SyntaxNode *e = arg->l = astStripWholeArray(arg->l);
     SymbolRecord *sym = e->sym;
     if (sym == nullptr || (e->kind != nkVar && e->kind != nkField)) return false;
     if (call->payload[cnwRuntime] == 0 && typeLow(param->type) != btAny) {

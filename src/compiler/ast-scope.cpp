@@ -34,7 +34,7 @@ SyntaxNode *astOpenScope() {
     node->sym = scope;
     astAddStatement(node);
     astSetPayloadPtr(node, swEnclosing, astState.astCurScope);
-    node->payload[swStmtAtOpen] = parser.stmtCounter++;
+    node->payload[swStmtAtOpen] = parser.stmtCounter;
     parser.scopeLevel++;
     scope->scopeLevel = uint16_t(parser.scopeLevel);
     parser.currentScope = scope;
@@ -47,7 +47,9 @@ SyntaxNode *astOpenScope() {
 
 SyntaxNode *astCloseScope(SyntaxNode *scopeBegin) {
     SymbolRecord *scope = scopeBegin->sym;
-    scopeBegin->payload[swStmtAtClose] = ++parser.stmtCounter;
+    // The closing statement still lies inside. The counter itself is left
+    // alone: it also decides which errors belong to one statement.
+    scopeBegin->payload[swStmtAtClose] = parser.stmtCounter + 1;
     astAddScopeVarDtors(scope->scope.members.head);
     symtabUnhashScope(scope);
     if (irActiveTable.slotScopeDebugClose != nullptr) irActiveTable.slotScopeDebugClose(scope);

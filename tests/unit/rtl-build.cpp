@@ -589,7 +589,7 @@ TEST_F(RtlBuild, RenameIsCheckedAndFileWidthQueryIsNot)
     rtlBuildFileWidth(ic(1, btLong), ic(-1, btLong), zqFalse);
     EXPECT_EQ(astState.astCurProc->r->kind, nkCall);
     rtlBuildDeviceWidth(lit("LPT1:"), ic(-1, btLong), zqFalse);
-    EXPECT_EQ(render(astState.astCurProc->r), "zq_WidthDev(\"LPT1:\", -1)");
+    EXPECT_EQ(render(astState.astCurProc->r), "zq_WidthDev(zq_StrAllocTempDescZEx(\"LPT1:\", 5), -1)");
     rtlBuildScreenWidth(nullptr, nullptr, zqFalse);
     EXPECT_EQ(render(astState.astCurProc->r), "zq_Width(-1, -1)");
     rtlBuildScreenWidth(ic(-1, btLong), ic(50, btLong), zqFalse);
@@ -798,22 +798,22 @@ TEST_F(RtlBuild, StringFunctions)
         {"wide mid", rtlBuildMid(v(w), ic(2), ic(3)), "zq_WstrMid(W, 2, 3)"},
         {"asc without a position", rtlBuildAsc(v(s), nullptr), "zq_ASC(S, 1)"},
         {"chr of three codes", rtlBuildChr(3, codes, zqFalse), "zq_CHR(3, 65, 66, N)"},
-        {"instr", rtlBuildInstr(ic(1), v(s), lit("x"), zqFalse), "zq_StrInstr(1, S, \"x\")"},
+        {"instr", rtlBuildInstr(ic(1), v(s), lit("x"), zqFalse), "zq_StrInstr(1, S, zq_StrAllocTempDescZEx(\"x\", 1))"},
         {"instrrev takes its start last", rtlBuildInstrRev(ic(4), v(w), v(w), zqTrue),
          "zq_WstrInstrRevAny(W, W, 4)"},
         {"trim", rtlBuildTrim(v(s), nullptr, zqFalse), "zq_TRIM(S)"},
         {"rtrim of characters", rtlBuildRTrim(v(s), lit("ab"), zqFalse),
-         "zq_RTrimEx(S, \"ab\")"},
+         "zq_RTrimEx(S, zq_StrAllocTempDescZEx(\"ab\", 2))"},
         {"ltrim of any", rtlBuildLTrim(v(w), v(w), zqTrue), "zq_WstrLTrimAny(W, W)"},
         {"fill with a code", rtlBuildStringFill(ic(3), ic(42)), "zq_StrFill1(3, 42)"},
         {"fill with text", rtlBuildStringFill(ic(3), v(s)), "zq_StrFill2(3, S)"},
         {"lcase folded", rtlBuildCaseConvert(lit("ABc"), ic(1, btLong), zqTrue), "\"abc\""},
         {"ucase called", rtlBuildCaseConvert(lit("abc"), ic(0, btLong), zqFalse),
-         "zq_StrUcase2(\"abc\", 0)"},
+         "zq_StrUcase2(zq_StrAllocTempDescZEx(\"abc\", 3), 0)"},
         {"escapes are never folded",
          rtlBuildCaseConvert(astMakeVar(symtabStringLiteral("A\\n", 2), 0, typeNone, nullptr),
                              ic(1, btLong), zqTrue),
-         "zq_StrLcase2(\"A\\n\", 1)"},
+         "zq_StrLcase2(zq_StrAllocTempDescZEx(\"A\\n\", 2), 1)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
-' CALL in the qb dialect: an undeclared procedure is declared on the spot
+' CALL in the qb dialect: an undeclared procedure is declared on the spot,
+' its text arguments making STRING parameters that a number cannot fill
 DECLARE SUB s(a AS INTEGER)
 CALL s(1)
 CALL undeclared(a$, b)
