@@ -836,8 +836,10 @@ namespace {
 TEST_F(RtlBuild, RestoreAndGosub)
 {
     begin(dlQb);
-    // Without DATA (and with no block the trees could make) nothing is built.
-    EXPECT_FALSE(rtlBuildDataRestore(nullptr, nullptr));
+    // Without DATA the trees make an empty table for RESTORE to point at.
+    EXPECT_TRUE(rtlBuildDataRestore(nullptr, nullptr));
+    SymbolRecord *empty = astState.astFirstDataArray;
+    ASSERT_NE(empty, nullptr);
     SymbolRecord *block = var("DATA1", btAny);
     astState.astFirstDataArray = block;
     EXPECT_TRUE(rtlBuildDataRestore(nullptr, nullptr));
@@ -854,7 +856,8 @@ TEST_F(RtlBuild, RestoreAndGosub)
     for (SyntaxNode *tree : {push, pop, exit, jmp})
         astDiscardTree(tree);
     EXPECT_TRUE(rtlBuildGosubReturn(addr()));
-    EXPECT_EQ(statements(), (Lines{"zq_DataRestore(DATA1)", "zq_GosubReturn(CTX)"}));
+    EXPECT_EQ(statements(), (Lines{std::string("zq_DataRestore(") + empty->id + ")",
+                                   "zq_DataRestore(DATA1)", "zq_GosubReturn(CTX)"}));
     astState.astFirstDataArray = nullptr;
 }
 
