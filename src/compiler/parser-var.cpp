@@ -159,8 +159,9 @@ static SyntaxNode *linearIndex(SymbolRecord *sym, SyntaxNode *desc, int64_t elem
     int32_t given = 0;
     for (;;) {
         SyntaxNode *index = indexExpr();
-        if (given >= dimCount && dimCount >= 0 && desc == nullptr) {
-            if (given == dimCount) diagError(36, false, nullptr);
+        bool beyond = desc == nullptr && (given >= dimCount || sym->var.dims == nullptr);
+        if (beyond) {
+            if (given == dimCount || (sym->var.dims == nullptr && given == 0)) diagError(36, false, nullptr);
             astDiscardTree(index);
             index = exprIntZero();
         } else if (desc != nullptr) {
@@ -190,7 +191,9 @@ static SyntaxNode *linearIndex(SymbolRecord *sym, SyntaxNode *desc, int64_t elem
         lexerAdvance(lfNone);
     }
     if (desc != nullptr) {
+        // The first access of an array whose dimensions are not known yet fixes their count.
         symtabCheckDimCount(sym, given);
+        if (sym->var.dimCount == -1) sym->var.dimCount = given;
         astDiscardTree(desc);
     } else if (given < dimCount) {
         diagError(36, false, nullptr);
@@ -255,7 +258,8 @@ SyntaxNode *exprVarAccess(SymbolRecord *sym, zqbool indexRequired) {
     if (symtabIsVisibleHere(sym) == zqFalse) diagError(202, false, nullptr);
     lexerAdvance(lfName);
     bool isArray = sym->var.dimCount != 0 || (sym->attrs & saParamByDesc) != 0;
-    bool viaDescriptor = (sym->attrs & (saDynamic | saParamByDesc)) != 0;
+    bool viaDescriptor = (sym->attrs & saParamByDesc) != 0 ||
+                         ((sym->attrs & saDynamic) != 0 && sym->var.descriptor != nullptr);
     SyntaxNode *index = nullptr;
     if (lexerTokenId(lfNone) == tokLParen && !exprFlagSet(efNoArrayIndex)) {
         if (lexerLookaheadId(1, lfNone) == tokRParen) {
