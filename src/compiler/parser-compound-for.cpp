@@ -13,6 +13,7 @@
 #include "ast.h"
 #include "diag.h"
 #include "lex.h"
+#include "parser-decl-var.h"
 #include "symb-label.h"
 #include "symb-lookup.h"
 #include "symb-overload.h"
@@ -70,6 +71,28 @@ static SymbolRecord *forMakeTempAssigned(uint32_t dtype, SymbolRecord *subtype, 
         else diagError(198, false, "let");
     }
     astAddStatement(astMakeLink(decl, store, 0));
+    return temp;
+}
+
+// The initialiser that follows, assigned to the variable (a counter this FOR
+// declares, or a temporary of a structure with a constructor); error 9 when
+// there is none, 24 when it cannot be assigned.
+static SyntaxNode *initialiserFor(SymbolRecord *target) {
+    SyntaxNode *ini = varInitParse(target, 0, typeNone, nullptr);
+    if (ini == nullptr) {
+        diagError(9, false, nullptr);
+        return nullptr;
+    }
+    SyntaxNode *store = astInitListAssignVar(target, ini, zqFalse, 0);
+    if (store == nullptr) diagError(24, false, nullptr);
+    return store;
+}
+
+// A temporary of the counter's structure built by the initialiser that follows.
+static SymbolRecord *forMakeTempInitialised(SymbolRecord *counter) {
+    SyntaxNode *decl = nullptr;
+    SymbolRecord *temp = blockNewTemp(counter->type, counter->subtype, ssCExtern, &decl);
+    astAddStatement(astMakeLink(decl, initialiserFor(temp), 0));
     return temp;
 }
 
@@ -253,6 +276,10 @@ static bool startReachesLimit(const ForOperand &start, const ForOperand &limit, 
 
 // The start value after '='.
 static bool parseStart(CompoundContext *ctx, SymbolRecord *counter, int32_t flags) {
+    if ((flags & (fcfUdtCtor | fcfDeclared)) == (fcfUdtCtor | fcfDeclared)) {
+        astAddStatement(initialiserFor(counter));
+        return false;
+    }
     SyntaxNode *expr = exprOrConst(0);
     bool isConst = false;
     if ((flags & fcfUdt) == 0 && isConstant(expr)) {
@@ -274,9 +301,13 @@ static bool parseStart(CompoundContext *ctx, SymbolRecord *counter, int32_t flag
 // The limit after TO.
 static bool parseLimit(CompoundContext *ctx, SymbolRecord *counter, int32_t flags) {
     ForOperand &limit = ctx->forLoop.limit;
-    SyntaxNode *expr = exprOrConst(0);
     limit.dtype = ctx->forLoop.counter.dtype;
     limit.sym = nullptr;
+    if ((flags & fcfUdtCtor) != 0) {
+        limit.sym = forMakeTempInitialised(counter);
+        return false;
+    }
+    SyntaxNode *expr = exprOrConst(0);
     if ((flags & fcfUdt) == 0 && isConstant(expr)) {
         if (!takeConstant(expr, counter->type, counter->subtype, &limit.value)) limit.value.intValue = 0;
         return true;
@@ -296,7 +327,8 @@ static bool parseStep(CompoundContext *ctx, SymbolRecord *counter, int32_t flags
     step.dtype = ctx->forLoop.counter.dtype;
     step.value.intValue = 0;
     if ((flags & fcfUdt) != 0) {
-        if (hasStep) step.sym = forMakeTempAssigned(counter->type, counter->subtype, exprOrConst(1));
+        if (hasStep && (flags & fcfUdtCtor) != 0) step.sym = forMakeTempInitialised(counter);
+        else if (hasStep) step.sym = forMakeTempAssigned(counter->type, counter->subtype, exprOrConst(1));
         return false;
     }
     SyntaxNode *expr = hasStep ? exprOrConst(1) : astMakeIntConst(1, btInteger, nullptr);
