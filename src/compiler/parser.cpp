@@ -91,7 +91,11 @@ void parseModule() {
     // Leaving the end of file writes what the -pp echo still holds of the last line.
     if (lexerTokenId(lfNone) == tkEof) lexerAdvance(lfNone);
     // An included file goes on inside the blocks of the file that included it.
-    if (core.includeDepth == 0) compoundReportUnclosed();
+    // The open block is a fault of its own, shown beside an open #IF.
+    if (core.includeDepth == 0) {
+        parser.stmtCounter++;
+        compoundReportUnclosed();
+    }
 }
 
 // The comment is placed after the line's begin marker, so the listing shows

@@ -1,0 +1,4 @@
+do
+print "inside the loop the including file closes"
+#if 1
+#endif
