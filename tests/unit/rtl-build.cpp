@@ -739,6 +739,8 @@ TEST_F(RtlBuild, ConversionsBetweenNumbersAndText)
         {"to longint", rtlBuildStrToNumber(v(s), btLongint), "zq_VALLNG(S)"},
         {"to single", rtlBuildStrToNumber(v(s), btSingle), "zq_VAL(S)"},
         {"to boolean", rtlBuildStrToNumber(v(s), btBoolean), "zq_VALBOOL(S)"},
+        {"wide to long", rtlBuildStrToNumber(v(sized("W", btWstring, 44)), btLong),
+         "zq_WstrValInt(W)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
