@@ -46,6 +46,7 @@ void astStartup() {
     symtabTreeHooks.constAsText = astConstAsText;
     symtabTreeHooks.strLiteralOf = astStrLiteralSymOf;
     astImplicitHooksInstall();
+    symtabTreeHooks.optimizeTree = astRunOptimizerPasses;
 }
 
 void astShutdown() {
@@ -54,6 +55,7 @@ void astShutdown() {
     symtabTreeHooks.addStatement = nullptr;
     symtabTreeHooks.constAsText = nullptr;
     symtabTreeHooks.strLiteralOf = nullptr;
+    symtabTreeHooks.optimizeTree = nullptr;
     poolListEnd(&astState.asmPiecePool);
     astPendingDtorsEnd();
     astProcRegistryEnd();

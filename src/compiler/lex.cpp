@@ -1012,6 +1012,16 @@ void lexerReadRestOfLine(int32_t stopChar, std::string *dest, zqbool skipOnly)
     }
 }
 
+void lexerSkipCharsToLineEnd()
+{
+    for (;;) {
+        int32_t c = lexerCurrentChar(zqFalse);
+        if (c == 0 || c == '\n' || c == '\r')
+            return;
+        lexerEatChar();
+    }
+}
+
 void lexerSkipRestOfLine()
 {
     lexerReadRestOfLine(-1, nullptr, zqTrue);

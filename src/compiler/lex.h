@@ -59,6 +59,9 @@ const char *lexerTokenText();
 // the line; dest may be null, and is left alone with skipOnly.
 void lexerReadRestOfLine(int32_t stopChar, std::string *dest, zqbool skipOnly);
 void lexerSkipRestOfLine();
+// Consumes the characters up to the end of the line (not the line end
+// itself): the skip a define's expansion makes while a token is being read.
+void lexerSkipCharsToLineEnd();
 // Warning 44 for a type suffix on the current token that flags do not allow.
 void lexerCheckSuffix(int32_t flags);
 // Appends the current token, or text, to the -pp output line.

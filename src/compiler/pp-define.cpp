@@ -425,6 +425,10 @@ static bool expandWithArgs(SymbolRecord *define, std::string &out)
                 break;
             } else {
                 count = count < 1 ? 1 : count;
+                // Blanks skipped while a define after them looked for its
+                // "(" are not lost.
+                if (token.wsBefore && !args[param].empty() && args[param].back() != ' ')
+                    args[param] += ' ';
                 if (id == tkStatementSep)
                     args[param] += ':';
                 else
@@ -448,6 +452,10 @@ static bool expandWithArgs(SymbolRecord *define, std::string &out)
     } else if (param < paramCount && !(variadic && param == paramCount - 1) && def.paramCount > 0) {
         macroError(define, 1);
     }
+
+    // The list is collected: what the text does from here (a callback that
+    // evaluates it, say) reads outside any argument list.
+    defines.argDepth--;
 
     if (def.textCallback != nullptr) {
         MacroArgList list{};
@@ -493,7 +501,6 @@ static bool expandWithArgs(SymbolRecord *define, std::string &out)
     }
     if (terminator > 0)
         out += char(terminator);
-    defines.argDepth--;
     return true;
 }
 
@@ -530,18 +537,6 @@ static bool insertMacroText(SymbolRecord *define)
     return insertPending(text);
 }
 
-// The rest of the line as raw characters: after a recursion nothing of the
-// line is read as tokens.
-static void skipRawLine()
-{
-    for (;;) {
-        int32_t c = lexerCurrentChar(zqFalse);
-        if (c == 0 || c == '\n' || c == '\r')
-            return;
-        lexerEatChar();
-    }
-}
-
 zqbool ppExpandMacro(SymbolRecord *define, SymbolRecord *expanding)
 {
     LexerContext *ctx = lexerCurrent;
@@ -565,6 +560,7 @@ zqbool ppExpandMacro(SymbolRecord *define, SymbolRecord *expanding)
         ctx->expandingDefine = nullptr;
         ppExpansionChain = 0;
     }
-    skipRawLine();
+    // After a recursion nothing more of the line is read as tokens.
+    lexerSkipCharsToLineEnd();
     return zqTrue;
 }

@@ -351,6 +351,7 @@ std::string ppReadBodyText(zqbool isMacro)
 {
     std::string text;
     int32_t nesting = 0;
+    bool afterHash = false; // blanks after a "#" are lost
     for (;;) {
         LexToken *token = lexerCurrent->current;
         int32_t id = lexerTokenId(ppBodyFlags);
@@ -385,6 +386,7 @@ std::string ppReadBodyText(zqbool isMacro)
             }
             text += '#';
             lexerAdvance(ppBodyFlags);
+            afterHash = true;
             continue;
         }
         case tkEof:
@@ -410,6 +412,10 @@ std::string ppReadBodyText(zqbool isMacro)
             text += ppTypeOfText();
             return text;
         default:
+            // Blanks skipped while a define looked for its "(" stay one blank.
+            if (token->wsBefore && !afterHash && !text.empty() && text.back() != ' ')
+                text += ' ';
+            afterHash = false;
             // The first word was read like any token: a literal there gets
             // its quotes back.
             text += lexerSourceText(token);

@@ -896,14 +896,16 @@ std::string symtabEvalMacroText(const char *text)
                                     ? symtabTreeHooks.strLiteralOf(tree)
                                     : nullptr;
         if (tree && tree->kind == nkConst && symtabTreeHooks.constAsText) {
+            // The constant's text is taken with the node, which it frees.
             const char *value = symtabTreeHooks.constAsText(tree);
             result = value ? value : "";
-        } else if (literal) {
-            result = symtabLiteralSourceText(literal);
         } else {
-            err = 11;
+            if (literal)
+                result = symtabLiteralSourceText(literal);
+            else
+                err = 11;
+            astDiscardTree(tree);
         }
-        astDiscardTree(tree);
         if (err == 0 && lexerTokenId(0) != tkEol)
             err = 17;
     }
@@ -912,7 +914,9 @@ std::string symtabEvalMacroText(const char *text)
     if (err) {
         std::string shown = text;
         diagErrorAt(err, shown.c_str(), 0, dfTextAfterComma, nullptr);
-        parseRecoverTo(tkEol, zqFalse, 0, zqFalse);
+        // The evaluation runs while the token holding the macro is read: the
+        // rest of the line goes as characters, its end stays.
+        lexerSkipCharsToLineEnd();
     }
     return result;
 }

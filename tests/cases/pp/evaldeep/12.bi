@@ -1,0 +1,1 @@
+#include "13.bi"

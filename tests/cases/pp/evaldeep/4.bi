@@ -1,0 +1,1 @@
+#include "5.bi"

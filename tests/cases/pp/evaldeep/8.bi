@@ -1,0 +1,1 @@
+#include "9.bi"
