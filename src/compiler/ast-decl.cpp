@@ -39,9 +39,13 @@ SyntaxNode *astMakeDecl(SymbolRecord *sym, zqbool withInit) {
     return node;
 }
 
+// Under the C backend a temporary is already declared with its block's
+// locals, so its DECL declares nothing again.
 VirtualReg *astEmitDecl(SyntaxNode *node) {
+    bool declaredWithBlock = node->sym != nullptr && (node->sym->attrs & saTemp) != 0 &&
+                             coreOptionGet(optBackend) == beGcc;
     if (emitting() && node->sym != nullptr && (node->sym->attrs & saLocal) != 0 &&
-        irActiveTable.slotDeclareVar != nullptr)
+        !declaredWithBlock && irActiveTable.slotDeclareVar != nullptr)
         irActiveTable.slotDeclareVar(node->sym);
     if (node->l != nullptr) {
         astEmitNodeToIr(node->l);

@@ -1,0 +1,9 @@
+' configs: gcc-linux
+' A LONG variable passed to a BYREF INTEGER parameter on a 32-bit target
+' (both 4 bytes) is passed itself, so the callee's write reaches it
+SUB setint(BYREF x AS INTEGER)
+  x = 1234
+END SUB
+DIM l AS LONG = 1
+setint l
+PRINT l
