@@ -83,8 +83,9 @@ zqbool stmtLineLabel() {
             return zqFalse;
         }
         if (!(core.dialectMask & featLineNumbers)) {
+            // Only the number is dropped: the statement after it is parsed.
             diagErrorNeedsDialect(featLineNumbers, 146, nullptr);
-            parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+            lexerAdvance(lfNone);
         } else {
             label = symtabCreateLabel(lexerTokenText(), lcfDefine | lcfGenAlias);
             if (label == nullptr) {

@@ -14,3 +14,5 @@ let(a, ) = 5
 let() = a
 let(a, b) 5
 let(a, b
+' Each ':' begins a statement of its own, with an error of its own.
+: a = "x" : : b = "y"

@@ -9,3 +9,4 @@
 '$dim
 '$dynamic
 20 a b
+rem% = 1 2

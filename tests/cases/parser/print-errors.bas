@@ -9,3 +9,8 @@ print #1, a : print #1 a
 print "a" 2
 lprint "to the printer"
 write : write a, b : write #1, a, : write #2 a
+' A keyword statement where the block allows none is skipped.
+select case a
+print "between SELECT and its first CASE"
+case 1
+end select
