@@ -45,6 +45,15 @@ typedef struct ErrorState {
 
 static ZQ_TLS ErrorState err;
 
+void zq_errThreadEnd(void)
+{
+    while (err.top) {
+        HandlerEntry *e = err.top;
+        err.top = e->below == &err.base ? NULL : e->below;
+        free(e);
+    }
+}
+
 static HandlerEntry *topEntry(void)
 {
     return err.top ? err.top : &err.base;

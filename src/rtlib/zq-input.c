@@ -22,6 +22,12 @@ typedef struct InputState {
 
 static ZQ_TLS InputState in;
 
+void zq_inputThreadEnd(void)
+{
+    free(in.line);
+    memset(&in, 0, sizeof in);
+}
+
 /* A growing buffer for the text being read. */
 typedef struct Buf {
     char *p;

@@ -246,6 +246,12 @@ static int32_t usingInit(const ZQSTRING *format)
     return 0;
 }
 
+void zq_printThreadEnd(void)
+{
+    free(usingState.fmt);
+    memset(&usingState, 0, sizeof usingState);
+}
+
 int32_t zq_PrintUsingInit(const ZQSTRING *format)
 {
     return usingInit(format);

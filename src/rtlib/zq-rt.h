@@ -98,6 +98,13 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
 /* The writable room of a descriptor (a view's buffer size, else its text). */
 size_t zq_strRoom(const ZQSTRING *s);
 int zq_strIsView(const ZQSTRING *s);
+/* The end of a thread (in the multithreaded library): each area with
+   per-thread state frees what the thread left. */
+void zq_threadCleanup(void);
+void zq_strThreadEnd(void);
+void zq_printThreadEnd(void);
+void zq_inputThreadEnd(void);
+void zq_errThreadEnd(void);
 /* Counts of pool slots in use, for the tests. */
 intptr_t zq_tempInUse(void);
 

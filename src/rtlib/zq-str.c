@@ -34,6 +34,52 @@ typedef struct TempPool {
 
 static ZQ_TLS TempPool pool;
 
+#ifdef ZQ_MT
+#include <pthread.h>
+
+/* What a thread leaves behind in the areas with per-thread state is freed
+   when it ends. */
+static pthread_key_t threadKey;
+static pthread_once_t threadOnce = PTHREAD_ONCE_INIT;
+
+static void threadEnded(void *unused)
+{
+    (void)unused;
+    zq_threadCleanup();
+}
+
+static void makeThreadKey(void)
+{
+    pthread_key_create(&threadKey, threadEnded);
+}
+
+static void watchThread(void)
+{
+    pthread_once(&threadOnce, makeThreadKey);
+    pthread_setspecific(threadKey, &pool);
+}
+#else
+static void watchThread(void)
+{
+}
+#endif
+
+void zq_strThreadEnd(void)
+{
+    for (int i = 1; i < pool.chunkCount; i++)
+        free(pool.chunks[i]);
+    free(pool.freeList);
+    memset(&pool, 0, sizeof pool);
+}
+
+void zq_threadCleanup(void)
+{
+    zq_strThreadEnd();
+    zq_printThreadEnd();
+    zq_inputThreadEnd();
+    zq_errThreadEnd();
+}
+
 void *zq_alloc(size_t n)
 {
     void *p = malloc(n ? n : 1);
@@ -84,8 +130,10 @@ int zq_tempIsPooled(const ZQSTRING *s)
 
 static ZQSTRING *poolGet(int view)
 {
-    if (pool.chunkCount == 0)
+    if (pool.chunkCount == 0) {
+        watchThread();
         poolAddChunk(&pool.first);
+    }
     if (pool.freeCount == 0) {
         PoolChunk *chunk = zq_alloc(sizeof(PoolChunk));
         memset(chunk, 0, sizeof *chunk);

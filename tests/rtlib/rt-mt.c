@@ -1,0 +1,47 @@
+/* The multithreaded library: each thread has its own temporaries, error
+   number and DATA position, so threads that work with strings at the same
+   time neither share nor lose anything. */
+#include <pthread.h>
+
+#include "rt-test.h"
+
+#define THREADS 4
+
+static void *work(void *arg)
+{
+    intptr_t id = (intptr_t)arg;
+    int bad = 0;
+    char want[8];
+    snprintf(want, sizeof want, "%d", (int)id);
+    ZQ_DATADESC data[] = {{1, want}, {0xFFFF, NULL}};
+    zq_DataRestore(data);
+    zq_ErrorSetNum((int32_t)id);
+    ZQSTRING s = {0, 0, 0};
+    for (int i = 0; i < 50000; i++) {
+        ZQSTRING c = {0, 0, 0};
+        zq_StrConcat(&c, zq_IntToStr((int32_t)id), -1, zq_SPACE(2), -1);
+        zq_StrAssign(&s, -1, &c, -1, 0);
+        if (zq_StrCompare(zq_LEFT(&s, 1), -1, want, 0) != 0 || zq_StrLen(&s, -1) != 3)
+            bad++;
+        zq_StrDelete(&c);
+    }
+    int32_t read = -1;
+    zq_DataReadInt(&read);
+    if (read != id || zq_ErrorGetNum() != id || zq_tempInUse() != 0)
+        bad++;
+    zq_StrDelete(&s);
+    return (void *)(intptr_t)bad;
+}
+
+int main(void)
+{
+    pthread_t t[THREADS];
+    for (intptr_t i = 0; i < THREADS; i++)
+        pthread_create(&t[i], NULL, work, (void *)(i + 1));
+    for (int i = 0; i < THREADS; i++) {
+        void *bad;
+        pthread_join(t[i], &bad);
+        CHECK_INT((intptr_t)bad, 0);
+    }
+    return rtReport("rt-mt");
+}
