@@ -469,6 +469,21 @@ static void closeParenOrError() {
 
 SyntaxNode *exprMultiDeref(int32_t count, SyntaxNode *node) {
     for (int32_t i = 0; i < count && node != nullptr; i++) {
+        if (typePtrDepth(node->dtype) == 0 && typeLow(node->dtype) == btStruct && node->subtype != nullptr) {
+            // '*' of a structure is its overload of the operator.
+            zqbool failed = zqFalse;
+            SymbolRecord *overload = astFindGlobalUnaryOverload(opDeref, node, &failed);
+            if (overload != nullptr) {
+                SyntaxNode *call = astCallProcWith(overload, node, nullptr, nullptr);
+                node = call != nullptr && (overload->procFlags & pfResultByRef) != 0 ? astDerefByrefResult(call) : call;
+                if (node == nullptr) return exprIntZero();
+                continue;
+            }
+            if (failed != zqFalse) {
+                astDiscardTree(node);
+                return exprIntZero();
+            }
+        }
         if (typePtrDepth(node->dtype) == 0) {
             diagError(28, false, nullptr);
             astDiscardTree(node);
@@ -765,10 +780,10 @@ SyntaxNode *exprPrimary(SymbolRecord *qualifier, LookupResult *chain) {
     int32_t id = lexerTokenId(lfNone);
     switch (id) {
     case tokAt: return addressAtom();
-    case tokVarptr: return varptrAtom();
-    case tokProcptr: return procptrAtom();
+    case tokVarptr: return exprPostfixOps(varptrAtom(), zqFalse, exprFlagSet(efArrayNeedsIndex));
+    case tokProcptr: return exprPostfixOps(procptrAtom(), zqFalse, exprFlagSet(efArrayNeedsIndex));
     case tokStrptr:
-    case tokSadd: return strptrAtom();
+    case tokSadd: return exprPostfixOps(strptrAtom(), zqFalse, exprFlagSet(efArrayNeedsIndex));
     case tokStar: return exprPostfixOps(derefAtom(), zqFalse, exprFlagSet(efArrayNeedsIndex));
     case tokCptr:
     case tokCast:

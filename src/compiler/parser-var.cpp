@@ -560,8 +560,20 @@ SyntaxNode *exprPostfixOps(SyntaxNode *node, zqbool isCall, zqbool indexRequired
             int32_t id = lexerTokenId(lfNone);
             if (id == tkArrow) {
                 if (typePtrDepth(node->dtype) == 0) {
-                    diagError(28, true, nullptr);
-                    break;
+                    // A structure may overload '->': the member access goes on
+                    // from the pointer that its overload returns.
+                    zqbool failed = zqFalse;
+                    SymbolRecord *overload = isStructType(node->dtype, node->subtype)
+                                                 ? astFindGlobalUnaryOverload(opFldDeref, node, &failed)
+                                                 : nullptr;
+                    SyntaxNode *call = overload != nullptr ? astCallProcWith(overload, node, nullptr, nullptr) : nullptr;
+                    if (call == nullptr || typePtrDepth(call->dtype) == 0) {
+                        if (failed == zqFalse) diagError(28, true, nullptr);
+                        if (call != nullptr) return call;
+                        break;
+                    }
+                    node = call;
+                    continue;
                 }
                 bool stop = false;
                 node = arrowMember(node, indexRequired, &stop);
@@ -583,6 +595,22 @@ SyntaxNode *exprPostfixOps(SyntaxNode *node, zqbool isCall, zqbool indexRequired
             if (index == nullptr) index = exprIntZero();
             if (typePtrDepth(node->dtype) == 0 && symtabIsStringType(node->dtype) != zqFalse) {
                 node = stringChar(node, index);
+            } else if (isStructType(node->dtype, node->subtype)) {
+                zqbool failed = zqFalse;
+                SymbolRecord *overload = astFindSelfOpOverload(opPtrIndex, node, index, &failed);
+                if (overload == nullptr) {
+                    if (failed == zqFalse) diagError(28, false, nullptr);
+                    astDiscardTree(index);
+                    return node;
+                }
+                SyntaxNode *call = astCallProcWith(overload, node, index, nullptr);
+                if (call == nullptr) return exprIntZero();
+                node = (overload->procFlags & pfResultByRef) != 0 ? astDerefByrefResult(call) : call;
+                if (lexerTokenId(lfNone) == tokDot && isStructType(node->dtype, node->subtype)) {
+                    lexerAdvance(lfNoDottedJoin);
+                    node = exprUdtMember(node->dtype, node->subtype, astMakeAddrOf(node), indexRequired, 0);
+                    if (node == nullptr) return nullptr;
+                }
             } else if (typePtrDepth(node->dtype) > 0) {
                 uint32_t target = typeRemovePtr(node->dtype);
                 int64_t size = symtabTypeSize(target, node->subtype);
