@@ -57,7 +57,6 @@ SymbolRecord *blockNewTemp(uint32_t dtype, SymbolRecord *subtype, uint32_t statu
     bool scoped = (core.dialectMask & featScopeBlocks) != 0;
     SymbolRecord *temp = symtabNewTempVarEx(dtype, subtype, scoped ? 0 : 2);
     if (temp == nullptr) temp = astNewTempVar(dtype, subtype);
-    temp->attrs |= saTemp;
     temp->status |= status;
     SyntaxNode *declNode = astMakeDecl(temp, zqTrue);
     if (scoped) {

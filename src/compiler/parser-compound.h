@@ -18,9 +18,10 @@ SyntaxNode *blockCondition();
 // Appends a jump to label taken when cond is false (true with jumpIfTrue);
 // false after error 24 (nothing appended).
 bool blockBranchOn(SyntaxNode *cond, SymbolRecord *label, zqbool jumpIfTrue);
-// A temporary for a loop or selector value: declared here when the dialect
-// has scope blocks, else at the procedure start (its DECL is returned only
-// in the first case, else null).
+// A temporary for a loop or selector value, declared by a DECL of its own
+// (so not marked as a temporary, which the C backend declares at its scope's
+// start): here when the dialect has scope blocks, else at the procedure start
+// (the DECL is returned only in the first case, else null).
 SymbolRecord *blockNewTemp(uint32_t dtype, SymbolRecord *subtype, uint32_t status,
                            SyntaxNode **decl);
 
