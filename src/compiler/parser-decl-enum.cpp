@@ -122,6 +122,14 @@ zqbool stmtEnum(uint32_t attrs) {
     if (enm == nullptr) {
         diagError(4, false, nullptr);
         enm = symtabCreateEnum(symtabNewLabelName(), nullptr, 0, opensScope ? zqTrue : zqFalse);
+        if (enm == nullptr) {
+            // Nothing to fill: the body is passed over up to END ENUM.
+            while (lexerTokenId(lfNone) != tkEof &&
+                   !(lexerTokenId(lfNone) == dkEnd && lexerLookaheadId(1, lfNone) == dkEnum))
+                lexerAdvance(lfNone);
+            if (lexerEatToken(dkEnd, lfNone)) lexerAdvance(lfNone);
+            return zqTrue;
+        }
     }
     enumLineEnd();
     if (!declAtStatementEnd()) {

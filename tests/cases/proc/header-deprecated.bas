@@ -1,0 +1,15 @@
+' Headers where members do not exist but default types and suffixes do.
+CONSTRUCTOR t()
+END CONSTRUCTOR
+OPERATOR + (BYVAL a AS INTEGER, BYVAL b AS INTEGER) AS INTEGER
+END OPERATOR
+FUNCTION g(BYVAL n AS INTEGER)
+    g = n
+END FUNCTION
+FUNCTION h$()
+    h$ = "x"
+END FUNCTION
+SUB s$()
+END SUB
+FUNCTION k% AS LONG
+END FUNCTION
