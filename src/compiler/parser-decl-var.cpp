@@ -284,6 +284,12 @@ static SymbolRecord *declareOrReuse(Declarator *d, int32_t keyword) {
         d->alreadyDeclared = true;
         return ex;
     }
+    // REDIM of an array whose bounds are fixed.
+    if (ex != nullptr && keyword == dkRedim && ex->symClass == scVariable &&
+        ex->var.dimCount != 0 && !(ex->attrs & (saDynamic | saParamByDesc))) {
+        diagError(54, false, nullptr);
+        return nullptr;
+    }
     if (d->qualifier != nullptr) diagError(4, false, nullptr);
     uint32_t attrs = d->attrs;
     if (d->fromSuffix) attrs |= saSuffixed;
