@@ -91,6 +91,11 @@ zqbool builtinStmtDispatch(int32_t tokenId) {
     return gfxStmtDispatch(id);
 }
 
+// '[ ]', '->' and a call through a procedure pointer after the value.
+static SyntaxNode *postfix(SyntaxNode *tree) {
+    return exprPostfixOps(tree, zqFalse, (parser.exprFlags & efArrayNeedsIndex) ? zqTrue : zqFalse);
+}
+
 // The function of a keyword; null when the keyword names none (or after an
 // error without replacement).
 static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
@@ -120,7 +125,7 @@ static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
     case kwIif: {
         *noFallback = true;
         SyntaxNode *tree = exprIif();
-        return tree != nullptr ? exprPostfixOps(tree, zqFalse, zqFalse) : nullptr;
+        return tree != nullptr ? postfix(tree) : nullptr;
     }
     case kwVaFirst: return exprVaFirst();
     case kwCvaArg: return exprCvaArg();
@@ -132,7 +137,7 @@ static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
     case kwType: {
         *noFallback = true;
         SyntaxNode *tree = exprTypeInit();
-        return tree != nullptr ? exprPostfixOps(tree, zqFalse, zqFalse) : nullptr;
+        return tree != nullptr ? postfix(tree) : nullptr;
     }
     case kwView: return parseViewPrint(zqTrue);
     case kwWidth: return parseWidth(zqTrue);
