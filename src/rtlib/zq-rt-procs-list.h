@@ -1,5 +1,7 @@
 /* The procedures of zq-rt-procs.h that have a declaration row (kept in
-   step with it by hand; the prototype test counts them). */
+   step with it by hand; the prototype test counts them). zq_ThreadCreate
+   is left out: its row declares a procedure-pointer parameter by its
+   prototype, which the comparison does not spell. */
 #ifndef ZQ_RT_PROCS_LIST_H
 #define ZQ_RT_PROCS_LIST_H
 
@@ -88,8 +90,10 @@
     X(zq_ArraySngBoundChk) X(zq_ArrayBoundChk) X(zq_Randomize) X(zq_Rnd) X(zq_SGNi) \
     X(zq_SGNl) X(zq_SGNSingle) X(zq_SGNDouble) X(zq_FIXSingle) X(zq_FIXDouble) X(zq_FRACf) \
     X(zq_FRACd) X(zq_NullPtrChk) X(zq_MemSwap) X(zq_MemCopyClear) X(zq_GetMemAvail) \
-    X(zq_IsTypeOf) X(zq_Command) X(zq_CurDir) X(zq_ExePath) X(zq_Timer) X(zq_Time) \
-    X(zq_Date) X(zq_Shell) X(zq_GetEnviron) X(zq_SetEnviron) X(zq_Sleep) X(zq_SleepQB) \
-    X(zq_MkDir) X(zq_RmDir) X(zq_ChDir) X(zq_Beep)
+    X(zq_IsTypeOf) X(zq_ThreadWait) X(zq_MutexCreate) X(zq_MutexDestroy) X(zq_MutexLock) \
+    X(zq_MutexUnlock) X(zq_CondCreate) X(zq_CondDestroy) X(zq_CondSignal) \
+    X(zq_CondBroadcast) X(zq_CondWait) X(zq_Command) X(zq_CurDir) X(zq_ExePath) X(zq_Timer) \
+    X(zq_Time) X(zq_Date) X(zq_Shell) X(zq_GetEnviron) X(zq_SetEnviron) X(zq_Sleep) \
+    X(zq_SleepQB) X(zq_MkDir) X(zq_RmDir) X(zq_ChDir) X(zq_Beep)
 
 #endif

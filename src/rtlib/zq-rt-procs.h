@@ -503,6 +503,19 @@ void zq_MemCopyClear(void *dst, uintptr_t dstSize, const void *src, uintptr_t sr
 uintptr_t zq_GetMemAvail(int32_t mode);
 int32_t zq_IsTypeOf(void *object, void *rtti);
 
+/* Threads, mutexes and condition variables; handles are pointers. */
+void *zq_ThreadCreate(void (*proc)(void *), void *param, intptr_t stackSize);
+int32_t zq_ThreadWait(void *thread);
+void *zq_MutexCreate(void);
+int32_t zq_MutexDestroy(void *mutex);
+int32_t zq_MutexLock(void *mutex);
+int32_t zq_MutexUnlock(void *mutex);
+void *zq_CondCreate(void);
+int32_t zq_CondDestroy(void *cond);
+int32_t zq_CondSignal(void *cond);
+int32_t zq_CondBroadcast(void *cond);
+int32_t zq_CondWait(void *cond, void *mutex);
+
 /* The operating system. */
 ZQSTRING *zq_Command(int32_t index);
 ZQSTRING *zq_CurDir(void);

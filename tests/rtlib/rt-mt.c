@@ -33,8 +33,39 @@ static void *work(void *arg)
     return (void *)(intptr_t)bad;
 }
 
+/* THREADCREATE, THREADWAIT and a mutex around a shared counter. */
+static void *counterLock;
+static int counter;
+
+static void countUp(void *arg)
+{
+    for (int i = 0; i < 10000; i++) {
+        zq_MutexLock(counterLock);
+        counter += (int)(intptr_t)arg;
+        zq_MutexUnlock(counterLock);
+    }
+}
+
+static void testThreadKeywords(void)
+{
+    counterLock = zq_MutexCreate();
+    void *t[THREADS];
+    for (intptr_t i = 0; i < THREADS; i++)
+        t[i] = zq_ThreadCreate(countUp, (void *)(i + 1), 0);
+    for (int i = 0; i < THREADS; i++)
+        CHECK_INT(zq_ThreadWait(t[i]), 0);
+    CHECK_INT(counter, 10000 * (1 + 2 + 3 + 4));
+    CHECK_INT(zq_MutexDestroy(counterLock), 0);
+    void *cond = zq_CondCreate();
+    CHECK_INT(zq_CondSignal(cond), 0);
+    CHECK_INT(zq_CondBroadcast(cond), 0);
+    CHECK_INT(zq_CondDestroy(cond), 0);
+    CHECK(zq_ThreadCreate(NULL, NULL, 0) == NULL);
+}
+
 int main(void)
 {
+    testThreadKeywords();
     pthread_t t[THREADS];
     for (intptr_t i = 0; i < THREADS; i++)
         pthread_create(&t[i], NULL, work, (void *)(i + 1));
