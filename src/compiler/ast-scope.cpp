@@ -8,6 +8,7 @@
 // procedure is error 104.
 #include "ast-scope.h"
 
+#include <climits>
 #include <string>
 
 #include "ast-areas.h"
@@ -245,7 +246,8 @@ static bool checkBreak(SyntaxNode *procNode, SyntaxNode *brk) {
     SyntaxNode *n = astPayloadPtr<SyntaxNode>(brk, sbwScopeNode);
     if (n == nullptr) n = procNode;
     if (b.label == astPayloadPtr<SymbolRecord>(procNode, pwExitLabel)) {
-        b.l = int32_t(procNode->payload[pwStmtAtClose]);
+        // The exit label follows every scope of the body.
+        b.l = INT32_MAX;
         leaveScopes(b, n, false);
         return true;
     }
