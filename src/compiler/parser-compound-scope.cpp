@@ -274,7 +274,8 @@ zqbool stmtUsing() {
     do {
         int32_t tokenClass = lexerTokenClass(lfNone);
         SymbolRecord *qualifier = nullptr;
-        LookupResult *chain = identLookupQualified(&qualifier, 0x2);
+        // Without reports: a namespace named alone is what USING wants.
+        LookupResult *chain = identLookupQualified(&qualifier, 0);
         SymbolRecord *found = chain != nullptr ? chain->symbol : nullptr;
         if (found == nullptr) {
             diagError(tokenClass == tcIdentifier ? 8 : 14, false, nullptr);
