@@ -30,7 +30,9 @@ static bool emitting() {
 }
 
 static bool hasValue(uint32_t dtype) {
-    return dtype != astNoType && typeBase(dtype) != btAny;
+    // A pointer to any is a value (the error dispatchers and bound checks
+    // return addresses); only plain any is none.
+    return dtype != astNoType && typeLow(dtype) != btAny;
 }
 
 int32_t astCallNestingLevel() {

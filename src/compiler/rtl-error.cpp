@@ -78,6 +78,8 @@ static SymbolRecord *currentProc()
     return astState.astCurProc ? astState.astCurProc->sym : nullptr;
 }
 
+static SymbolRecord *newFrameVar(TypeWord type);
+
 // The address of the frame marker of the procedure being built, made at its
 // first use and kept at the procedure's own level.
 static SyntaxNode *frameMarkerAddr()
@@ -85,10 +87,22 @@ static SyntaxNode *frameMarkerAddr()
     SymbolRecord *proc = currentProc();
     SymbolRecord *&marker = rtlError.frameMarkers[proc];
     if (!marker)
-        marker = symtabNewTempVarEx(typeAddPtr(btAny), nullptr, vcoProcLevel);
+        marker = newFrameVar(typeAddPtr(btAny));
     if (!marker)
         return rtlUintConst(0);
     return astMakeAddrOf(astMakeVar(marker, 0, typeNone, nullptr));
+}
+
+// A variable of the procedure being built that lives as long as its frame:
+// declared (cleared) at the procedure's start.
+static SymbolRecord *newFrameVar(TypeWord type)
+{
+    SymbolRecord *var = astNewTempVar(type, nullptr);
+    if (var) {
+        var->status |= ssDefined;
+        astAddAtProcStart(astMakeDecl(var, zqTrue));
+    }
+    return var;
 }
 
 static SyntaxNode *labelAddrOrZero(SymbolRecord *label)
@@ -166,7 +180,7 @@ void rtlBuildOnErrorSet(SyntaxNode *handler, zqbool)
     if (!call)
         return;
     if (!restore && ext && proc != core.mainProc && !ext->savedErrHandler) {
-        SymbolRecord *saved = symtabNewTempVarEx(typeAddPtr(btAny), nullptr, vcoProcLevel);
+        SymbolRecord *saved = newFrameVar(typeAddPtr(btAny));
         if (saved) {
             ext->savedErrHandler = saved;
             rtlAddStatement(astMakeAssign(astMakeVar(saved, 0, typeNone, nullptr), call, 0));
@@ -206,7 +220,7 @@ static SyntaxNode *setName(SymbolRecord *proc, SyntaxNode *text, bool isModule)
     if (!call || !proc)
         return call;
     ProcExtension *ext = proc->proc.ext;
-    SymbolRecord *saved = symtabNewTempVarEx(typeAddPtr(btZstring), nullptr, vcoProcLevel);
+    SymbolRecord *saved = newFrameVar(typeAddPtr(btZstring));
     if (!ext || !saved)
         return call;
     (isModule ? ext->savedErrModule : ext->savedErrFunction) = saved;
