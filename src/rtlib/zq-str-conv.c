@@ -187,7 +187,12 @@ static int boolText(const char *p, size_t n)
         return v;                                            \
     }
 VAL_NARROW(zq_VAL, double, zq_valText(t.p, t.n))
-VAL_NARROW(zq_VALBOOL, zq_boolean, boolText(t.p, t.n))
+/* A BOOLEAN result comes back as 0 or 1 in the whole register, so that
+   generated code may read either its low byte or all of it: the procedure
+   behind the symbol returns an int. */
+int32_t zq_valBoolWhole(const ZQSTRING *str) __asm__("zq_VALBOOL");
+int32_t zq_wstrValBoolWhole(const zq_wchar *str) __asm__("zq_WstrValBool");
+VAL_NARROW(zq_valBoolWhole, int32_t, boolText(t.p, t.n) != 0)
 VAL_NARROW(zq_VALINT, int32_t, zq_valIntText(t.p, t.n))
 VAL_NARROW(zq_VALUINT, uint32_t, zq_valUIntText(t.p, t.n))
 VAL_NARROW(zq_VALLNG, int64_t, zq_valIntText(t.p, t.n))
@@ -203,7 +208,7 @@ VAL_NARROW(zq_VALULNG, uint64_t, zq_valUIntText(t.p, t.n))
         return v;                                            \
     }
 VAL_WIDE(zq_WstrVal, double, zq_valText(p, n))
-VAL_WIDE(zq_WstrValBool, zq_boolean, boolText(p, n))
+VAL_WIDE(zq_wstrValBoolWhole, int32_t, boolText(p, n) != 0)
 VAL_WIDE(zq_WstrValInt, int32_t, zq_valIntText(p, n))
 VAL_WIDE(zq_WstrValUInt, uint32_t, zq_valUIntText(p, n))
 VAL_WIDE(zq_WstrValLng, int64_t, zq_valIntText(p, n))
