@@ -9,6 +9,7 @@
 #include "module-fixture.h"
 #include "parser.h"
 #include "symb-lookup.h"
+#include "symb-struct.h"
 #include "symb.h"
 
 namespace {
@@ -67,9 +68,10 @@ TEST_F(ParserSkipTest, RecoveryStopsAtTheStopTokenOfTheStatement) {
 // Lines parsed as a module in a dialect that makes variables on first use.
 class ParserStatementTest : public ModuleTest {
 protected:
+    virtual int32_t dialect() { return dlDeprecated; }
     void SetUp() override {
         ModuleTest::SetUp();
-        core.optionValues.dialect = dlDeprecated;
+        core.optionValues.dialect = dialect();
         coreApplyDialect();
         startModule();
         mainProcOpen();
@@ -138,6 +140,66 @@ TEST_F(ParserSkipTest, PoolsAreSizedByTheirRecords) {
     for (int i = 0; i < 130; i++) {
         auto *arg = static_cast<CallArg *>(poolListNewNode(&parser.argPool));
         *arg = CallArg{nullptr, -1, nullptr};
+    }
+}
+
+// LET(...) = in the dialect where LET is no plain assignment keyword.
+class ParserLetTest : public ParserStatementTest {
+protected:
+    int32_t dialect() override { return dlZq; }
+    static SymbolRecord *variable(const char *name, uint32_t type, SymbolRecord *subtype) {
+        return symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, name, nullptr,
+                                  type, subtype, 0, 0);
+    }
+    static SymbolRecord *structure(const char *name, bool isUnion, bool withArray) {
+        SymbolRecord *udt = symtabBeginStruct(nullptr, nullptr, nullptr, name, nullptr,
+                                              isUnion ? zqTrue : zqFalse, 0, zqFalse, 0, 0);
+        symtabAddField(udt, "X", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+        static const ArrayDim dims[1] = {{0, 3}};
+        symtabAddField(udt, "Y", withArray ? 1 : 0, withArray ? dims : nullptr, btInteger, nullptr,
+                       0, 0, 0);
+        symtabAddField(udt, "Z", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+        symtabEndStruct(udt, zqFalse);
+        return udt;
+    }
+};
+
+// The fields are assigned in declaration order to the targets written, an
+// empty slot skipping its field; each refusal names the slot.
+TEST_F(ParserLetTest, FieldsGoToTheTargetsInOrder) {
+    variable("A", btInteger, nullptr);
+    variable("C", btInteger, nullptr);
+    variable("T", btStruct, structure("PLAIN", false, false));
+    variable("U", btStruct, structure("BOTH", true, false));
+    variable("W", btStruct, structure("WITHARRAY", false, true));
+    struct Case {
+        const char *text;
+        const char *report; // "" for none
+    } cases[] = {
+        {"let(a, , c) = t\n", ""},
+        {"let(a, c, a) = t\n", ""},
+        {"let(a, c, a, c) = t\n", "error 266: Too many elements"},
+        {"let(a) = u\n", "error 268"},
+        {"let(a, c) = w\n", "error 269: Arrays are not allowed, at the 2nd element of LET()"},
+        {"let(a, c) = 1\n", "error 24"},
+    };
+    for (const Case &c : cases) {
+        SyntaxNode *before = astState.astCurProc->r;
+        std::string out = parseText(c.text);
+        if (*c.report == '\0') {
+            EXPECT_EQ(out, "") << c.text;
+            // One statement of the pointer set-up and the assignments.
+            SyntaxNode *stmt = astState.astCurProc->r;
+            ASSERT_NE(stmt, before) << c.text;
+            EXPECT_EQ(stmt->kind, nkLink) << c.text;
+            // The last assignment reads the last field: the empty slot skipped one.
+            ASSERT_EQ(stmt->r->kind, nkAssign) << c.text;
+            ASSERT_EQ(stmt->r->r->kind, nkField) << c.text;
+            EXPECT_STREQ(stmt->r->r->sym->id, "Z") << c.text;
+        } else {
+            EXPECT_NE(out.find(c.report), std::string::npos) << c.text << out;
+            EXPECT_EQ(count(out, "error"), 1u) << c.text << out;
+        }
     }
 }
 
