@@ -25,23 +25,55 @@ struct OperatorTokenRow {
 };
 
 constexpr OperatorTokenRow operatorTokenRows[] = {
-    {'&', opConcat, true},    {'*', opMul, true},       {'+', opAdd, true},
-    {'-', opSub, true},       {'/', opDiv, true},       {'\\', opIntDiv, true},
-    {'^', opPow, true},       {kwAnd, opAnd, true},     {kwOr, opOr, true},
-    {kwAndalso, opAndAlso, true}, {kwOrelse, opOrElse, true}, {kwXor, opXor, true},
-    {kwEqv, opEqv, true},     {kwImp, opImp, true},     {kwMod, opMod, true},
-    {kwShl, opShl, true},     {kwShr, opShr, true},
-    {'@', opAddrOf, false},   {'[', opPtrIndex, false}, {kwFor, opFor, false},
-    {kwStep, opStep, false},  {kwNext, opNext, false},  {kwNot, opNot, false},
-    {tkEq, opEq, false},      {tkGreater, opGt, false}, {tkLess, opLt, false},
-    {tkNotEqual, opNe, false}, {tkLessEqual, opLe, false}, {tkGreaterEqual, opGe, false},
-    {kwNew, opNewSelf, false}, {kwDelete, opDelSelf, false}, {kwLet, opAssign, false},
-    {tkArrow, opFldDeref, false}, {kwCast, opCast, false},
-    {kwAbs, opAbs, false},    {kwSgn, opSgn, false},    {kwFix, opFix, false},
-    {kwFrac, opFrac, false},  {kwSin, opSin, false},    {kwAsin, opAsin, false},
-    {kwCos, opCos, false},    {kwAcos, opAcos, false},  {kwTan, opTan, false},
-    {kwAtn, opAtan, false},   {kwSqr, opSqrt, false},   {kwLog, opLog, false},
-    {kwExp, opExp, false},    {kwInt, opFloor, false},  {kwLen, opLen, false},
+    {'&', opConcat, true},
+    {'*', opMul, true},
+    {'+', opAdd, true},
+    {'-', opSub, true},
+    {'/', opDiv, true},
+    {'\\', opIntDiv, true},
+    {'^', opPow, true},
+    {kwAnd, opAnd, true},
+    {kwOr, opOr, true},
+    {kwAndalso, opAndAlso, true},
+    {kwOrelse, opOrElse, true},
+    {kwXor, opXor, true},
+    {kwEqv, opEqv, true},
+    {kwImp, opImp, true},
+    {kwMod, opMod, true},
+    {kwShl, opShl, true},
+    {kwShr, opShr, true},
+    {'@', opAddrOf, false},
+    {'[', opPtrIndex, false},
+    {kwFor, opFor, false},
+    {kwStep, opStep, false},
+    {kwNext, opNext, false},
+    {kwNot, opNot, false},
+    {tkEq, opEq, false},
+    {tkGreater, opGt, false},
+    {tkLess, opLt, false},
+    {tkNotEqual, opNe, false},
+    {tkLessEqual, opLe, false},
+    {tkGreaterEqual, opGe, false},
+    {kwNew, opNewSelf, false},
+    {kwDelete, opDelSelf, false},
+    {kwLet, opAssign, false},
+    {tkArrow, opFldDeref, false},
+    {kwCast, opCast, false},
+    {kwAbs, opAbs, false},
+    {kwSgn, opSgn, false},
+    {kwFix, opFix, false},
+    {kwFrac, opFrac, false},
+    {kwSin, opSin, false},
+    {kwAsin, opAsin, false},
+    {kwCos, opCos, false},
+    {kwAcos, opAcos, false},
+    {kwTan, opTan, false},
+    {kwAtn, opAtan, false},
+    {kwSqr, opSqrt, false},
+    {kwLog, opLog, false},
+    {kwExp, opExp, false},
+    {kwInt, opFloor, false},
+    {kwLen, opLen, false},
 };
 
 zqbool parserIsAssignToken(int32_t tokenId) {
@@ -49,14 +81,16 @@ zqbool parserIsAssignToken(int32_t tokenId) {
 }
 
 zqbool parserEatAssignToken() {
-    if (!parserIsAssignToken(lexerTokenId(lfNone))) return zqFalse;
+    if (!parserIsAssignToken(lexerTokenId(lfNone)))
+        return zqFalse;
     lexerAdvance(lfNone);
     return zqTrue;
 }
 
 // "[]" after '[' was skipped: ']' is required.
 static void requireCloseBracket() {
-    if (!lexerEatToken(']', lfNone)) diagError(66, false, nullptr);
+    if (!lexerEatToken(']', lfNone))
+        diagError(66, false, nullptr);
 }
 
 int32_t parserOperatorTokenToOp(zqbool operatorName) {
@@ -67,11 +101,14 @@ int32_t parserOperatorTokenToOp(zqbool operatorName) {
             row = &candidate;
             break;
         }
-    if (row == nullptr) return -1;
+    if (row == nullptr)
+        return -1;
     lexerAdvance(lfCheckSuffix);
     int32_t op = row->op;
     switch (id) {
-    case '[': requireCloseBracket(); break;
+    case '[':
+        requireCloseBracket();
+        break;
     case kwNew:
     case kwDelete:
         if (lexerEatToken('[', lfNone)) {
@@ -80,7 +117,8 @@ int32_t parserOperatorTokenToOp(zqbool operatorName) {
         }
         break;
     default:
-        if (operatorName && row->binary && parserEatAssignToken()) op = astOperatorTable[op].paired;
+        if (operatorName && row->binary && parserEatAssignToken())
+            op = astOperatorTable[op].paired;
         break;
     }
     return op;
@@ -95,8 +133,10 @@ static bool statementEndsHere() {
     case tkEol:
     case tkStatementSep:
     case tkComment:
-    case tkRem: return true;
-    default: return false;
+    case tkRem:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -112,7 +152,8 @@ static SyntaxNode *valueFor(const SyntaxNode *target) {
 
 // [op] ( '=' | '=>' ) expr
 void stmtAssignRhs(SyntaxNode *target) {
-    if (astHasConstValue(target)) diagError(119, true, nullptr);
+    if (astHasConstValue(target))
+        diagError(119, true, nullptr);
     int32_t selfOp = -1;
     if (!parserIsAssignToken(lexerTokenId(lfNone))) {
         int32_t op = parserOperatorTokenToOp(zqFalse);
@@ -135,10 +176,12 @@ void stmtAssignRhs(SyntaxNode *target) {
     SyntaxNode *stmt;
     if (selfOp < 0) {
         stmt = astMakeAssign(target, value, 0);
-        if (stmt == nullptr) diagError(181, true, nullptr);
+        if (stmt == nullptr)
+            diagError(181, true, nullptr);
     } else {
         stmt = astMakeSelfBinOp(selfOp, target, value, nullptr, bopScalePointerLeft);
-        if (stmt == nullptr) diagError(20, true, nullptr);
+        if (stmt == nullptr)
+            diagError(20, true, nullptr);
     }
     if (stmt == nullptr) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
@@ -166,7 +209,8 @@ zqbool stmtAssignOrCall(SyntaxNode *target) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return zqFalse;
     }
-    if (!stmtCallFromExpr(target)) stmtAssignRhs(target);
+    if (!stmtCallFromExpr(target))
+        stmtAssignRhs(target);
     return zqTrue;
 }
 
@@ -192,9 +236,12 @@ static zqbool plainLet() {
 // "1st", "2nd", "3rd", "4th" ...
 static std::string ordinalText(int32_t n) {
     const char *suffix = "th";
-    if (n == 1) suffix = "st";
-    else if (n == 2) suffix = "nd";
-    else if (n == 3) suffix = "rd";
+    if (n == 1)
+        suffix = "st";
+    else if (n == 2)
+        suffix = "nd";
+    else if (n == 3)
+        suffix = "rd";
     return "at the " + std::to_string(n) + suffix + " element of LET()";
 }
 
@@ -211,7 +258,8 @@ static void emptyLetTargets() {
 // Every token of a refused LET(...) is skipped: none of it is read again as
 // a statement of its own.
 static zqbool refuseLet(ErrorId errId) {
-    if (errId != 0) diagError(errId, false, nullptr);
+    if (errId != 0)
+        diagError(errId, false, nullptr);
     emptyLetTargets();
     parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
     return zqTrue;
@@ -222,19 +270,24 @@ static zqbool refuseLet(ErrorId errId) {
 static SyntaxNode *letFieldAssign(SymbolRecord *field, SymbolRecord *pointer, SymbolRecord *udt,
                                   SyntaxNode *target, int32_t j) {
     ErrorId errId = 0;
-    if (field->symClass != scField) errId = 267;
-    else if (!symtabIsVisibleHere(field)) errId = 202;
-    else if (field->var.dimCount > 0) errId = 269;
+    if (field->symClass != scField)
+        errId = 267;
+    else if (!symtabIsVisibleHere(field))
+        errId = 202;
+    else if (field->var.dimCount > 0)
+        errId = 269;
     SyntaxNode *stmt = nullptr;
     if (errId == 0) {
         SyntaxNode *base = astMakeVar(pointer, 0, pointer->type, udt);
         SyntaxNode *access = astMakeDeref(base, field->type, field->subtype, field->offset);
         stmt = astMakeAssign(target, astMakeField(access, field), 0);
-        if (stmt == nullptr) errId = 181;
+        if (stmt == nullptr)
+            errId = 181;
     } else {
         astDiscardTree(target);
     }
-    if (errId != 0) diagErrorAt(errId, ordinalText(j).c_str(), 0, dfTextAfterComma, nullptr);
+    if (errId != 0)
+        diagErrorAt(errId, ordinalText(j).c_str(), 0, dfTextAfterComma, nullptr);
     return stmt;
 }
 
@@ -254,23 +307,28 @@ static zqbool destructuringLet() {
             target = exprLvalueParse(0);
             if (target != nullptr) {
                 targets++;
-                if (astHasConstValue(target)) diagError(119, false, nullptr);
+                if (astHasConstValue(target))
+                    diagError(119, false, nullptr);
             }
         }
         auto *slot = static_cast<SyntaxNode **>(poolListNewNode(&parser.letTargets));
         *slot = target;
-        if (!lexerEatToken(',', lfNone)) break;
+        if (!lexerEatToken(',', lfNone))
+            break;
     }
-    if (targets == 0) return refuseLet(14);
+    if (targets == 0)
+        return refuseLet(14);
     if (!lexerEatToken(')', lfNone)) {
         diagError(7, false, nullptr);
         emptyLetTargets();
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return zqTrue;
     }
-    if (!parserEatAssignToken()) return refuseLet(10);
+    if (!parserEatAssignToken())
+        return refuseLet(10);
     SyntaxNode *value = exprParse();
-    if (value == nullptr) return refuseLet(9);
+    if (value == nullptr)
+        return refuseLet(9);
     if (typeLow(value->dtype) != btStruct || value->subtype == nullptr) {
         astDiscardTree(value);
         return refuseLet(24);
@@ -282,7 +340,8 @@ static zqbool destructuringLet() {
     }
 
     // The structure is reached through a temporary pointer to it.
-    if (value->kind == nkCall) value = astCallResultToTemp(value);
+    if (value->kind == nkCall)
+        value = astCallResultToTemp(value);
     TypeWord pointerType = typeAddPtr(btStruct);
     SymbolRecord *pointer = symtabNewTempVar(pointerType, udt);
     SyntaxNode *stmt = astMakeAssign(astMakeVar(pointer, 0, pointerType, udt), astMakeAddrOf(value),
@@ -312,14 +371,18 @@ static zqbool destructuringLet() {
 
 zqbool stmtAssignParse() {
     if (lexerTokenId(lfNone) == kwLet) {
-        if (core.dialectMask & featLet) return plainLet();
-        if (lexerLookaheadId(1, lfNone) == '(') return destructuringLet();
+        if (core.dialectMask & featLet)
+            return plainLet();
+        if (lexerLookaheadId(1, lfNone) == '(')
+            return destructuringLet();
         diagErrorNeedsDialect(featLet, 146, nullptr);
         return plainLet();
     }
     SyntaxNode *target = exprLvalueParse(lvoSkipAllConv);
-    if (target == nullptr) return zqFalse;
-    if (stmtCallFromExpr(target)) return zqTrue;
+    if (target == nullptr)
+        return zqFalse;
+    if (stmtCallFromExpr(target))
+        return zqTrue;
     if (astSkipPlainRetype(target) != astSkipAllConv(target)) {
         // The target was read: its tokens are not read again.
         diagError(24, false, nullptr);

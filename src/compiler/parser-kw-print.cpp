@@ -25,7 +25,8 @@ static SyntaxNode *parseFileNumber() {
         diagError(327, false, nullptr);
         return astZeroValueFor(btInteger, nullptr);
     }
-    if (number->kind != nkConst) astAddStatement(astIsolateSideEffects(&number));
+    if (number->kind != nkConst)
+        astAddStatement(astIsolateSideEffects(&number));
     return number;
 }
 
@@ -40,7 +41,8 @@ static zqbool refuseStatement(SyntaxNode *fileNumber) {
 
 // '(' expr ')' after SPC or TAB.
 static SyntaxNode *parseSpcTabCount() {
-    if (!lexerEatToken('(', lfNone)) diagError(6, false, nullptr);
+    if (!lexerEatToken('(', lfNone))
+        diagError(6, false, nullptr);
     SyntaxNode *count = exprOrError(btInteger);
     if (!lexerEatToken(')', lfNone)) {
         diagError(7, false, nullptr);
@@ -63,7 +65,8 @@ zqbool stmtPrint(int32_t keyword) {
         file = integerConst(-1);
     } else if (lexerTokenId(lfNone) == '#') {
         file = parseFileNumber();
-        if (!lexerEatToken(',', lfNone)) diagError(16, false, nullptr);
+        if (!lexerEatToken(',', lfNone))
+            diagError(16, false, nullptr);
     } else {
         file = integerConst(0);
     }
@@ -74,11 +77,13 @@ zqbool stmtPrint(int32_t keyword) {
         if (lexerTokenId(lfNone) == kwUsing) {
             if (usingActive) {
                 diagError(3, false, nullptr);
-                if (!rtlBuildPrintUsingEnd(astCopyTree(file), isLprint)) return refuseStatement(file);
+                if (!rtlBuildPrintUsingEnd(astCopyTree(file), isLprint))
+                    return refuseStatement(file);
             }
             lexerAdvance(lfCheckSuffix);
             SyntaxNode *format = exprOrError(btString);
-            if (!lexerEatToken(';', lfNone)) diagError(47, false, nullptr);
+            if (!lexerEatToken(';', lfNone))
+                diagError(47, false, nullptr);
             if (format == nullptr || !rtlBuildPrintUsingBegin(format, isLprint))
                 return refuseStatement(file);
             usingActive = true;
@@ -97,7 +102,8 @@ zqbool stmtPrint(int32_t keyword) {
 
         zqbool comma = zqFalse, semicolon = zqFalse;
         if (lexerTokenId(lfNone) == ',') {
-            if (usingActive) diagError(47, false, nullptr);
+            if (usingActive)
+                diagError(47, false, nullptr);
             lexerAdvance(lfNone);
             comma = zqTrue;
         } else if (lexerEatToken(';', lfNone)) {
@@ -108,8 +114,8 @@ zqbool stmtPrint(int32_t keyword) {
 
         if (spcTab || item != nullptr || comma || semicolon) {
             if (spcTab) {
-                if (count == nullptr || !rtlBuildPrintSpcTab(astCopyTree(file), count, id == kwTab,
-                                                             isLprint))
+                if (count == nullptr ||
+                    !rtlBuildPrintSpcTab(astCopyTree(file), count, id == kwTab, isLprint))
                     return refuseStatement(file);
             } else if (usingActive) {
                 if (!rtlBuildPrintUsingItem(astCopyTree(file), item, comma, semicolon, isLprint))
@@ -118,12 +124,14 @@ zqbool stmtPrint(int32_t keyword) {
                 diagError(24, false, nullptr);
             }
             written++;
-            if (comma || semicolon) continue;
+            if (comma || semicolon)
+                continue;
         }
 
         // The end of the statement.
         if (usingActive) {
-            if (!rtlBuildPrintUsingEnd(astCopyTree(file), isLprint)) return refuseStatement(file);
+            if (!rtlBuildPrintUsingEnd(astCopyTree(file), isLprint))
+                return refuseStatement(file);
         } else if (written == 0) {
             if (!rtlBuildPrint(astCopyTree(file), zqFalse, zqFalse, nullptr, isLprint))
                 return refuseStatement(file);
@@ -140,7 +148,8 @@ zqbool stmtWrite() {
     SyntaxNode *file;
     if (lexerTokenId(lfNone) == '#') {
         file = parseFileNumber();
-        if (!lexerEatToken(',', lfNone)) diagError(16, false, nullptr);
+        if (!lexerEatToken(',', lfNone))
+            diagError(16, false, nullptr);
     } else {
         file = integerConst(0);
     }
@@ -153,9 +162,11 @@ zqbool stmtWrite() {
                 return refuseStatement(file);
             break;
         }
-        if (!rtlBuildWrite(astCopyTree(file), separator, item)) diagError(24, false, nullptr);
+        if (!rtlBuildWrite(astCopyTree(file), separator, item))
+            diagError(24, false, nullptr);
         written++;
-        if (!separator) break;
+        if (!separator)
+            break;
     }
     astDiscardTree(file);
     return zqTrue;
@@ -163,9 +174,12 @@ zqbool stmtWrite() {
 
 // A target of INPUT or LINE INPUT that cannot take a value: error and true.
 static bool refusedTarget(SyntaxNode *target) {
-    if (astStrLiteralSymOf(target) != nullptr) diagError(14, true, nullptr);
-    else if (astHasConstValue(target)) diagError(119, false, nullptr);
-    else return false;
+    if (astStrLiteralSymOf(target) != nullptr)
+        diagError(14, true, nullptr);
+    else if (astHasConstValue(target))
+        diagError(119, false, nullptr);
+    else
+        return false;
     astDiscardTree(target);
     return true;
 }
@@ -187,8 +201,10 @@ zqbool stmtInput() {
             lexerAdvance(lfNone);
         }
         questionMark = zqFalse;
-        if (lexerEatToken(';', lfNone)) questionMark = zqTrue;
-        else if (!lexerEatToken(',', lfNone)) diagError(isFile ? 16 : 326, false, nullptr);
+        if (lexerEatToken(';', lfNone))
+            questionMark = zqTrue;
+        else if (!lexerEatToken(',', lfNone))
+            diagError(isFile ? 16 : 326, false, nullptr);
     }
     if (!rtlBuildInputBegin(isFile, source, questionMark, newLine))
         return refuseStatement(nullptr);
@@ -207,7 +223,8 @@ zqbool stmtInput() {
 
 // LINE INPUT [';'] ['#' file | prompt] [',' | ';'] target
 zqbool stmtLineInput() {
-    if (lexerLookaheadId(1, lfNone) != kwInput) return zqFalse;
+    if (lexerLookaheadId(1, lfNone) != kwInput)
+        return zqFalse;
     lexerAdvance(lfCheckSuffix);
     lexerAdvance(lfCheckSuffix);
     zqbool newLine = lexerEatToken(';', lfNone) ? zqFalse : zqTrue;
@@ -226,10 +243,13 @@ zqbool stmtLineInput() {
         questionMark = zqTrue;
     } else if (!lexerEatToken(',', lfNone)) {
         // Without a separator the expression read is the target, not a prompt.
-        if (!isFile && source != nullptr) target = source, source = nullptr;
-        else diagError(isFile ? 16 : 326, false, nullptr);
+        if (!isFile && source != nullptr)
+            target = source, source = nullptr;
+        else
+            diagError(isFile ? 16 : 326, false, nullptr);
     }
-    if (target == nullptr) target = exprLvalueParse(0);
+    if (target == nullptr)
+        target = exprLvalueParse(0);
     if (target == nullptr) {
         diagError(14, false, nullptr);
         astDiscardTree(source);
@@ -244,7 +264,9 @@ zqbool stmtLineInput() {
     switch (typeLow(target->dtype)) {
     case btZstring:
     case btString:
-    case btFixString: built = rtlBuildLineInput(isFile, source, target, questionMark, newLine); break;
+    case btFixString:
+        built = rtlBuildLineInput(isFile, source, target, questionMark, newLine);
+        break;
     case btWstring:
         built = rtlBuildLineInputWide(isFile, source, target, questionMark, newLine);
         break;
@@ -254,6 +276,7 @@ zqbool stmtLineInput() {
         astDiscardTree(source);
         return zqTrue;
     }
-    if (!built) return refuseStatement(nullptr);
+    if (!built)
+        return refuseStatement(nullptr);
     return zqTrue;
 }

@@ -15,18 +15,26 @@ static zqbool keywordStatement(int32_t id) {
     case kwReturn:
     case kwGoto:
     case kwGosub:
-    case kwResume: return stmtJump(id);
+    case kwResume:
+        return stmtJump(id);
     case '?':
     case kwPrint:
-    case kwLprint: return stmtPrint(id);
+    case kwLprint:
+        return stmtPrint(id);
     case kwRestore:
     case kwRead:
-    case kwData: return stmtData(id);
-    case kwErase: return stmtErase();
-    case kwSwap: return stmtSwap();
-    case kwLine: return stmtLineInput();
-    case kwInput: return stmtInput();
-    case kwPoke: return stmtPoke();
+    case kwData:
+        return stmtData(id);
+    case kwErase:
+        return stmtErase();
+    case kwSwap:
+        return stmtSwap();
+    case kwLine:
+        return stmtLineInput();
+    case kwInput:
+        return stmtInput();
+    case kwPoke:
+        return stmtPoke();
     case kwOpen:
     case kwClose:
     case kwSeek:
@@ -34,36 +42,80 @@ static zqbool keywordStatement(int32_t id) {
     case kwGet:
     case kwLock:
     case kwName:
-    case kwUnlock: return stmtFileStatement(id);
-    case kwOn: return stmtOn();
-    case kwWrite: return stmtWrite();
-    case kwError: return stmtError();
-    case kwErr: return stmtErrAssign();
-    case kwView: return parseViewPrint(zqFalse) != nullptr ? zqTrue : zqFalse;
-    case kwMid: return stmtMidAssign();
+    case kwUnlock:
+        return stmtFileStatement(id);
+    case kwOn:
+        return stmtOn();
+    case kwWrite:
+        return stmtWrite();
+    case kwError:
+        return stmtError();
+    case kwErr:
+        return stmtErrAssign();
+    case kwView:
+        return parseViewPrint(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwMid:
+        return stmtMidAssign();
     case kwLset:
-    case kwRset: return stmtLsetRset(id);
-    case kwWidth: return parseWidth(zqFalse) != nullptr ? zqTrue : zqFalse;
-    case kwColor: return parseColor(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwRset:
+        return stmtLsetRset(id);
+    case kwWidth:
+        return parseWidth(zqFalse) != nullptr ? zqTrue : zqFalse;
+    case kwColor:
+        return parseColor(zqFalse) != nullptr ? zqTrue : zqFalse;
     case kwCvaStart:
     case kwCvaEnd:
-    case kwCvaCopy: return stmtCvaStatement(id);
-    default: return zqFalse;
+    case kwCvaCopy:
+        return stmtCvaStatement(id);
+    default:
+        return zqFalse;
     }
 }
 
 // Whether the keyword has a row of its own (REM only in the qb dialect).
 static bool hasStatementRow(int32_t id) {
     switch (id) {
-    case kwReturn: case kwGoto: case kwGosub: case kwResume: case '?': case kwPrint:
-    case kwLprint: case kwRestore: case kwRead: case kwData: case kwErase: case kwSwap:
-    case kwLine: case kwInput: case kwPoke: case kwOpen: case kwClose: case kwSeek:
-    case kwPut: case kwGet: case kwLock: case kwName: case kwUnlock: case kwOn:
-    case kwWrite: case kwError: case kwErr: case kwView: case kwMid: case kwLset:
-    case kwRset: case kwWidth: case kwColor: case kwCvaStart: case kwCvaEnd:
-    case kwCvaCopy: return true;
-    case kwRem: return coreOptionGet(optDialect) == dlQb;
-    default: return false;
+    case kwReturn:
+    case kwGoto:
+    case kwGosub:
+    case kwResume:
+    case '?':
+    case kwPrint:
+    case kwLprint:
+    case kwRestore:
+    case kwRead:
+    case kwData:
+    case kwErase:
+    case kwSwap:
+    case kwLine:
+    case kwInput:
+    case kwPoke:
+    case kwOpen:
+    case kwClose:
+    case kwSeek:
+    case kwPut:
+    case kwGet:
+    case kwLock:
+    case kwName:
+    case kwUnlock:
+    case kwOn:
+    case kwWrite:
+    case kwError:
+    case kwErr:
+    case kwView:
+    case kwMid:
+    case kwLset:
+    case kwRset:
+    case kwWidth:
+    case kwColor:
+    case kwCvaStart:
+    case kwCvaEnd:
+    case kwCvaCopy:
+        return true;
+    case kwRem:
+        return coreOptionGet(optDialect) == dlQb;
+    default:
+        return false;
     }
 }
 
@@ -73,7 +125,8 @@ zqbool builtinStmtDispatch(int32_t tokenId) {
         id = lexerTokenId(lfNone);
         int32_t tokenClass = lexerTokenClass(lfNone);
         if (tokenClass != tcKeyword && tokenClass != tcSharedKeyword) {
-            if (id != '?') return zqFalse;
+            if (id != '?')
+                return zqFalse;
         } else if (coreOptionGet(optDialect) == dlQb && lexerCurrent->current->suffix != 0) {
             // PRINT$ and the like are names in the qb dialect.
             return zqFalse;
@@ -85,7 +138,8 @@ zqbool builtinStmtDispatch(int32_t tokenId) {
             return zqFalse;
         }
         zqbool taken = id == kwRem ? stmtCommentSkip(lfNone) : keywordStatement(id);
-        if (taken) return zqTrue;
+        if (taken)
+            return zqTrue;
     }
     // LINE not followed by INPUT, VIEW not by PRINT, PUT and GET not by '#'.
     return gfxStmtDispatch(id);
@@ -101,37 +155,98 @@ static SyntaxNode *postfix(SyntaxNode *tree) {
 static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
     *noFallback = false;
     switch (id) {
-    case kwMkd: case kwMks: case kwMki: case kwMkl: case kwMkshort: case kwMklongint:
+    case kwMkd:
+    case kwMks:
+    case kwMki:
+    case kwMkl:
+    case kwMkshort:
+    case kwMklongint:
         return exprMkx(id);
-    case kwCvd: case kwCvs: case kwCvi: case kwCvl: case kwCvshort: case kwCvlongint:
+    case kwCvd:
+    case kwCvs:
+    case kwCvi:
+    case kwCvl:
+    case kwCvshort:
+    case kwCvlongint:
         return exprCvx(id);
-    case kwAsc: return exprAsc();
-    case kwChr: return exprChr(zqFalse);
-    case kwWchr: return exprChr(zqTrue);
-    case kwString: case kwWstring: case kwStr: case kwWstr: case kwMid: case kwInstr:
-    case kwInstrrev: case kwTrim: case kwRtrim: case kwLtrim: case kwLcase: case kwUcase:
+    case kwAsc:
+        return exprAsc();
+    case kwChr:
+        return exprChr(zqFalse);
+    case kwWchr:
+        return exprChr(zqTrue);
+    case kwString:
+    case kwWstring:
+    case kwStr:
+    case kwWstr:
+    case kwMid:
+    case kwInstr:
+    case kwInstrrev:
+    case kwTrim:
+    case kwRtrim:
+    case kwLtrim:
+    case kwLcase:
+    case kwUcase:
         return exprStringFunction(id);
-    case kwAbs: case kwSgn: case kwFix: case kwFrac: case kwSin: case kwAsin: case kwCos:
-    case kwAcos: case kwTan: case kwAtn: case kwSqr: case kwLog: case kwExp: case kwInt:
-    case kwAtan2: return exprMathFunction(id, zqFalse);
+    case kwAbs:
+    case kwSgn:
+    case kwFix:
+    case kwFrac:
+    case kwSin:
+    case kwAsin:
+    case kwCos:
+    case kwAcos:
+    case kwTan:
+    case kwAtn:
+    case kwSqr:
+    case kwLog:
+    case kwExp:
+    case kwInt:
+    case kwAtan2:
+        return exprMathFunction(id, zqFalse);
     case kwLen:
-    case kwSizeof: return exprLenSizeof(id, zqFalse);
-    case kwPeek: return exprPeek();
+    case kwSizeof:
+        return exprLenSizeof(id, zqFalse);
+    case kwPeek:
+        return exprPeek();
     case kwLbound:
-    case kwUbound: return exprArrayBound(id);
-    case kwOpen: case kwClose: case kwSeek: case kwPut: case kwGet: case kwInput: case kwWinput:
-    case kwName: return exprFileFunction(id);
-    case kwErr: return exprErr();
+    case kwUbound:
+        return exprArrayBound(id);
+    case kwOpen:
+    case kwClose:
+    case kwSeek:
+    case kwPut:
+    case kwGet:
+    case kwInput:
+    case kwWinput:
+    case kwName:
+        return exprFileFunction(id);
+    case kwErr:
+        return exprErr();
     case kwIif: {
         *noFallback = true;
         SyntaxNode *tree = exprIif();
         return tree != nullptr ? postfix(tree) : nullptr;
     }
-    case kwVaFirst: return exprVaFirst();
-    case kwCvaArg: return exprCvaArg();
-    case kwCbool: case kwCbyte: case kwCubyte: case kwCshort: case kwCushort: case kwCint:
-    case kwCuint: case kwClng: case kwCulng: case kwClngint: case kwCulngint: case kwCsng:
-    case kwCdbl: case kwCsign: case kwCunsg:
+    case kwVaFirst:
+        return exprVaFirst();
+    case kwCvaArg:
+        return exprCvaArg();
+    case kwCbool:
+    case kwCbyte:
+    case kwCubyte:
+    case kwCshort:
+    case kwCushort:
+    case kwCint:
+    case kwCuint:
+    case kwClng:
+    case kwCulng:
+    case kwClngint:
+    case kwCulngint:
+    case kwCsng:
+    case kwCdbl:
+    case kwCsign:
+    case kwCunsg:
         *noFallback = true;
         return exprConversion(id);
     case kwType: {
@@ -139,13 +254,19 @@ static SyntaxNode *keywordFunction(int32_t id, bool *noFallback) {
         SyntaxNode *tree = exprTypeInit();
         return tree != nullptr ? postfix(tree) : nullptr;
     }
-    case kwView: return parseViewPrint(zqTrue);
-    case kwWidth: return parseWidth(zqTrue);
-    case kwColor: return parseColor(zqTrue);
+    case kwView:
+        return parseViewPrint(zqTrue);
+    case kwWidth:
+        return parseWidth(zqTrue);
+    case kwColor:
+        return parseColor(zqTrue);
     case kwScreen:
-    case kwScreenQb: return parseScreenFunction();
-    case kwThreadcall: return exprThreadCall();
-    default: return nullptr;
+    case kwScreenQb:
+        return parseScreenFunction();
+    case kwThreadcall:
+        return exprThreadCall();
+    default:
+        return nullptr;
     }
 }
 
@@ -157,13 +278,15 @@ SyntaxNode *builtinFuncDispatch(SymbolRecord *keyword) {
         int32_t next = lexerLookaheadId(1, lfNone);
         if (next != '(' && !(id == kwType && next == tkLess)) {
             std::string name = lexerTokenText();
-            for (char &c : name) c = char(toupper(static_cast<unsigned char>(c)));
+            for (char &c : name)
+                c = char(toupper(static_cast<unsigned char>(c)));
             lexerAdvance(lfNone);
             return astMakeZstrLiteral(name.c_str());
         }
     }
     bool noFallback;
     SyntaxNode *tree = keywordFunction(id, &noFallback);
-    if (tree == nullptr && !noFallback) tree = gfxFuncDispatch(id);
+    if (tree == nullptr && !noFallback)
+        tree = gfxFuncDispatch(id);
     return tree;
 }

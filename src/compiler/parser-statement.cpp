@@ -35,9 +35,11 @@ int32_t stmtListParse() {
     }
     for (;;) {
         for (auto routine : statementRoutines)
-            if (routine()) break;
+            if (routine())
+                break;
         int32_t id = lexerTokenId(lfNone);
-        if (id != tkStatementSep) return id;
+        if (id != tkStatementSep)
+            return id;
         parser.stmtCounter++;
         lexerAdvance(lfNone);
     }
@@ -47,8 +49,10 @@ zqbool skipEmptyStatements(int32_t lexFlags) {
     zqbool skipped = zqFalse;
     for (;;) {
         int32_t id = lexerTokenId(lexFlags);
-        if (id == tkEof) return zqTrue;
-        if (id != tkStatementSep && id != tkEol) return skipped;
+        if (id == tkEof)
+            return zqTrue;
+        if (id != tkStatementSep && id != tkEol)
+            return skipped;
         parser.stmtCounter++;
         lexerAdvance(lexFlags);
         skipped = zqTrue;
@@ -58,7 +62,8 @@ zqbool skipEmptyStatements(int32_t lexFlags) {
 // Whether the lookup chain of the current token names a procedure.
 static bool namesProcedure(const LookupResult *chain) {
     for (; chain != nullptr; chain = chain->next)
-        if (chain->symbol != nullptr && chain->symbol->symClass == scProc) return true;
+        if (chain->symbol != nullptr && chain->symbol->symClass == scProc)
+            return true;
     return false;
 }
 
@@ -72,9 +77,11 @@ zqbool stmtLineLabel() {
             return zqFalse;
         }
         // "foo:" where foo is a SUB is a call without arguments.
-        if (namesProcedure(lexerCurrent->current->lookup)) return zqFalse;
+        if (namesProcedure(lexerCurrent->current->lookup))
+            return zqFalse;
         label = symtabCreateLabel(lexerTokenText(), lcfDefine | lcfGenAlias);
-        if (label == nullptr) diagError(4, false, nullptr);
+        if (label == nullptr)
+            diagError(4, false, nullptr);
         lexerAdvance(lfCheckSuffix);
         lexerAdvance(lfNone);
     } else if (tokenClass == tcNumber) {
@@ -97,7 +104,8 @@ zqbool stmtLineLabel() {
         }
         parser.stmtCounter++;
     }
-    if (label == nullptr) return zqFalse;
+    if (label == nullptr)
+        return zqFalse;
     astAddStatement(astMakeLabel(label, zqTrue));
     symtab.lastLabel = label;
     return zqTrue;
@@ -105,7 +113,8 @@ zqbool stmtLineLabel() {
 
 zqbool stmtCommentSkip(int32_t flags) {
     int32_t id = lexerTokenId(flags);
-    if (id != tkComment && id != tkRem) return zqFalse;
+    if (id != tkComment && id != tkRem)
+        return zqFalse;
     // In the qb dialect REM$ and the like are names, not comments.
     if (id == tkRem && coreOptionGet(optDialect) == dlQb && lexerCurrent->current->suffix != 0)
         return zqFalse;
@@ -127,7 +136,8 @@ static bool isStringToken(int32_t id) {
 
 // A metacommand of the dialects with metacommands; error 146 elsewhere.
 static bool metacommandAllowed() {
-    if (core.dialectMask & featMetacommands) return true;
+    if (core.dialectMask & featMetacommands)
+        return true;
     diagErrorNeedsDialect(featMetacommands, 146, nullptr);
     return false;
 }
@@ -143,7 +153,8 @@ static void metaInclude() {
     // Blanks stay tokens, so the name between apostrophes is read as written.
     constexpr int32_t nameFlags = commentFlags | lfWhitespace;
     std::string name;
-    while (lexerTokenId(nameFlags) == tkWhitespace) lexerAdvance(nameFlags);
+    while (lexerTokenId(nameFlags) == tkWhitespace)
+        lexerAdvance(nameFlags);
     int32_t id = lexerTokenId(nameFlags);
     if (isStringToken(id)) {
         name = lexerTokenText();
@@ -193,22 +204,26 @@ static void metaLang() {
 static void metaArrays(bool dynamic) {
     lexerAdvance(commentFlags);
     core.dynamicArrays = dynamic ? zqTrue : zqFalse;
-    if (core.ppFileNumber > 0) lexerEchoText(dynamic ? "'$dynamic" : "'$static");
+    if (core.ppFileNumber > 0)
+        lexerEchoText(dynamic ? "'$dynamic" : "'$static");
 }
 
 int32_t stmtMetacommand() {
     int32_t id = lexerTokenId(commentFlags);
     int32_t tokenClass = lexerTokenClass(commentFlags);
     if (id == kwStatic || id == kwDynamic) {
-        if (metacommandAllowed()) metaArrays(id == kwDynamic);
+        if (metacommandAllowed())
+            metaArrays(id == kwDynamic);
     } else if (id == kwInclude) {
-        if (metacommandAllowed()) metaInclude();
+        if (metacommandAllowed())
+            metaInclude();
     } else if ((tokenClass == tcIdentifier || tokenClass == tcKeyword ||
                 tokenClass == tcSharedKeyword) &&
                lexerEatName("LANG", commentFlags)) {
         metaLang();
     } else if (tokenClass == tcKeyword || tokenClass == tcSharedKeyword) {
-        if (core.dialectMask & featMetacommands) diagError(17, false, nullptr);
+        if (core.dialectMask & featMetacommands)
+            diagError(17, false, nullptr);
     }
     // Whatever follows is part of the comment.
     lexerSkipRestOfLine();

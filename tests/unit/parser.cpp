@@ -15,7 +15,7 @@
 namespace {
 
 class ParserSkipTest : public ModuleTest {
-protected:
+  protected:
     // The module reads text as its source.
     void startWith(const char *text) {
         startModule();
@@ -26,8 +26,10 @@ protected:
     // The current token as text ("EOL" and "EOF" for the line and file ends).
     static std::string current() {
         int32_t id = lexerTokenId(lfNone);
-        if (id == tkEol) return "EOL";
-        if (id == tkEof) return "EOF";
+        if (id == tkEol)
+            return "EOL";
+        if (id == tkEof)
+            return "EOF";
         return lexerTokenText();
     }
 };
@@ -67,7 +69,7 @@ TEST_F(ParserSkipTest, RecoveryStopsAtTheStopTokenOfTheStatement) {
 
 // Lines parsed as a module in a dialect that makes variables on first use.
 class ParserStatementTest : public ModuleTest {
-protected:
+  protected:
     virtual int32_t dialect() { return dlDeprecated; }
     void SetUp() override {
         ModuleTest::SetUp();
@@ -96,7 +98,8 @@ protected:
     }
     static size_t count(const std::string &text, const std::string &what) {
         size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            n++;
         return n;
     }
 };
@@ -105,7 +108,8 @@ protected:
 // builder: the rest of the statement is skipped (no variable is made of the
 // names after it) and the statement after ':' is parsed.
 TEST_F(ParserStatementTest, RefusedInputTargetSkipsTheRestOfItsStatement) {
-    symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "V", nullptr, btAny, nullptr, 0, 0);
+    symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "V", nullptr, btAny, nullptr,
+                       0, 0);
     ASSERT_TRUE(declared("V"));
     struct Case {
         const char *text, *skipped, *next;
@@ -145,7 +149,7 @@ TEST_F(ParserSkipTest, PoolsAreSizedByTheirRecords) {
 
 // LET(...) = in the dialect where LET is no plain assignment keyword.
 class ParserLetTest : public ParserStatementTest {
-protected:
+  protected:
     int32_t dialect() override { return dlZq; }
     static SymbolRecord *variable(const char *name, uint32_t type, SymbolRecord *subtype) {
         return symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, name, nullptr,
