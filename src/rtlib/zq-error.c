@@ -59,6 +59,18 @@ static HandlerEntry *topEntry(void)
     return err.top ? err.top : &err.base;
 }
 
+/* Entries of frames below the given stack address belong to procedures
+   that have ended (the stack grows down, callers' frames lie above): one
+   whose restore never ran cannot be jumped to any more. */
+static void dropEnded(uintptr_t live)
+{
+    while (err.top && (uintptr_t)err.top->frame < live) {
+        HandlerEntry *e = err.top;
+        err.top = e->below == &err.base ? NULL : e->below;
+        free(e);
+    }
+}
+
 /* ---- the frame of a check's caller ---- */
 
 typedef struct FrameWalk {
@@ -180,6 +192,8 @@ static void *dispatch(int32_t errnum, int32_t line, const char *module, int same
 void *zq_errDispatch(int32_t errnum, int32_t line, const char *module, void *frameKey,
                      void *resume, void *resumeNext)
 {
+    if (frameKey)
+        dropEnded((uintptr_t)frameKey);
     HandlerEntry *top = topEntry();
     return dispatch(errnum, line, module, frameKey && top->frame == frameKey, resume,
                     resumeNext);
@@ -213,7 +227,10 @@ static int isEntry(const void *p, HandlerEntry **found)
    the handler (a new entry when the innermost one is another frame's).
    The result is the state below the frame's entry; handed back with a null
    frame it drops the entries above it. Anything else handed back with a
-   null frame (a procedure whose ON ERROR never ran) changes nothing. */
+   null frame (a procedure whose saving ON ERROR never ran) drops the
+   entries of the frame the call comes from and of frames below it. An
+   entry whose frame lies below a frame that installs a handler or raises
+   an error has ended and is dropped too. */
 void *zq_ErrorSetHandler(void *handler, const void *frame)
 {
     HandlerEntry *top = topEntry(), *e;
@@ -224,9 +241,18 @@ void *zq_ErrorSetHandler(void *handler, const void *frame)
                 err.top = above->below == &err.base ? NULL : above->below;
                 free(above);
             }
+        } else {
+            /* The procedure's saving ON ERROR never ran, yet another may
+               have: what lies in its frame or below goes. */
+            uintptr_t low, high;
+            CALLER_FRAME(low, high);
+            if (high)
+                dropEnded(high);
         }
         return NULL;
     }
+    dropEnded((uintptr_t)frame);
+    top = topEntry();
     if (top != &err.base && top->frame == frame) {
         top->handler = handler;
         return top->below;
@@ -304,6 +330,7 @@ char *zq_ErrorSetFuncName(const char *name)
 static void *checkFailed(int32_t errnum, int32_t line, const char *module, uintptr_t low,
                          uintptr_t high)
 {
+    dropEnded(low);
     uintptr_t marker = (uintptr_t)topEntry()->frame;
     int same = marker > low && (high == 0 || marker < high);
     return dispatch(errnum, line, module, same, NULL, NULL);

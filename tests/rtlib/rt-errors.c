@@ -172,8 +172,57 @@ handler:
     goto *zq_ErrorResumeNext();
 }
 
+/* A procedure whose saving ON ERROR never ran installs a handler through
+   another one: its restore hands back nothing saved, and its entry goes
+   all the same, so the module's own handler works in the module's frame
+   and the ended procedure's is never jumped to. */
+static __attribute__((noinline)) void leaveWithoutRestore(void)
+{
+    void *marker = NULL;
+    void *saved = NULL;
+    if (marker)
+        saved = zq_ErrorSetHandler(&&stale, &marker);
+    zq_ErrorSetHandler(&&stale, &marker);
+    zq_ErrorSetHandler(saved, NULL);
+    return;
+stale:
+    CHECK(0);
+}
+
+static __attribute__((noinline)) void *errorBelow(void)
+{
+    void *marker = NULL;
+    zq_ErrorSetNum(1);
+    return zq_ErrorThrowAt(60, "stale.bas", 0, 0, &marker);
+}
+
+static void staleEntry(void)
+{
+    void *marker = NULL;
+    handled = 0;
+    void *saved = zq_ErrorSetHandler(&&handler, &marker);
+    leaveWithoutRestore();
+    zq_ErrorSetNum(4);
+    goto *zq_ErrorThrowAt(61, "stale.bas", 0, &&after, &marker);
+after:
+    CHECK_INT(handled, 4);
+    zq_ErrorSetHandler(saved, NULL);
+    return;
+handler:
+    handled = zq_ErrorGetNum();
+    goto *zq_ErrorResumeNext();
+}
+
+/* The ended procedure's handler is never jumped to from a new frame. */
+static void staleThenError(void)
+{
+    leaveWithoutRestore();
+    goto *errorBelow();
+}
+
 static void testErrors(void)
 {
+    staleEntry();
     sameFrame();
     CHECK_INT(handled, 6);
     CHECK_INT(resumedNext, 1);
@@ -185,6 +234,7 @@ static void testErrors(void)
         {noHandler, 17, "\nRuntime error 17 (end of file) in line 42 of prog.bas\n"},
         {foreignFrame, 2, "\nRuntime error 2 (file not found) in line 30 of callee.bas\n"},
         {foreignCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 31 of callee.bas\n"},
+        {staleThenError, 1, "\nRuntime error 1 (illegal function call) in line 60 of stale.bas\n"},
         {returnedFrame, 3, "\nRuntime error 3 (file I/O error) in line 40 of ret.bas\n"},
         {boundCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 7 of arr.bas, "
                         "procedure MAIN\n"},
