@@ -158,20 +158,8 @@ void plainSpillToTemp(VirtualReg *, VirtualReg *) {}
 
 void plainFpuExchange(int32_t) {}
 
-// ---- the four backend tables in their plain form ----
+// ---- the backend tables still in their plain form ----
 // Each backend's own module defines its table in place of these.
-
-static zqbool tacInit() {
-    irVregPoolInit();
-    irBackendCaps |= capIntFlagBranch | capIntSelfOps | capScaledIndex;
-    if (coreOptionGet(optFpu) == 1) irBackendCaps |= capSseFloat;
-    return zqTrue;
-}
-
-// The default backend copies and clears blocks up to 16 bytes inline.
-static int32_t tacGetOptionValue(int32_t id) {
-    return id == 1 ? 16 : plainGetOptionValue(id);
-}
 
 static zqbool llvmInit() {
     irVregPoolInit();
@@ -189,8 +177,6 @@ static void sharedPoolEnd() {
     irVregPoolEnd();
 }
 
-[[gnu::weak]] extern const IrBackendTable tacOpTable =
-    irPlainTable(tacInit, sharedPoolEnd, tacGetOptionValue);
 [[gnu::weak]] extern const IrBackendTable llbeOpTable =
     irPlainTable(llvmInit, sharedPoolEnd, plainGetOptionValue);
 [[gnu::weak]] extern const IrBackendTable gas64OpTable =
