@@ -207,7 +207,7 @@ zqbool stmtDefType() {
 // OPTION NOKEYWORD name [, name ...]
 static void optionNoKeyword() {
     do {
-        int32_t id = lexerTokenId(lfNoExpand);
+        lexerTokenId(lfNoExpand);
         LexToken *tok = lexerCurrent->current;
         if (tok->tokenClass > tcSharedKeyword) {
             diagError(17, false, nullptr);
@@ -232,7 +232,6 @@ static void optionNoKeyword() {
             if (kw == nullptr) diagError(14, false, nullptr);
             else symtabUnhash(kw);
         }
-        (void)id;
         lexerAdvance(lfNoExpand);
     } while (lexerEatToken(',', lfNoExpand));
 }

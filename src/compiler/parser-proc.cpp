@@ -89,9 +89,7 @@ SymbolRecord *paramAddFallback(SymbolRecord *proc, int32_t mode) {
 }
 
 // The default value of a BYVAL or BYREF parameter.
-SyntaxNode *paramParseDefault(SymbolRecord *proc, const char *name, SymbolRecord *param) {
-    (void)proc;
-    (void)name;
+SyntaxNode *paramParseDefault(SymbolRecord *param) {
     int32_t mode = param->param.mode;
     if (mode != pmByVal && mode != pmByRef) return nullptr;
     if (typeLow(param->type) == btAny || typeBase(param->type) == btFwdRef) {
@@ -136,8 +134,9 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
                   (isPrototype && tok->tokenClass != tcIdentifier &&
                    (tok->tokenClass == tcKeyword || tok->tokenClass == tcSharedKeyword) &&
                    tok->id != dkAs);
+    // A prototype may leave the name out.
     if (isPrototype && (tok->id == '(' || tok->id == dkAs || tok->id == ',' || tok->id == ')')) {
-        hasName = tok->id == '(' ? false : false;
+        hasName = false;
         nameOk = true;
     }
     if (!nameOk) {
@@ -269,7 +268,7 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
                 parseRecoverTo(',', zqFalse, lfNone, zqFalse);
             }
         } else {
-            SyntaxNode *def = paramParseDefault(proc, name, param);
+            SyntaxNode *def = paramParseDefault(param);
             if (def == nullptr) {
                 paramError(proc, name, 59, 0);
                 parseRecoverTo(',', zqFalse, lfNone, zqFalse);
