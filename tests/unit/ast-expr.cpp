@@ -9,6 +9,7 @@
 #include "ast-expr.h"
 #include "ast.h"
 #include "module-fixture.h"
+#include "symb-label.h"
 #include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-udt.h"
@@ -631,7 +632,140 @@ TEST_F(ExprTest, OperatorAndCastOverloadsBecomeCalls) {
     EXPECT_EQ(converted->kind, nkCall);
     EXPECT_EQ(converted->sym, cast);
     astDiscardTree(converted);
+    // A unary operator reaches the value through the cast.
+    SyntaxNode *negated = astMakeUnaryOp(opNeg, astMakeVar(a, 0, typeNone, nullptr));
+    ASSERT_NE(negated, nullptr);
+    EXPECT_TRUE(negated->l != nullptr && negated->l->kind == nkCall && negated->l->sym == cast);
+    astDiscardTree(negated);
+    // A pointer to the structure is a pointer, not the structure.
+    SymbolRecord *pt = var("PT", typeAddPtr(btStruct));
+    pt->subtype = t;
+    SyntaxNode *asInt = astMakeConversion(btInteger, nullptr, astMakeVar(pt, 0, typeNone, nullptr),
+                                          convExplicit, nullptr);
+    ASSERT_NE(asInt, nullptr);
+    EXPECT_NE(asInt->kind, nkCall);
+    astDiscardTree(asInt);
     EXPECT_EQ(diagErrorCount(), 0);
+}
+
+
+// ---- behaviours a changed line of the constructors would otherwise pass ----
+
+TEST_F(ExprTest, FoldsThatMustHoldExactly) {
+    start();
+    SyntaxNode *le = astMakeBinOp(opLe, ic(3), ic(3), nullptr, 0);
+    ASSERT_EQ(le->kind, nkConst);
+    EXPECT_EQ(astConstInt64Value(le), -1);
+    astDiscardTree(le);
+    SymbolRecord *x = var("X", btDouble);
+    SyntaxNode *square = astMakeBinOp(opPow, v(x), fc(2.0), nullptr, 0);
+    ASSERT_EQ(square->kind, nkBop);
+    EXPECT_EQ(square->payload[owOp], opMul);
+    astDiscardTree(square);
+    SyntaxNode *cube = astMakeBinOp(opPow, v(x), fc(3.0), nullptr, 0);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_FALSE(cube->kind == nkBop && cube->payload[owOp] == opMul) << "x ^ 3 stays a power";
+    astDiscardTree(cube);
+    EXPECT_STREQ(astOpName(0), astOperatorTable[0].printName);
+    EXPECT_STREQ(astOpName(0), "=");
+}
+
+TEST_F(ExprTest, PlacesWithOffsets) {
+    start();
+    SymbolRecord *p = var("P", typeAddPtr(btInteger));
+    SymbolRecord *i = var("I", btInteger);
+    SyntaxNode *addr = astMakeAddrOf(astMakeDeref(v(p), btInteger, nullptr, 8));
+    EXPECT_EQ(addr->kind, nkAddrOf) << "the address of *(p + 8) is no plain p";
+    astDiscardTree(addr);
+    SyntaxNode *at8 = astMakeVar(i, 8, typeNone, nullptr);
+    EXPECT_EQ(astStaticOffsetOf(at8), 8);
+    astDiscardTree(at8);
+
+    // Through a pointer-sized integer register no address operation is
+    // needed; through a pointer variable it is.
+    trace_backend::clear();
+    SyntaxNode *viaInt = astMakeDeref(astMakeBinOp(opAdd, v(i), ic(4), nullptr, bopResultReg),
+                                      btInteger, nullptr, 0);
+    astEmitNodeToIr(viaInt);
+    astReleaseNode(viaInt);
+    EXPECT_TRUE(trace_backend::callsStartingWith("slotAddressOp").empty());
+    SyntaxNode *viaPtr = astMakeDeref(v(p), btInteger, nullptr, 0);
+    astEmitNodeToIr(viaPtr);
+    astReleaseNode(viaPtr);
+    EXPECT_EQ(trace_backend::callsStartingWith("slotAddressOp 76").size(), 1u);
+
+    // An offset goes into the place at the value side of a LINK.
+    SyntaxNode *link = astMakeLink(ic(0), v(i), 2);
+    ASSERT_EQ(link->kind, nkLink);
+    EXPECT_TRUE(astPushOffsetIntoLvalue(link, 4));
+    EXPECT_EQ(link->r->payload[0], 4);
+    astDiscardTree(link);
+}
+
+TEST_F(ExprTest, TreeEqualityLooksAtOptionsAndAllBits) {
+    start();
+    SymbolRecord *a = var("A", btInteger), *b = var("B", btInteger);
+    SyntaxNode *x = astMakeBinOp(opAdd, v(a), v(b), nullptr, 0);
+    SyntaxNode *y = astMakeBinOp(opAdd, v(a), v(b), nullptr, 0);
+    SyntaxNode *z = astMakeBinOp(opAdd, v(a), v(b), nullptr, bopResultReg);
+    EXPECT_TRUE(astTreesEqual(x, y));
+    EXPECT_FALSE(astTreesEqual(x, z));
+    SyntaxNode *big = ic(int64_t(1) << 53, btLongint), *bigger = ic((int64_t(1) << 53) + 1, btLongint);
+    EXPECT_FALSE(astTreesEqual(big, bigger));
+    for (SyntaxNode *t : {x, y, z, big, bigger}) astDiscardTree(t);
+
+    // A field of *(@local + n) is an access to the local.
+    SymbolRecord *loc = var("L", btInteger, saLocal);
+    SyntaxNode *at = astMakeBinOp(opAdd, astMakeAddrOf(v(loc)), ic(4), nullptr, bopResultReg);
+    SyntaxNode *field = astNewNode(nkField, btInteger, nullptr);
+    field->l = astMakeDeref(at, btInteger, nullptr, 0);
+    EXPECT_TRUE(astIsCallOrLocalVar(field));
+    astDiscardTree(field);
+}
+
+TEST_F(ExprTest, AssignabilityAndPointerWarnings) {
+    start();
+    SymbolRecord *s = var("S", btString), *f = var("F", btFixString), *n = var("N", btInteger);
+    SymbolRecord *z = var("Z", btZstring), *pz = var("PZ", typeAddPtr(btZstring));
+    SymbolRecord *p = var("P", typeAddPtr(btInteger));
+    SyntaxNode *fs = v(f);
+    EXPECT_TRUE(astCheckAssignable(v(s), &fs));
+    SyntaxNode *deref = astMakeDeref(v(pz), btZstring, nullptr, 0);
+    EXPECT_TRUE(astCheckAssignable(v(n), &deref)) << "a character through a pointer";
+    SyntaxNode *zv = v(z);
+    EXPECT_FALSE(astCheckAssignable(v(n), &zv)) << "a zstring variable is text";
+    for (SyntaxNode *t : {fs, deref, zv}) astDiscardTree(t);
+    std::string warned = printed([&] { astDiscardTree(astMakeAssign(v(p), ic(5), 0)); });
+    EXPECT_TRUE(mentions(warned, "warning 4")) << warned;
+    std::string zero = printed([&] { astDiscardTree(astMakeAssign(v(p), ic(0), 0)); });
+    EXPECT_FALSE(mentions(zero, "warning 4")) << zero;
+}
+
+// A condition on the flags of an operation, where the backend has them.
+TEST_F(ExprTest, FlagBranchesFollowTheBackendCapabilities) {
+    start();
+    SymbolRecord *i = var("I", btInteger), *q = var("Q", btLongint);
+    SymbolRecord *label = symtabCreateLabel(nullptr, lcfDefine);
+    struct Case {
+        uint32_t caps;
+        SymbolRecord *operand;
+        bool flags;
+    };
+    const Case cases[] = {
+        {capIntFlagBranch, i, true},   {capInt64FlagBranch, i, false},
+        {capInt64FlagBranch, q, true}, {capIntFlagBranch, q, false},
+    };
+    uint32_t saved = irBackendCaps;
+    for (const Case &c : cases) {
+        irBackendCaps = c.caps;
+        SyntaxNode *cond = astMakeBinOp(opAnd, v(c.operand), astMakeIntConst(1, c.operand->type, nullptr),
+                                        nullptr, 0);
+        SyntaxNode *branch = astConditionToBranch(cond, label, zqFalse, zqFalse);
+        ASSERT_NE(branch, nullptr);
+        EXPECT_EQ(branch->kind == nkBranch, c.flags) << c.caps << " " << c.operand->id;
+        astDiscardTree(branch);
+    }
+    irBackendCaps = saved;
 }
 
 } // namespace
