@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dynstr.h"
 #include "lex.h"
 #include "module-fixture.h"
 #include "parser.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-udt.h"
+#include "symb-var.h"
 
 namespace {
 
@@ -218,6 +223,107 @@ TEST_F(CompoundTest, SkipperEndsAtTheMatchingCloser) {
         parseSkipBlock(c.open, c.end, lfNone);
         EXPECT_EQ(rest(), c.left) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// FOR over a structure counter, read as a module: its operators "for",
+// "step" and "next" are called in loop order.
+class StructureCounterTest : public ModuleTest {
+protected:
+    void SetUp() override {
+        ModuleTest::SetUp();
+        startModule();
+        mainProcOpen();
+    }
+
+    // A member operator of udt with by-reference parameters of its own type.
+    static SymbolRecord *memberOp(SymbolRecord *udt, int32_t op, int32_t params, TypeWord result) {
+        udt->status |= ssOpenUdt;
+        symtabPushContext(udt, zqFalse);
+        SymbolRecord *shell = symtabNewProcShell(nullptr);
+        symtabAddThisParam(udt, shell);
+        static const char *const names[] = {"E", "S"};
+        for (int32_t i = 0; i < params; i++) symtabAddParam(shell, names[i], btStruct, udt, 0, pmByRef, 0);
+        SymbolRecord *proc = symtabCreateOperatorProc(shell, op, nullptr, result, nullptr, 0,
+                                                      pfMethod | pfOperator, ccCdecl, pcoDefined);
+        symtabPopContext(zqFalse);
+        udt->status &= ~uint32_t(ssOpenUdt);
+        return proc;
+    }
+
+    static SymbolRecord *structure(const char *name) {
+        SymbolRecord *g = &symtab.globalNs;
+        SymbolRecord *udt = symtabBeginStruct(&g->table.members, &g->table.hash, nullptr, name, nullptr,
+                                              zqFalse, 0, zqFalse, 0, 0);
+        symtabAddField(udt, "V", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+        symtabEndStruct(udt, zqFalse);
+        return udt;
+    }
+
+    // Parses the text; what it reports.
+    static std::string parseText(const char *text) {
+        lexerPushContext();
+        lexerInit(zqFalse, -1);
+        dynZstrAssign(&lexerCurrent->pendingText, text);
+        lexerCurrent->pendingPos = lexerCurrent->pendingText.data;
+        lexerCurrent->pendingCount = lexerCurrent->pendingText.length;
+        testing::internal::CaptureStdout();
+        parseModule();
+        std::string out = testing::internal::GetCapturedStdout();
+        lexerPopContext();
+        return out;
+    }
+
+    // The procedures called anywhere in the statements after `after`, in order.
+    static void callsIn(const SyntaxNode *node, std::vector<const SymbolRecord *> &out) {
+        if (node == nullptr) return;
+        callsIn(node->l, out);
+        callsIn(node->r, out);
+        if (node->kind == nkCall) out.push_back(node->sym);
+    }
+    static std::vector<const SymbolRecord *> callsAfter(const SyntaxNode *after) {
+        std::vector<const SymbolRecord *> out;
+        const SyntaxNode *stmt = after != nullptr ? after->next : astState.astCurProc->l;
+        for (; stmt != nullptr; stmt = stmt->next) callsIn(stmt, out);
+        return out;
+    }
+};
+
+TEST_F(StructureCounterTest, OperatorsAreCalledWithAndWithoutStep) {
+    SymbolRecord *udt = structure("CTR");
+    SymbolRecord *forPlain = memberOp(udt, opFor, 0, btAny);
+    SymbolRecord *forStep = memberOp(udt, opFor, 1, btAny);
+    SymbolRecord *stepPlain = memberOp(udt, opStep, 0, btAny);
+    SymbolRecord *stepStep = memberOp(udt, opStep, 1, btAny);
+    SymbolRecord *nextPlain = memberOp(udt, opNext, 1, btInteger);
+    SymbolRecord *nextStep = memberOp(udt, opNext, 2, btInteger);
+    ASSERT_TRUE(forPlain && forStep && stepPlain && stepStep && nextPlain && nextStep);
+    for (const char *name : {"A", "B", "C"})
+        symtabCreateVariable(name, nullptr, btStruct, udt, 0, 0, nullptr, saShared, 0);
+
+    const SyntaxNode *before = astState.astCurProc->r;
+    EXPECT_EQ(parseText("FOR a = b TO c\nNEXT\n"), "");
+    std::vector<const SymbolRecord *> expected = {forPlain, stepPlain, nextPlain};
+    EXPECT_EQ(callsAfter(before), expected);
+
+    before = astState.astCurProc->r;
+    EXPECT_EQ(parseText("FOR a = b TO c STEP c\nNEXT a\n"), "");
+    expected = {forStep, stepStep, nextStep};
+    EXPECT_EQ(callsAfter(before), expected);
+}
+
+TEST_F(StructureCounterTest, MissingOperatorsAreReported) {
+    SymbolRecord *udt = structure("PLAIN");
+    memberOp(udt, opFor, 0, btAny);
+    memberOp(udt, opNext, 1, btInteger);
+    for (const char *name : {"P", "Q"})
+        symtabCreateVariable(name, nullptr, btStruct, udt, 0, 0, nullptr, saShared, 0);
+    std::string out = parseText("FOR p = q TO q STEP q\nNEXT\n");
+    EXPECT_NE(out.find("error 198: Missing overloaded operator: for (with step)"), std::string::npos) << out;
+    EXPECT_NE(out.find("error 198: Missing overloaded operator: step\n"), std::string::npos) << out;
 }
 
 } // namespace
