@@ -326,4 +326,45 @@ TEST_F(StructureCounterTest, MissingOperatorsAreReported) {
     EXPECT_NE(out.find("error 198: Missing overloaded operator: step\n"), std::string::npos) << out;
 }
 
+// WITH on a variable reads its members directly, on any other expression
+// through a pointer temporary; a structure is no SELECT selector.
+TEST_F(StructureCounterTest, WithObjectsAndStructureSelectors) {
+    SymbolRecord *udt = structure("REC");
+    symtabCreateVariable("R", nullptr, btStruct, udt, 0, 0, nullptr, saShared, 0);
+    symtabCreateVariable("P", nullptr, typeAddPtr(btStruct), udt, 0, 0, nullptr, saShared, 0);
+
+    // The last assignment after `after`, and whether one before it stores a pointer.
+    auto lastAssign = [](const SyntaxNode *after, bool *storesAddress) -> const SyntaxNode * {
+        const SyntaxNode *found = nullptr;
+        *storesAddress = false;
+        for (const SyntaxNode *stmt = after->next; stmt != nullptr; stmt = stmt->next) {
+            const SyntaxNode *store = stmt->kind == nkLink ? stmt->r : stmt;
+            if (store == nullptr || store->kind != nkAssign) continue;
+            if (found != nullptr && typePtrDepth(found->l->dtype) == 1) *storesAddress = true;
+            found = store;
+        }
+        return found;
+    };
+    bool storesAddress = false;
+    const SyntaxNode *before = astState.astCurProc->r;
+    EXPECT_EQ(parseText("WITH r\n.v = 5\nEND WITH\n"), "");
+    const SyntaxNode *last = lastAssign(before, &storesAddress);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->l->kind, nkField);
+    EXPECT_STREQ(last->l->sym->id, "V");
+    EXPECT_FALSE(storesAddress);
+    EXPECT_EQ(parser.withChain, nullptr);
+
+    before = astState.astCurProc->r;
+    EXPECT_EQ(parseText("WITH *p\n.v = 6\nEND WITH\n"), "");
+    last = lastAssign(before, &storesAddress);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->l->kind, nkField);
+    // The member is reached through the temporary that holds the address.
+    EXPECT_TRUE(storesAddress);
+
+    std::string out = parseText("SELECT CASE r\nCASE 1\nEND SELECT\n");
+    EXPECT_NE(out.find("error 24: Invalid data types"), std::string::npos) << out;
+}
+
 } // namespace
