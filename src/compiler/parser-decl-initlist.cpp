@@ -113,7 +113,9 @@ bool parseArrayLevel(InitContext &ctx, bool silent) {
     int64_t given = 0;
     for (;;) {
         bool ok;
-        if (ctx.dimension < nd - 1) ok = parseArrayLevel(ctx, silent);
+        // A brace where a value is due is a level too many.
+        if (ctx.dimension < nd - 1 || (lexerTokenId(lfNone) == '{' && !isUdt(ctx.dtype)))
+            ok = parseArrayLevel(ctx, silent);
         else if (isUdt(ctx.dtype)) ok = parseUdt(ctx);
         else ok = parseScalar(ctx, silent);
         if (!ok) return false;

@@ -113,7 +113,7 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
         lexerAdvance(lfNone);
         bool ok = lexerEatToken('.', lfNone) && lexerEatToken('.', lfNone);
         if (!ok) {
-            diagError(59, false, "...");
+            diagError(59, false, ", ...");
             parseRecoverTo(')', zqFalse, lfNone, zqFalse);
         }
         if (proc->proc.params.head == nullptr ||
@@ -140,7 +140,8 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
         nameOk = true;
     }
     if (!nameOk) {
-        paramError(proc, tok->text, 59, 1);
+        bool named = tok->tokenClass <= tcSharedKeyword || tok->tokenClass == tcOperator;
+        paramError(proc, named ? tok->text : nullptr, 59, 1);
         parseRecoverTo(',', zqFalse, lfNone, zqFalse);
         return paramAddFallback(proc, mode);
     }
