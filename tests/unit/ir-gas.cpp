@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,7 +136,7 @@ protected:
         int status = 0;
         std::string out = runCapture("as --32 --fatal-warnings -o '" + dir + "/t.o' '" + dir + "/t.asm'", &status);
         if (status != 0) return "as failed:\n" + out;
-        out = runCapture("gcc -m32 -no-pie -O1 -w -o '" + dir + "/h' '" + dir + "/h.c' '" + dir +
+        out = runCapture("gcc -m32 -std=c11 -ffloat-store -no-pie -O1 -w -o '" + dir + "/h' '" + dir + "/h.c' '" + dir +
                              "/t.o' -lm -Wl,--fatal-warnings",
                          &status);
         if (status != 0) return "link failed:\n" + out;
@@ -195,4 +196,206 @@ TEST_P(GasTest, ArithmeticComparisonsConversionsAndCallsRun) {
         "  printf(\"%.4f %u %lld %d\\n\", D, U, Q, F);\n"
         "  return 0;\n}\n";
     EXPECT_EQ(assembleAndRun(harness), "36 23 -3 2 0 136 34 21\n-3.4000 217 17000000000 1\n") << s;
+}
+
+// One operation of the limits table: the BASIC tree on A and B of a type,
+// and the same in C on the harness's a and b.
+struct LimitCase {
+    int32_t op;      // OperatorCode
+    const char *c;   // the C expression
+    bool unary;
+};
+
+struct LimitType {
+    TypeWord type;
+    const char *ctype;
+    const char *values; // C initialisers of the input table
+    const char *fmt;    // printf conversion of a result
+};
+
+// Every operation on a table of values at the type's limits gives what C
+// gives; divisions only where C defines them.
+TEST_P(GasTest, OperationsAtTheTypesLimitsMatchC) {
+    static const LimitType types[] = {
+        {btLong, "int", "0, 1, -1, 7, -7, 2147483647, -2147483647 - 1, 65536, 12345", "%d"},
+        {btUlong, "unsigned", "0, 1, 7, 2147483647u, 2147483648u, 4294967295u, 65536, 3000000000u", "%u"},
+        {btShort, "short", "0, 1, -1, 7, -7, 32767, -32768, 256", "%d"},
+        {btUshort, "unsigned short", "0, 1, 7, 32768, 65535, 256", "%u"},
+        {btLongint, "long long", "0, 1, -1, 7, -7, 4294967296ll, 9223372036854775807ll, -9223372036854775807ll - 1, 3000000000ll, -4294967297ll", "%lld"},
+        {btUlongint, "unsigned long long", "0, 1, 7, 4294967295ull, 4294967296ull, 18446744073709551615ull, 9223372036854775808ull", "%llu"},
+    };
+    static const LimitCase ops[] = {
+        {opAdd, "a + b", false}, {opSub, "a - b", false}, {opMul, "a * b", false},
+        {opAnd, "a & b", false}, {opOr, "a | b", false},  {opXor, "a ^ b", false},
+        {opEq, "-(a == b)", false}, {opNe, "-(a != b)", false}, {opLt, "-(a < b)", false},
+        {opGt, "-(a > b)", false},  {opLe, "-(a <= b)", false}, {opGe, "-(a >= b)", false},
+        {opNeg, "-a", true}, {opNot, "~a", true},
+    };
+    start();
+    std::string decls, checks, inits;
+    SymbolRecord *calc = proc("CALC", typeNone);
+    std::vector<SyntaxNode *> stmts;
+    int n = 0;
+    for (const LimitType &t : types) {
+        std::string tag = std::to_string(&t - types);
+        SymbolRecord *a = global(("A" + tag).c_str(), t.type);
+        SymbolRecord *b = global(("B" + tag).c_str(), t.type);
+        decls += std::string("extern ") + t.ctype + " A" + tag + ", B" + tag + ";\n";
+        decls += std::string("static const ") + t.ctype + " V" + tag + "[] = {" + t.values + "};\n";
+        std::string body;
+        for (const LimitCase &c : ops) {
+            std::string rn = "R" + std::to_string(n++);
+            bool rel = c.op >= opEq && c.op <= opLe;
+            TypeWord rt = rel ? btLong : t.type;
+            const char *rct = rel ? "int" : t.ctype;
+            SymbolRecord *r = global(rn.c_str(), rt);
+            SyntaxNode *e = c.unary ? astMakeUnaryOp(c.op, v(a)) : bop(c.op, v(a), v(b));
+            if (rel) e = conv(btLong, e);
+            else e = conv(t.type, e);
+            stmts.push_back(set(r, e));
+            decls += std::string("extern ") + rct + " " + rn + ";\n";
+            std::string want = std::string("(") + rct + ")(" + c.c + ")";
+            body += std::string("      if (") + rn + " != " + want + ") printf(\"" + rn + " " + c.c +
+                    " a=" + t.fmt + " b=" + t.fmt + " got " + (rel ? "%d" : t.fmt) + " want " +
+                    (rel ? "%d" : t.fmt) + "\\n\", a, b, " + rn + ", " + want + ");\n";
+        }
+        checks += "  for (unsigned i = 0; i < sizeof V" + tag + " / sizeof *V" + tag + "; i++)\n"
+                  "    for (unsigned j = 0; j < sizeof V" + tag + " / sizeof *V" + tag + "; j++) {\n"
+                  "      " + t.ctype + " a = V" + tag + "[i], b = V" + tag + "[j];\n"
+                  "      A" + tag + " = a; B" + tag + " = b; CALC();\n" + body + "    }\n";
+    }
+    body(calc, stmts);
+    std::string s = finish();
+    std::string harness = "#include <stdio.h>\nvoid CALC(void);\n" + decls +
+                          "int main(void) {\n" + checks + "  puts(\"ok\");\n  return 0;\n}\n";
+    EXPECT_EQ(assembleAndRun(harness), "ok\n") << s;
+}
+
+// One result of a case table: its type, the tree that computes it and the
+// C expression it must equal (within tol for floats).
+struct ValueCase {
+    TypeWord type;
+    const char *ctype;
+    std::function<SyntaxNode *()> tree;
+    const char *c;
+    double tol; // 0: exact
+};
+
+static std::string tolText(double tol) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", tol);
+    return text;
+}
+
+// Runs the cases in one procedure for every input the harness loop sets;
+// prints the mismatches, then "ok".
+static std::string valueHarness(const std::vector<ValueCase> &cases, const std::string &decls,
+                                const std::string &loopHead, const std::string &loopTail,
+                                const char *skip = "0") {
+    std::string body, ext;
+    for (size_t i = 0; i < cases.size(); i++) {
+        std::string rn = "S" + std::to_string(i);
+        ext += std::string("extern ") + cases[i].ctype + " " + rn + ";\n";
+        std::string want = std::string("((") + cases[i].ctype + ")(" + cases[i].c + "))";
+        std::string bad = cases[i].tol > 0
+                              ? "fabs((double)" + rn + " - (double)" + want + ") > " +
+                                    tolText(cases[i].tol) + " * (1 + fabs((double)" + want + "))"
+                              : rn + " != " + want;
+        body += "    if (" + bad + ") printf(\"" + rn + " " + cases[i].c +
+                " x=%.17g got %.17g want %.17g\\n\", (double)X, (double)" + rn + ", (double)" + want + ");\n";
+    }
+    return "#include <stdio.h>\n#include <math.h>\nvoid CALC(void);\n" + decls + ext +
+           "int main(void) {\n" + loopHead + "    if (" + skip + ") continue;\n    CALC();\n" + body +
+           loopTail + "  puts(\"ok\");\n  return 0;\n}\n";
+}
+
+// Floats, conversions between every class and the x87 math functions give
+// what C gives at the limits of the types.
+TEST_P(GasTest, FloatsConversionsAndMathMatchC) {
+    start();
+    SymbolRecord *x = global("X", btDouble), *y = global("Y", btDouble), *f = global("F1", btSingle);
+    SymbolRecord *i = global("I", btLong), *u = global("U", btUlong), *q = global("Q", btLongint);
+    SymbolRecord *w = global("W", btUlongint), *h = global("H", btShort), *g = global("G", btUshort);
+    SymbolRecord *bb = global("BB", btByte), *ub = global("UB", btUbyte), *bo = global("BO", btBoolean);
+    auto V = [&](SymbolRecord *s) { return [s] { return v(s); }; };
+    (void)V;
+    std::vector<ValueCase> cases = {
+        {btDouble, "double", [&] { return bop(opAdd, v(x), v(y)); }, "X + Y", 0},
+        {btDouble, "double", [&] { return bop(opSub, v(x), v(y)); }, "X - Y", 0},
+        {btDouble, "double", [&] { return bop(opMul, v(x), v(y)); }, "X * Y", 0},
+        {btDouble, "double", [&] { return bop(opDiv, v(x), v(y)); }, "X / Y", 0},
+        {btDouble, "double", [&] { return bop(opSub, v(y), bop(opMul, v(x), bop(opAdd, v(y), v(x)))); }, "Y - X * (Y + X)", 1e-15},
+        {btSingle, "float", [&] { return bop(opAdd, v(f), v(f)); }, "F1 + F1", 0},
+        {btLong, "int", [&] { return conv(btLong, bop(opLt, v(x), v(y))); }, "-(X < Y)", 0},
+        {btLong, "int", [&] { return conv(btLong, bop(opGe, v(x), v(y))); }, "-(X >= Y)", 0},
+        {btLong, "int", [&] { return conv(btLong, bop(opEq, v(x), v(y))); }, "-(X == Y)", 0},
+        {btLong, "int", [&] { return conv(btLong, bop(opNe, v(x), v(y))); }, "-(X != Y)", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opNeg, v(x)); }, "-X", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opAbs, v(x)); }, "fabs(X)", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opSgn, v(x)); }, "X > 0 ? 1 : X < 0 ? -1 : 0", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opSqrt, astMakeUnaryOp(opAbs, v(x))); }, "sqrt(fabs(X))", 1e-15},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opSin, v(y)); }, "sin(Y)", 1e-9},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opCos, v(y)); }, "cos(Y)", 1e-9},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opTan, v(y)); }, "tan(Y)", 1e-9},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opAtan, v(x)); }, "atan(X)", 1e-15},
+        {btDouble, "double", [&] { return bop(opAtan2, v(y), v(x)); }, "atan2(Y, X)", 1e-15},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opExp, v(y)); }, "exp(Y)", 1e-14},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opLog, astMakeUnaryOp(opAbs, v(y))); }, "log(fabs(Y))", 1e-14},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opFloor, v(x)); }, "floor(X)", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opFix, v(x)); }, "trunc(X)", 0},
+        {btDouble, "double", [&] { return astMakeUnaryOp(opFrac, v(x)); }, "X - trunc(X)", 0},
+        {btLong, "int", [&] { return conv(btLong, v(y)); }, "(int)nearbyint(Y)", 0},
+        {btShort, "short", [&] { return conv(btShort, v(y)); }, "(short)nearbyint(Y)", 0},
+        {btUshort, "unsigned short", [&] { return conv(btUshort, astMakeUnaryOp(opAbs, v(y))); }, "(unsigned short)nearbyint(fabs(Y))", 0},
+        {btUbyte, "unsigned char", [&] { return conv(btUbyte, astMakeUnaryOp(opAbs, v(y))); }, "(unsigned char)nearbyint(fabs(Y))", 0},
+        {btUlong, "unsigned", [&] { return conv(btUlong, astMakeUnaryOp(opAbs, v(x))); }, "(unsigned)nearbyint(fabs(X))", 0},
+        {btLongint, "long long", [&] { return conv(btLongint, v(x)); }, "llrint(X)", 0},
+        {btUlongint, "unsigned long long", [&] { return conv(btUlongint, astMakeUnaryOp(opAbs, v(x))); }, "(unsigned long long)nearbyintl(fabsl(X))", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(i)); }, "(double)I", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(u)); }, "(double)U", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(q)); }, "(double)Q", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(w)); }, "(double)W", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(h)); }, "(double)H", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(g)); }, "(double)G", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(bb)); }, "(double)BB", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(ub)); }, "(double)UB", 0},
+        {btDouble, "double", [&] { return conv(btDouble, v(bo)); }, "BO ? -1.0 : 0.0", 0},
+        {btLong, "int", [&] { return conv(btLong, v(bo)); }, "BO ? -1 : 0", 0},
+        {btLongint, "long long", [&] { return conv(btLongint, v(bo)); }, "BO ? -1 : 0", 0},
+        {btBoolean, "unsigned char", [&] { return conv(btBoolean, v(x)); }, "X != 0", 0},
+        {btBoolean, "unsigned char", [&] { return conv(btBoolean, v(i)); }, "I != 0", 0},
+        {btBoolean, "unsigned char", [&] { return conv(btBoolean, v(q)); }, "Q != 0", 0},
+        {btLongint, "long long", [&] { return conv(btLongint, v(i)); }, "(long long)I", 0},
+        {btLongint, "long long", [&] { return conv(btLongint, v(u)); }, "(long long)U", 0},
+        {btLong, "int", [&] { return conv(btLong, v(q)); }, "(int)Q", 0},
+        {btByte, "signed char", [&] { return conv(btByte, v(i)); }, "(signed char)I", 0},
+        {btLong, "int", [&] { return conv(btLong, v(bb)); }, "BB", 0},
+        {btLong, "int", [&] { return conv(btLong, v(g)); }, "G", 0},
+    };
+    std::vector<SyntaxNode *> stmts;
+    for (size_t k = 0; k < cases.size(); k++) {
+        SymbolRecord *r = global(("S" + std::to_string(k)).c_str(), cases[k].type);
+        stmts.push_back(set(r, conv(cases[k].type, cases[k].tree())));
+    }
+    body(proc("CALC", typeNone), stmts);
+    std::string s = finish();
+    std::string decls =
+        "extern double X, Y; extern float F1; extern int I; extern unsigned U; extern long long Q;\n"
+        "extern unsigned long long W; extern short H; extern unsigned short G;\n"
+        "extern signed char BB; extern unsigned char UB, BO;\n"
+        "static const double xs[] = {0, 1, -1, 0.5, -0.5, 1.5, -1.5, 2.5, 3.75, -3.75, 100.25,\n"
+        "  2147483647.0, -2147483648.0, 4294967295.0, 9.2e18, -9.2e18, 1.5e19, 1e-300};\n"
+        "static const double ys[] = {0.5, 1, -2.25, 3, 30000.4, -0.75};\n"
+        "static const long long qs[] = {0, 1, -1, 2147483647, -2147483647 - 1, 4294967295ll,\n"
+        "  9223372036854775807ll, -9223372036854775807ll - 1, 123456789012345ll};\n";
+    std::string head =
+        "  for (unsigned a = 0; a < sizeof xs / sizeof *xs; a++)\n"
+        "  for (unsigned b = 0; b < sizeof ys / sizeof *ys; b++)\n"
+        "  for (unsigned c = 0; c < sizeof qs / sizeof *qs; c++) {\n"
+        "    X = xs[a]; Y = ys[b]; F1 = (float)xs[a]; Q = qs[c]; W = (unsigned long long)qs[c] * 3;\n"
+        "    I = (int)qs[c]; U = (unsigned)qs[c]; H = (short)qs[c]; G = (unsigned short)qs[c];\n"
+        "    BB = (signed char)qs[c]; UB = (unsigned char)qs[c]; BO = qs[c] != 0;\n";
+    // Conversions C leaves undefined outside the target's range are skipped.
+    const char *skip = "fabs(X) > 9.3e18 && fabs(X) < 1e19";
+    EXPECT_EQ(assembleAndRun(valueHarness(cases, decls, head, "  }\n", skip)), "ok\n") << s.substr(0, 3000);
 }
