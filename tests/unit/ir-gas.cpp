@@ -246,7 +246,7 @@ TEST_P(GasTest, OperationsAtTheTypesLimitsMatchC) {
         for (const LimitCase &c : ops) {
             std::string rn = "R" + std::to_string(n++);
             bool rel = c.op >= opEq && c.op <= opLe;
-            TypeWord rt = rel ? btLong : t.type;
+            TypeWord rt = rel ? TypeWord(btLong) : t.type;
             const char *rct = rel ? "int" : t.ctype;
             SymbolRecord *r = global(rn.c_str(), rt);
             SyntaxNode *e = c.unary ? astMakeUnaryOp(c.op, v(a)) : bop(c.op, v(a), v(b));
