@@ -44,3 +44,17 @@ FOR b AS UBYTE = 10 TO 5 STEP -3
   PRINT b;
 NEXT
 PRINT
+' a pointer counter advances by the size of what it points to
+DIM arr(3) AS INTEGER
+FOR i = 0 TO 3
+  arr(i) = i * i
+NEXT
+DIM p AS INTEGER PTR
+FOR p = @arr(0) TO @arr(3)
+  PRINT *p;
+NEXT
+PRINT
+FOR p = @arr(3) TO @arr(0) STEP -2
+  PRINT *p;
+NEXT
+PRINT
