@@ -13,3 +13,4 @@ VAR v1 = 1, v2 = "text"
 VAR v3
 REDIM dyn(3) AS INTEGER = {1, 2, 3, 4}
 EXTERN ex AS INTEGER = 1
+DIM y(1) AS INTEGER = {{1}}
