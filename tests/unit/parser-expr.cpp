@@ -12,6 +12,7 @@
 #include "module-fixture.h"
 #include "parser.h"
 #include "symb-namespace.h"
+#include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-udt.h"
 #include "symb-var.h"
@@ -368,6 +369,32 @@ TEST_F(ParserExprTest, NamesImportedTwiceAreAmbiguousUnlessQualified) {
     parser.stmtCounter++;
     out = parseReporting("n1", &node);
     EXPECT_NE(out.find("error 120"), std::string::npos) << out;
+    astDiscardTree(node);
+}
+
+TEST_F(ParserExprTest, MethodCallsPassTheirObjectFirst) {
+    SymbolRecord *g = &symtab.globalNs;
+    SymbolRecord *udt = symtabBeginStruct(&g->table.members, &g->table.hash, nullptr, "COUNTER", nullptr,
+                                          zqFalse, 0, zqTrue, 0, 0);
+    symtabAddField(udt, "N", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(udt, shell);
+    symtabAddParam(shell, "STEPBY", btInteger, nullptr, 0, pmByVal, 0);
+    SymbolRecord *method =
+        symtabCreateProcHere(shell, "ADD", nullptr, btInteger, nullptr, 0, pfMethod, ccCdecl, 0);
+    ASSERT_NE(method, nullptr);
+    symtabEndStruct(udt, zqTrue);
+    symtabCreateVariable("C", nullptr, btStruct, udt, 0, 0, nullptr, saShared, 0);
+
+    int32_t rest = 0;
+    SyntaxNode *node = parse("c.add(2) + 1", &rest);
+    EXPECT_EQ(rest, tkEol);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->kind, nkBop);
+    SyntaxNode *call = node->l;
+    ASSERT_EQ(call->kind, nkCall);
+    EXPECT_EQ(call->sym, method);
+    EXPECT_EQ(call->payload[1], 2); // the object and the argument
     astDiscardTree(node);
 }
 
