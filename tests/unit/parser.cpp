@@ -104,23 +104,27 @@ class ParserStatementTest : public ModuleTest {
     }
 };
 
-// An INPUT target of a type no input routine reads is refused by the call
-// builder: the rest of the statement is skipped (no variable is made of the
+// An INPUT target or a PRINT USING format of a type no runtime routine
+// takes is refused by the call builder: the rest of the statement is skipped (no variable is made of the
 // names after it) and the statement after ':' is parsed.
-TEST_F(ParserStatementTest, RefusedInputTargetSkipsTheRestOfItsStatement) {
+TEST_F(ParserStatementTest, RefusedBuilderCallSkipsTheRestOfItsStatement) {
     symtabCreateSymbol(scoHash, nullptr, nullptr, nullptr, scVariable, "V", nullptr, btAny, nullptr,
                        0, 0);
     ASSERT_TRUE(declared("V"));
     struct Case {
-        const char *text, *skipped, *next;
+        const char *text, *skipped, *next, *report;
     } cases[] = {
-        {"input v w1 : q1 = 1\n", "W1", "Q1"},
-        {"input v, w2 + 1 : q2 = 1\n", "W2", "Q2"},
-        {"input v\nw3 q3 = 1\n", "", "W3"}, // the next line is a statement of its own
+        {"input v w1 : q1 = 1\n", "W1", "Q1", "error 24"},
+        {"input v, w2 + 1 : q2 = 1\n", "W2", "Q2", "error 24"},
+        // The next line is a statement of its own.
+        {"input v\nw3 q3 = 1\n", "", "W3", "error 24"},
+        // PRINT goes on after a refused item; a refused format ends it.
+        {"print v; 1 : q5 = 1\n", "", "Q5", "error 24"},
+        {"print using v; w6 : q6 = 1\n", "W6", "Q6", "error 58"},
     };
     for (const Case &c : cases) {
         std::string out = parseText(c.text);
-        EXPECT_EQ(count(out, "error 24"), 1u) << c.text << out;
+        EXPECT_EQ(count(out, c.report), 1u) << c.text << out;
         if (*c.skipped != '\0') {
             EXPECT_EQ(count(out, "error"), 1u) << c.text << out;
             EXPECT_FALSE(declared(c.skipped)) << c.text;
