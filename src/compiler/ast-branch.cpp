@@ -95,14 +95,17 @@ SyntaxNode *astComposeJumpTable(SymbolRecord *selectorSym, const int64_t *values
                                      1, &dim, saShared | saStatic, 0);
         if (table != nullptr) table->status |= ssJumpTableVar;
         // selector - bias > span sends both sides of the table to CASE ELSE.
+        // The arithmetic wraps like the selector's own unsigned type.
+        int64_t negBias = int64_t(0 - uint64_t(bias));
         SyntaxNode *offsetSel =
             astMakeBinOp(opAdd, astMakeVar(selectorSym, 0, selType, nullptr),
-                         astMakeIntConst(-bias, selType, nullptr), nullptr, bopResultReg);
+                         astMakeIntConst(negBias, selType, nullptr), nullptr, bopResultReg);
         chain = astMakeBinOp(opGt, offsetSel, astMakeIntConst(span, selType, nullptr), elseLabel, 0);
         if (table != nullptr) {
             astState.astFoldDepth++;
             int64_t start = astConstValueAs(
-                btInteger, astMakeIntConst(-bias * core.ptrByteSize, btLongint, nullptr));
+                btInteger, astMakeIntConst(int64_t(uint64_t(negBias) * uint64_t(core.ptrByteSize)), btLongint,
+                                           nullptr));
             astState.astFoldDepth--;
             SyntaxNode *index = astMakeBinOp(opMul, astMakeVar(selectorSym, 0, selType, nullptr),
                                              astMakeIntConst(core.ptrByteSize, selType, nullptr),

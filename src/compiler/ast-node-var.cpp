@@ -3,11 +3,15 @@
 // dereference of an address is the object, the address of a dereference the
 // pointer), IIF, the expression form of IF evaluated into a temporary, and
 // the emit handlers of these kinds.
+#include "ast-arg.h"
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "ast.h"
 #include "rtl.h"
 #include "symb-label.h"
 #include "symb-proc.h"
+#include "symb-type.h"
+#include "symb-udt.h"
 #include "symb.h"
 
 static bool emitting() {
@@ -275,6 +279,51 @@ static SyntaxNode *wideArmCopy(SymbolRecord *temp, SyntaxNode *value) {
     return astMakeLink(astMakeLink(side, alloc, 0), copy, 2);
 }
 
+// A temporary for a result whose type has constructors, or null.
+static SymbolRecord *objectTemp(uint32_t dtype, SymbolRecord *subtype) {
+    if (typeLow(dtype) != btStruct || subtype == nullptr || !symtabTypeHasCtor(dtype, subtype))
+        return nullptr;
+    SymbolRecord *temp = astNewTempVar(dtype, subtype);
+    astPendingDtorsAdd(temp);
+    return temp;
+}
+
+// Each arm is copy-constructed into the temporary. An arm that is not gets
+// the temporary default-constructed first (before the condition when
+// neither arm is constructed directly) and its value assigned to it.
+static bool copyConstructArms(SymbolRecord *temp, SyntaxNode **t, SyntaxNode **f, SyntaxNode **prep) {
+    auto tempVar = [temp] { return astMakeVar(temp, 0, temp->type, temp->subtype); };
+    zqbool direct[2] = {zqFalse, zqFalse};
+    SyntaxNode **arms[2] = {t, f};
+    for (int32_t i = 0; i < 2; i++) {
+        *arms[i] = astComposeCopyConstruct(temp, *arms[i], -1, &direct[i]);
+        if (*arms[i] == nullptr) {
+            astDiscardTree(*arms[1 - i]);
+            *arms[1 - i] = nullptr;
+            return false;
+        }
+    }
+    bool needDefault = !direct[0] || !direct[1];
+    if (needDefault && symtabUdtDefaultCtor(temp->subtype) == nullptr) {
+        astDiscardTree(*t);
+        astDiscardTree(*f);
+        *t = *f = nullptr;
+        return false;
+    }
+    if (!direct[0] && !direct[1]) *prep = astComposeDefaultCtorCall(temp->subtype, tempVar());
+    for (int32_t i = 0; i < 2; i++) {
+        SyntaxNode *arm = *arms[i];
+        if (direct[i]) {
+            *arms[i] = astReplaceCurrentArg(arm, tempVar());
+            continue;
+        }
+        SyntaxNode *construct =
+            direct[1 - i] ? astComposeDefaultCtorCall(temp->subtype, tempVar()) : nullptr;
+        *arms[i] = astMakeLink(construct, astMakeAssign(tempVar(), arm, 0), 0);
+    }
+    return true;
+}
+
 SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNode *f,
                        int32_t fScope) {
     if (cond == nullptr || t == nullptr || f == nullptr) {
@@ -324,6 +373,7 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
     if (low == btZstring || low == btFixString) dtype = btString | (dtype & typeConstMask);
 
     SymbolRecord *temp;
+    SyntaxNode *prep = nullptr; // runs before the condition
     SyntaxNode *result;
     SyntaxNode *trueArm;
     SyntaxNode *falseArm;
@@ -334,6 +384,16 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
         result = astMakeDeref(astMakeVar(temp, 0, temp->type, temp->subtype), btWstring, nullptr, 0);
         trueArm = wideArmCopy(temp, t);
         falseArm = wideArmCopy(temp, f);
+    } else if (SymbolRecord *objTemp = objectTemp(dtype, subtype)) {
+        temp = objTemp;
+        result = astMakeVar(temp, 0, temp->type, temp->subtype);
+        if (!copyConstructArms(temp, &t, &f, &prep)) {
+            astDiscardTree(branch);
+            astDiscardTree(result);
+            return nullptr;
+        }
+        trueArm = t;
+        falseArm = f;
     } else {
         temp = astNewTempVar(dtype, subtype);
         astPendingDtorsAdd(temp);
@@ -354,7 +414,7 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
     SyntaxNode *node = astNewNode(nkIif, dtype, subtype);
     node->sym = temp;
     node->l = result;
-    node->r = astMakeLink(branch, astMakeLink(trueArm, falseArm, 0), 0);
+    node->r = astMakeLink(prep, astMakeLink(branch, astMakeLink(trueArm, falseArm, 0), 0), 0);
     astSetPayloadPtr(node, 0, falseLabel);
     return node;
 }

@@ -3,6 +3,7 @@
 // declaration, construction and destruction of locals.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,30 @@ TEST_F(ImplicitTest, ArrayOfObjectsIsConstructedElementByElement) {
     // One call in a loop that runs five times.
     EXPECT_EQ(count(mainBody, "slotCall " + trace_backend::symName(symtabUdtDefaultCtor(t))), 1);
     EXPECT_GE(count(mainBody, "slotBinaryOp"), 1);
+}
+
+
+// IIF of objects: each arm is copy-constructed into the result, with no
+// default construction in between.
+TEST_F(ImplicitTest, IifCopyConstructsItsArms) {
+    SymbolRecord *t = symtabBeginStruct(nullptr, nullptr, nullptr, "T", nullptr, zqFalse, 0,
+                                        zqFalse, 0, 0);
+    symtabAddField(t, "S", 0, nullptr, btString, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqFalse);
+    SymbolRecord *copy = symtabUdtCopyCtor(t) != nullptr ? symtabUdtCopyCtor(t) : t->udt.ext->constCopyCtor;
+    ASSERT_NE(copy, nullptr);
+    SymbolRecord *a = var("A", btStruct), *b = var("B", btStruct), *c = var("C", btInteger);
+    a->subtype = b->subtype = t;
+    SyntaxNode *iif = astMakeIif(v(c), v(a), 0, v(b), 0);
+    ASSERT_NE(iif, nullptr);
+    std::function<int32_t(const SyntaxNode *, const SymbolRecord *)> calls =
+        [&](const SyntaxNode *n, const SymbolRecord *p) -> int32_t {
+        if (n == nullptr) return 0;
+        return (n->kind == nkCall && n->sym == p ? 1 : 0) + calls(n->l, p) + calls(n->r, p);
+    };
+    EXPECT_EQ(calls(iif, copy), 2);
+    EXPECT_EQ(calls(iif, symtabUdtDefaultCtor(t)), 0);
+    astDiscardTree(iif);
 }
 
 } // namespace
