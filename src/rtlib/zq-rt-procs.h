@@ -532,6 +532,19 @@ int32_t zq_MkDir(const ZQSTRING *path);
 int32_t zq_RmDir(const ZQSTRING *path);
 int32_t zq_ChDir(const ZQSTRING *path);
 int32_t zq_Beep(void);
+int32_t zq_Run(const ZQSTRING *prog, const ZQSTRING *args);
+int32_t zq_Chain(const ZQSTRING *prog);
+int32_t zq_Exec(const ZQSTRING *prog, const ZQSTRING *args);
+ZQSTRING *zq_Dir(const ZQSTRING *mask, int32_t attrs, int32_t *outAttr);
+ZQSTRING *zq_Dir64(const ZQSTRING *mask, int32_t attrs, int64_t *outAttr);
+ZQSTRING *zq_DirNext(int32_t *outAttr);
+ZQSTRING *zq_DirNext64(int64_t *outAttr);
+int32_t zq_SetTime(const ZQSTRING *text);
+int32_t zq_SetDate(const ZQSTRING *text);
+void *zq_DylibLoad(const ZQSTRING *name);
+void *zq_DylibSymbol(void *lib, const ZQSTRING *name);
+void *zq_DylibSymbolByOrd(void *lib, int16_t ordinal);
+int32_t zq_DylibFree(void *lib);
 
 #ifdef __cplusplus
 }

@@ -1,7 +1,10 @@
 /* The operating system: the command line, the current and the program's
    directory, TIMER, TIME and DATE, SHELL, ENVIRON, SLEEP, MKDIR, RMDIR,
    CHDIR and BEEP. */
+#include <dirent.h>
+#include <dlfcn.h>
 #include <errno.h>
+#include <fnmatch.h>
 #include <limits.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -182,4 +185,232 @@ int32_t zq_Beep(void)
     zq_outWrite(0, "\a", 1);
     fflush(stdout);
     return 0;
+}
+
+/* ---- RUN, CHAIN, EXEC ---- */
+
+/* Runs a program with its arguments split at blanks and waits for it: its
+   exit status, -1 when it could not be started. */
+static int32_t runProgram(const ZQSTRING *prog, const ZQSTRING *args)
+{
+    char *p = cText(prog), *a = args ? cText(args) : NULL;
+    size_t n = strlen(p) + (a ? strlen(a) : 0) + 2;
+    char *cmd = zq_alloc(n * 2 + 16);
+    /* The program's name is quoted; its arguments go to the shell as they are. */
+    size_t k = 0;
+    cmd[k++] = '\'';
+    for (const char *c = p; *c; c++) {
+        if (*c == '\'') {
+            memcpy(cmd + k, "'\\''", 4);
+            k += 4;
+        } else {
+            cmd[k++] = *c;
+        }
+    }
+    cmd[k++] = '\'';
+    cmd[k] = '\0';
+    if (a && *a) {
+        strcat(cmd, " ");
+        strcat(cmd, a);
+    }
+    /* A program named by its path must be there to be started. */
+    int named = p[0] != '\0' && (!strchr(p, '/') || access(p, X_OK) == 0);
+    free(p);
+    free(a);
+    fflush(NULL);
+    int status = named ? system(cmd) : -1;
+    free(cmd);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+int32_t zq_Exec(const ZQSTRING *prog, const ZQSTRING *args)
+{
+    return runProgram(prog, args);
+}
+
+int32_t zq_Chain(const ZQSTRING *prog)
+{
+    return runProgram(prog, NULL);
+}
+
+/* RUN: the program takes this one's place; -1 when it cannot start. */
+int32_t zq_Run(const ZQSTRING *prog, const ZQSTRING *args)
+{
+    int32_t r = runProgram(prog, args);
+    if (r < 0)
+        return -1;
+    zq_End(r);
+    return r;
+}
+
+/* ---- DIR ---- */
+
+/* Attribute bits of DIR: 1 read-only, 2 hidden, 16 directory, 32 archive
+   (an ordinary file). */
+enum { ATTR_READONLY = 1, ATTR_HIDDEN = 2, ATTR_DIRECTORY = 16, ATTR_ARCHIVE = 32 };
+
+typedef struct DirState {
+    DIR *dir;
+    char *path;    /* the directory searched, with its slash */
+    char *pattern; /* the name pattern */
+    int32_t attrs;
+} DirState;
+
+static ZQ_TLS DirState dirState;
+
+static void dirClose(void)
+{
+    if (dirState.dir)
+        closedir(dirState.dir);
+    free(dirState.path);
+    free(dirState.pattern);
+    memset(&dirState, 0, sizeof dirState);
+}
+
+static ZQSTRING *dirNext(int64_t *outAttr)
+{
+    if (outAttr)
+        *outAttr = 0;
+    while (dirState.dir) {
+        struct dirent *d = readdir(dirState.dir);
+        if (!d)
+            break;
+        if (!strcmp(d->d_name, ".") || !strcmp(d->d_name, "..") ||
+            fnmatch(dirState.pattern, d->d_name, FNM_PERIOD) != 0)
+            continue;
+        size_t n = strlen(dirState.path) + strlen(d->d_name) + 1;
+        char *full = zq_alloc(n);
+        snprintf(full, n, "%s%s", dirState.path, d->d_name);
+        struct stat st;
+        int ok = stat(full, &st) == 0;
+        free(full);
+        if (!ok)
+            continue;
+        int32_t a = S_ISDIR(st.st_mode) ? ATTR_DIRECTORY : ATTR_ARCHIVE;
+        if (!(st.st_mode & S_IWUSR))
+            a |= ATTR_READONLY;
+        if (d->d_name[0] == '.')
+            a |= ATTR_HIDDEN;
+        /* Directories and hidden names only when asked for. */
+        if ((a & ATTR_DIRECTORY) && !(dirState.attrs & ATTR_DIRECTORY))
+            continue;
+        if ((a & ATTR_HIDDEN) && !(dirState.attrs & ATTR_HIDDEN))
+            continue;
+        if (outAttr)
+            *outAttr = a;
+        return zText(d->d_name);
+    }
+    dirClose();
+    return zq_tempEmpty();
+}
+
+static ZQSTRING *dirFirst(const ZQSTRING *mask, int32_t attrs, int64_t *outAttr)
+{
+    dirClose();
+    char *m = cText(mask);
+    char *slash = strrchr(m, '/');
+    if (slash) {
+        dirState.pattern = strdup(slash + 1);
+        slash[1] = '\0';
+        dirState.path = strdup(m);
+    } else {
+        dirState.pattern = strdup(m);
+        dirState.path = strdup("");
+    }
+    free(m);
+    if (!dirState.pattern || !dirState.path) {
+        dirClose();
+        return zq_tempEmpty();
+    }
+    if (!dirState.pattern[0]) {
+        free(dirState.pattern);
+        dirState.pattern = strdup("*");
+    }
+    dirState.attrs = attrs;
+    dirState.dir = opendir(dirState.path[0] ? dirState.path : ".");
+    return dirNext(outAttr);
+}
+
+ZQSTRING *zq_Dir(const ZQSTRING *mask, int32_t attrs, int32_t *outAttr)
+{
+    int64_t a;
+    ZQSTRING *r = dirFirst(mask, attrs, &a);
+    if (outAttr)
+        *outAttr = (int32_t)a;
+    return r;
+}
+
+ZQSTRING *zq_Dir64(const ZQSTRING *mask, int32_t attrs, int64_t *outAttr)
+{
+    return dirFirst(mask, attrs, outAttr);
+}
+
+ZQSTRING *zq_DirNext(int32_t *outAttr)
+{
+    int64_t a;
+    ZQSTRING *r = dirNext(&a);
+    if (outAttr)
+        *outAttr = (int32_t)a;
+    return r;
+}
+
+ZQSTRING *zq_DirNext64(int64_t *outAttr)
+{
+    return dirNext(outAttr);
+}
+
+/* SETTIME and SETDATE need privileges the program does not have here. */
+int32_t zq_SetTime(const ZQSTRING *text)
+{
+    zq_strReleaseTemp(text);
+    return -1;
+}
+
+int32_t zq_SetDate(const ZQSTRING *text)
+{
+    zq_strReleaseTemp(text);
+    return -1;
+}
+
+/* ---- dynamic libraries ---- */
+
+void *zq_DylibLoad(const ZQSTRING *name)
+{
+    char *n = cText(name);
+    void *h = NULL;
+    if (n[0]) {
+        h = dlopen(n, RTLD_LAZY);
+        /* A bare name is also tried as lib<name>.so. */
+        if (!h && !strchr(n, '/') && !strchr(n, '.')) {
+            size_t k = strlen(n) + 8;
+            char *lib = zq_alloc(k);
+            snprintf(lib, k, "lib%s.so", n);
+            h = dlopen(lib, RTLD_LAZY);
+            free(lib);
+        }
+    }
+    free(n);
+    return h;
+}
+
+void *zq_DylibSymbol(void *lib, const ZQSTRING *name)
+{
+    char *n = cText(name);
+    void *p = lib && n[0] ? dlsym(lib, n) : NULL;
+    free(n);
+    return p;
+}
+
+void *zq_DylibSymbolByOrd(void *lib, int16_t ordinal)
+{
+    (void)lib;
+    (void)ordinal;
+    return NULL; /* libraries here export by name only */
+}
+
+int32_t zq_DylibFree(void *lib)
+{
+    return lib && dlclose(lib) == 0 ? 0 : -1;
 }
