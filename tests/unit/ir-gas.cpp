@@ -399,3 +399,104 @@ TEST_P(GasTest, FloatsConversionsAndMathMatchC) {
     const char *skip = "fabs(X) > 9.3e18 && fabs(X) < 1e19";
     EXPECT_EQ(assembleAndRun(valueHarness(cases, decls, head, "  }\n", skip)), "ok\n") << s.substr(0, 3000);
 }
+
+// Expressions deep enough to use every integer register and the whole x87
+// stack, with calls inside them (values live across a call move to a
+// register that survives it or are spilled) and a call of a C procedure
+// with many arguments of every class, give what C gives.
+TEST_P(GasTest, DeepExpressionsAndCallsUnderRegisterPressureStayRight) {
+    start();
+    struct Param {
+        const char *name;
+        TypeWord type;
+    };
+    auto external = [](const char *name, TypeWord result, std::initializer_list<Param> params) {
+        SymbolRecord *shell = symtabNewProcShell(name);
+        for (const Param &p : params) symtabAddParam(shell, p.name, p.type, nullptr, 0, pmByVal, 0);
+        return symtabCreateProcHere(shell, name, nullptr, result, nullptr, 0, 0, ccCdecl, pcoDefined);
+    };
+    SymbolRecord *mix = external("MIX", btDouble,
+                                 {{"A", btLong}, {"B", btDouble}, {"C", btLongint}, {"D", btShort},
+                                  {"E", btUbyte}, {"F", btSingle}, {"G", btLong}, {"H", btUlongint}});
+    SymbolRecord *inc = external("INC", btLong, {{"A", btLong}});
+    SymbolRecord *in[8];
+    SymbolRecord *dv[8];
+    SymbolRecord *qv[4];
+    for (int k = 0; k < 8; k++) {
+        in[k] = global(("N" + std::to_string(k)).c_str(), btLong);
+        dv[k] = global(("E" + std::to_string(k)).c_str(), btDouble);
+    }
+    for (int k = 0; k < 4; k++) qv[k] = global(("L" + std::to_string(k)).c_str(), btLongint);
+    SymbolRecord *ri = global("RI", btLong), *rd = global("RD", btDouble), *rq = global("RQ", btLongint);
+    SymbolRecord *rm = global("RM", btDouble), *rc = global("RC", btLong);
+    // Balanced trees: leaf k is variable k mod the count; the operator of a
+    // level cycles through the list.
+    std::function<SyntaxNode *(int, int, SymbolRecord **, int, const int *, int)> tree =
+        [&](int depth, int leaf, SymbolRecord **vars, int count, const int *opsList, int nops) -> SyntaxNode * {
+        if (depth == 0) return v(vars[leaf % count]);
+        SyntaxNode *l = tree(depth - 1, leaf * 2, vars, count, opsList, nops);
+        SyntaxNode *r = tree(depth - 1, leaf * 2 + 1, vars, count, opsList, nops);
+        return bop(opsList[(depth + leaf) % nops], l, r);
+    };
+    std::function<std::string(int, int, const char *, int, const char *const *, int)> ctree =
+        [&](int depth, int leaf, const char *prefix, int count, const char *const *copsList, int nops) -> std::string {
+        if (depth == 0) return prefix + std::to_string(leaf % count);
+        return "(" + ctree(depth - 1, leaf * 2, prefix, count, copsList, nops) + " " +
+               copsList[(depth + leaf) % nops] + " " +
+               ctree(depth - 1, leaf * 2 + 1, prefix, count, copsList, nops) + ")";
+    };
+    const int intOps[] = {opAdd, opSub, opXor, opMul};
+    const char *const cIntOps[] = {"+", "-", "^", "*"};
+    // Divisions keep the tree as it is: every level needs both sides in
+    // registers, so eight levels overflow the x87 stack.
+    const int fltOps[] = {opDiv, opDiv, opDiv, opDiv};
+    const char *const cFltOps[] = {"/", "/", "/", "/"};
+    // An integer tree with calls at some leaves: INC(N3) keeps every
+    // register value of its neighbours alive across the call.
+    SyntaxNode *withCall = bop(opAdd, tree(5, 0, in, 8, intOps, 4), [&] {
+        SyntaxNode *call = astMakeCall(inc, nullptr);
+        astAddCallArg(call, tree(3, 1, in, 8, intOps, 4), typeNone, -1);
+        return bop(opMul, call, tree(4, 3, in, 8, intOps, 4));
+    }());
+    SyntaxNode *call = astMakeCall(mix, nullptr);
+    SyntaxNode *args[8] = {v(in[0]), v(dv[1]), v(qv[2]), conv(btShort, v(in[3])), conv(btUbyte, v(in[4])),
+                           conv(btSingle, v(dv[5])), bop(opAdd, v(in[6]), v(in[7])), conv(btUlongint, v(qv[1]))};
+    for (SyntaxNode *arg : args) EXPECT_NE(astAddCallArg(call, arg, typeNone, -1), nullptr);
+    body(proc("CALC", typeNone), {
+        set(ri, tree(6, 0, in, 8, intOps, 4)),
+        set(rd, tree(8, 0, dv, 8, fltOps, 4)),
+        set(rq, tree(4, 0, qv, 4, intOps, 4)),
+        set(rc, withCall),
+        set(rm, bop(opAdd, v(dv[0]), call)),
+    });
+    std::string s = finish();
+    std::string cWithCall = "(" + ctree(5, 0, "N", 8, cIntOps, 4) + " + INC(" + ctree(3, 1, "N", 8, cIntOps, 4) +
+                            ") * " + ctree(4, 3, "N", 8, cIntOps, 4) + ")";
+    std::string harness =
+        "#include <stdio.h>\n#include <math.h>\nvoid CALC(void);\n"
+        "extern unsigned N0, N1, N2, N3, N4, N5, N6, N7; extern double E0, E1, E2, E3, E4, E5, E6, E7;\n"
+        "extern unsigned long long L0, L1, L2, L3, RQ; extern unsigned RI, RC; extern double RD, RM;\n"
+        "int INC(int a) { return a + 1; }\n"
+        "double MIX(int a, double b, long long c, short d, unsigned char e, float f, int g, unsigned long long h) {\n"
+        "  return a + b * 2 + c * 3 + d * 5 + e * 7 + f * 11 + g * 13 + (double)(h % 1000) * 17; }\n"
+        "int main(void) {\n"
+        "  for (int round = 0; round < 3; round++) {\n"
+        "    unsigned seed = 12345u * (round + 1);\n"
+        "#define NEXT (seed = seed * 1103515245u + 12345u)\n"
+        "    N0 = NEXT; N1 = NEXT; N2 = NEXT; N3 = NEXT; N4 = NEXT; N5 = NEXT; N6 = NEXT; N7 = NEXT;\n"
+        "#define E1000 (1 + NEXT % 1000 / 1000.0)\n"
+        "    E0 = E1000; E1 = E1000; E2 = E1000; E3 = E1000; E4 = E1000; E5 = E1000; E6 = E1000; E7 = E1000;\n"
+        "    L0 = (unsigned long long)NEXT << 20 | NEXT; L1 = (unsigned long long)NEXT << 31 | NEXT;\n"
+        "    L2 = (unsigned long long)NEXT << 7; L3 = NEXT;\n"
+        "    CALC();\n"
+        "    volatile double rd = " + ctree(8, 0, "E", 8, cFltOps, 4) + ";\n"
+        "    if (RI != " + ctree(6, 0, "N", 8, cIntOps, 4) + ") printf(\"RI %u\\n\", RI);\n"
+        "    if (fabs(RD - rd) > 1e-12 * fabs(rd)) printf(\"RD %.17g %.17g\\n\", RD, rd);\n"
+        "    if (RQ != " + ctree(4, 0, "L", 4, cIntOps, 4) + ") printf(\"RQ %llu\\n\", RQ);\n"
+        "    if (RC != " + cWithCall + ") printf(\"RC %u\\n\", RC);\n"
+        "    volatile double rm = E0 + MIX(N0, E1, L2, (short)N3, (unsigned char)N4, (float)E5, N6 + N7, L1);\n"
+        "    if (RM != rm) printf(\"RM %.17g %.17g\\n\", RM, rm);\n"
+        "  }\n  puts(\"ok\");\n  return 0;\n}\n";
+    EXPECT_EQ(assembleAndRun(harness), "ok\n") << s.substr(0, 4000);
+    EXPECT_NE(s.find("fstp qword ptr [ebp-"), std::string::npos) << "the x87 stack overflowed into a spill";
+}
