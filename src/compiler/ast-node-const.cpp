@@ -9,6 +9,8 @@
 
 #include "../rtlib/zq-numtext.h"
 #include "ast-expr.h"
+#include "ast-typeini.h"
+#include "symb-struct.h"
 #include "ast.h"
 #include "symb.h"
 
@@ -75,6 +77,23 @@ SyntaxNode *astMakeWstrLiteral(const HostWChar *wtext) {
     return astMakeVar(literal, 0, literal->type, literal->subtype);
 }
 
+// A structure's default value: an initialiser with every field's own zero
+// value at the field's offset (of a union, only its first member).
+static SyntaxNode *structZero(SymbolRecord *udt) {
+    if (udt == nullptr || udt->symClass != scStruct) return nullptr;
+    SyntaxNode *ini = astInitListOpen(btStruct, udt, zqTrue, 0);
+    astInitListAddScopeOpen(ini, udt, zqFalse);
+    for (SymbolRecord *f = symtabFirstField(udt); f != nullptr; f = symtabNextFieldOutsideUnion(f)) {
+        SyntaxNode *zero = astZeroValueFor(f->type, f->subtype);
+        if (zero == nullptr) continue;
+        SyntaxNode *elem = astInitListAddValue(ini, zero, f, typeNone, nullptr);
+        elem->payload[tiwOffset] = f->offset;
+    }
+    astInitListAddScopeClose(ini, udt);
+    astInitListClose(ini, zqFalse);
+    return ini;
+}
+
 SyntaxNode *astZeroValueFor(uint32_t dtype, SymbolRecord *subtype) {
     switch (typeLow(dtype)) {
     case btAny: return astMakeIntConst(0, btInteger, nullptr);
@@ -82,10 +101,7 @@ SyntaxNode *astZeroValueFor(uint32_t dtype, SymbolRecord *subtype) {
     case btString:
     case btFixString: return astMakeZstrLiteral("");
     case btWstring: return astMakeWstrLiteral("");
-    case btStruct:
-        // A structure's default value is an initialiser list; it is made by
-        // the initialiser builder, which asks for each field's zero value.
-        return nullptr;
+    case btStruct: return structZero(subtype);
     default: break;
     }
     if (isFloatClass(dtype)) return astMakeFloatConst(0.0, dtype);

@@ -134,4 +134,24 @@ TEST_F(DataTest, NestedInitialisersAreFlattened) {
     astDiscardTree(code);
 }
 
+
+// The zero value of a structure is an initialiser of every field's zero
+// value at the field's offset.
+TEST_F(DataTest, ZeroValueOfAStructure) {
+    SymbolRecord *t = symtabBeginStruct(nullptr, nullptr, nullptr, "Z", nullptr, zqFalse, 0,
+                                        zqFalse, 0, 0);
+    SymbolRecord *a = symtabAddField(t, "A", 0, nullptr, btByte, nullptr, 0, 0, 0);
+    SymbolRecord *d = symtabAddField(t, "D", 0, nullptr, btDouble, nullptr, 0, 0, 0);
+    symtabEndStruct(t, zqFalse);
+    SyntaxNode *zero = astZeroValueFor(btStruct, t);
+    ASSERT_NE(zero, nullptr);
+    ASSERT_EQ(zero->kind, nkTypeIni);
+    std::vector<std::pair<SymbolRecord *, int64_t>> values;
+    for (SyntaxNode *e = zero->l; e != nullptr; e = e->r)
+        if (e->kind == nkTypeIniAssign) values.push_back({e->sym, e->payload[tiwOffset]});
+    EXPECT_EQ(values, (std::vector<std::pair<SymbolRecord *, int64_t>>{{a, 0}, {d, d->offset}}));
+    EXPECT_TRUE(astInitListIsStatic(zero));
+    astInitListDiscard(zero);
+}
+
 } // namespace
