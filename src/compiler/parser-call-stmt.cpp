@@ -25,6 +25,15 @@ PoolList *argPool() {
     return &parser.argPool;
 }
 
+void freeArgList(ArgList *list) {
+    for (ArgNode *a = list->head; a != nullptr; a = a->next) {
+        astDiscardTree(a->expr);
+        a->expr = nullptr;
+    }
+    symtabArgListFree(argPool(), list);
+    *list = {0, nullptr, nullptr};
+}
+
 bool atAssignToken() {
     int32_t id = lexerTokenId(lfNone);
     return id == tkEq || id == tkImplies;
@@ -428,6 +437,7 @@ SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, Synta
     bool isSetter = false;
     if ((proc->procFlags & pfProperty) != 0) {
         // An optional index, then '=' and the value for the setter.
+        bool indexed = lexerTokenId(lfNone) == tokLParen;
         if (lexerEatToken(tokLParen, lfNone) != zqFalse) {
             SyntaxNode *index = exprParse();
             if (index == nullptr) {
@@ -442,6 +452,12 @@ SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, Synta
             }
         }
         if (atAssignToken()) {
+            if (!exprPropertyHas(proc, indexed ? pamIndexedSetter : pamSetter)) {
+                diagError(indexed ? 197 : 195, true, nullptr);
+                freeArgList(&list);
+                skipStatement();
+                return nullptr;
+            }
             lexerAdvance(lfNone);
             isSetter = true;
             SyntaxNode *value = exprParse();
@@ -453,6 +469,11 @@ SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, Synta
             node->expr = value;
             callFlags |= cfNoArgs;
         } else {
+            if (!exprPropertyHas(proc, indexed ? pamIndexedGetter : pamGetter)) {
+                diagError(indexed ? 196 : 194, false, nullptr);
+                freeArgList(&list);
+                return nullptr;
+            }
             callFlags |= cfGetter | cfNoArgs;
         }
         required = false;

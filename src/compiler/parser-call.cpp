@@ -357,6 +357,12 @@ static void closeParenOrRecover() {
     parseRecoverTo(tokRParen, zqTrue, lfNone, zqFalse);
 }
 
+bool exprPropertyHas(SymbolRecord *proc, int32_t mark) {
+    SymbolRecord *udt = methodStruct(proc);
+    if (udt == nullptr || (udt->symClass != scStruct && udt->symClass != scClass)) return true;
+    return (udt->udt.options & mark) != 0;
+}
+
 SyntaxNode *exprCallInExpr(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr, SyntaxNode *object,
                            int32_t flags) {
     flags |= cfInParens;
@@ -366,6 +372,8 @@ SyntaxNode *exprCallInExpr(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNo
     bool paren = lexerTokenId(lfNone) == tokLParen;
     if ((proc->procFlags & pfProperty) != 0) {
         flags |= cfGetter;
+        if (!exprPropertyHas(proc, paren ? pamIndexedGetter : pamGetter))
+            diagError(paren ? 196 : 194, paren, nullptr);
         if (paren) {
             lexerAdvance(lfNone);
             call = procParseArgs(qualifier, proc, ptrExpr, &list, flags);

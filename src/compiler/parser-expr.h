@@ -64,6 +64,12 @@ SyntaxNode *exprProcAddress(SymbolRecord *proc, zqbool explicitType);
 SyntaxNode *exprMultiDeref(int32_t count, SyntaxNode *node);
 
 // ---- calls (parser-call) ----
+// Accessor marks in the option word of a structure with properties.
+enum PropertyAccessorMarks : int32_t {
+    pamGetter = 0x80, pamSetter = 0x100, pamIndexedGetter = 0x200, pamIndexedSetter = 0x400,
+};
+// Whether the structure of property proc has the accessor.
+bool exprPropertyHas(SymbolRecord *proc, int32_t mark);
 // A procedure named in an expression: skip the name, then the call's value.
 SyntaxNode *exprProcAtom(SymbolRecord *qualifier, SymbolRecord *proc, int32_t callFlags);
 // A call in an expression (object: a method's object, or null).

@@ -398,4 +398,36 @@ TEST_F(ParserExprTest, MethodCallsPassTheirObjectFirst) {
     astDiscardTree(node);
 }
 
+TEST_F(ParserExprTest, PropertyReadsNeedTheirGetter) {
+    SymbolRecord *g = &symtab.globalNs;
+    SymbolRecord *udt = symtabBeginStruct(&g->table.members, &g->table.hash, nullptr, "BOX", nullptr,
+                                          zqFalse, 0, zqTrue, 0, 0);
+    symtabAddField(udt, "N", 0, nullptr, btInteger, nullptr, 0, 0, 0);
+    SymbolRecord *shell = symtabNewProcShell(nullptr);
+    symtabAddThisParam(udt, shell);
+    SymbolRecord *getter = symtabCreateProcHere(shell, "SIZE", nullptr, btInteger, nullptr, 0,
+                                                pfMethod | pfProperty, ccCdecl, 0);
+    ASSERT_NE(getter, nullptr);
+    symtabEndStruct(udt, zqTrue);
+    udt->udt.options |= 0x80; // a getter, no indexed getter
+    symtabCreateVariable("B", nullptr, btStruct, udt, 0, 0, nullptr, saShared, 0);
+
+    SyntaxNode *node = nullptr;
+    parser.stmtCounter++;
+    std::string out = parseReporting("b.size * 2", &node);
+    EXPECT_EQ(out, "");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, nkBop);
+    astDiscardTree(node);
+    parser.stmtCounter++;
+    out = parseReporting("b.size(1)", &node);
+    EXPECT_NE(out.find("error 196: PROPERTY has no indexed GET method/accessor"), std::string::npos) << out;
+    astDiscardTree(node);
+    udt->udt.options &= ~0x80;
+    parser.stmtCounter++;
+    out = parseReporting("b.size", &node);
+    EXPECT_NE(out.find("error 194: PROPERTY has no GET method/accessor"), std::string::npos) << out;
+    astDiscardTree(node);
+}
+
 } // namespace
