@@ -377,31 +377,49 @@ static void usingString(int32_t fnum, const UsingField *fld, const char *p, size
         zq_PrintSPC(fnum, (intptr_t)(k - n));
 }
 
+/* Writes count copies of c. */
+static void writeRepeated(int32_t fnum, char c, size_t count)
+{
+    char run[64];
+    memset(run, c, sizeof run);
+    while (count) {
+        size_t k = count < sizeof run ? count : sizeof run;
+        zq_outWrite(fnum, run, k);
+        count -= k;
+    }
+}
+
+/* A number in a numeric field: the digits rounded to the field's
+   decimals, thousands separators, the sign where the field puts it, '*'
+   or blank filling, a floating '$', or the exponent form; '%' in front of
+   a number too wide for its field. */
 static void usingNumber(int32_t fnum, const UsingField *fld, double v)
 {
-    char digits[400], out[480];
-    int neg = v < 0 || (v == 0 && signbit(v) && 0);
+    enum { MAX_FRAC = 64 };
+    char digits[512], body[800];
+    int neg = v < 0;
     double a = fabs(v);
-    int width = fld->intDigits;
+    int frac = fld->fracDigits < MAX_FRAC ? fld->fracDigits : MAX_FRAC;
     int signInside = !fld->leadPlus && !fld->trailSign;
-    size_t k = 0;
+    size_t bk = 0;
     if (fld->expChars) {
         int intDigits = fld->intDigits - (signInside ? 1 : 0);
         if (intDigits < 0)
             intDigits = 0;
+        if (intDigits > 20)
+            intDigits = 20;
         int e = 0;
         if (a != 0 && isfinite(a)) {
             e = (int)floor(log10(a)) + 1 - intDigits;
-            double m = a / pow(10.0, e);
             /* Rounding can carry into one more digit. */
-            char probe[64];
-            snprintf(probe, sizeof probe, "%.*f", fld->fracDigits, m);
-            if (strchr(probe, '.') ? (int)(strchr(probe, '.') - probe) > intDigits
-                                   : (int)strlen(probe) > intDigits)
+            char probe[512];
+            snprintf(probe, sizeof probe, "%.*f", frac, a / pow(10.0, e));
+            char *dot = strchr(probe, '.');
+            if ((dot ? (int)(dot - probe) : (int)strlen(probe)) > intDigits)
                 e++;
         }
         double m = a != 0 ? a / pow(10.0, e) : 0;
-        snprintf(digits, sizeof digits, "%.*f", fld->fracDigits, m);
+        snprintf(digits, sizeof digits, "%.*f", frac, m);
         if (intDigits == 0 && digits[0] == '0')
             memmove(digits, digits + 1, strlen(digits));
         if (!fld->point) {
@@ -410,56 +428,47 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
                 *dot = '\0';
         }
         if (fld->leadPlus)
-            out[k++] = neg ? '-' : '+';
+            body[bk++] = neg ? '-' : '+';
         else if (signInside)
-            out[k++] = neg ? '-' : ' ';
-        k += (size_t)snprintf(out + k, sizeof out - k, "%s", digits);
-        k += (size_t)snprintf(out + k, sizeof out - k, fld->expChars == 5 ? "E%+04d" : "E%+03d", e);
+            body[bk++] = neg ? '-' : ' ';
+        bk += (size_t)snprintf(body + bk, sizeof body - bk, "%s", digits);
+        bk += (size_t)snprintf(body + bk, sizeof body - bk,
+                               fld->expChars == 5 ? "E%+04d" : "E%+03d", e);
+        zq_outWrite(fnum, body, bk);
     } else {
-        snprintf(digits, sizeof digits, "%.*f", fld->fracDigits, a);
-        if (strcmp(digits, "0") == 0 || (digits[0] == '0' && digits[1] == '.')) {
-            /* No leading zero when the field has no room for one. */
-            if (width - (signInside && neg ? 1 : 0) - (fld->dollar ? 1 : 0) <= 0 && digits[1] == '.')
-                memmove(digits, digits + 1, strlen(digits));
-        }
+        snprintf(digits, sizeof digits, "%.*f", frac, a);
+        /* No leading zero when the field has no room for one. */
+        int room = fld->intDigits - (fld->dollar ? 1 : 0);
+        if (room <= 0 && digits[0] == '0' && digits[1] == '.')
+            memmove(digits, digits + 1, strlen(digits));
         if (neg && strspn(digits, "0.") == strlen(digits))
             neg = 0;
         char *dot = strchr(digits, '.');
         size_t intLen = dot ? (size_t)(dot - digits) : strlen(digits);
-        char intPart[420];
-        size_t ik = 0;
-        for (size_t i = 0; i < intLen; i++) {
-            if (fld->commas && i > 0 && (intLen - i) % 3 == 0)
-                intPart[ik++] = ',';
-            intPart[ik++] = digits[i];
-        }
-        intPart[ik] = '\0';
-        char body[480];
-        size_t bk = 0;
         if (neg && signInside)
             body[bk++] = '-';
         else if (fld->leadPlus)
             body[bk++] = neg ? '-' : '+';
         if (fld->dollar)
             body[bk++] = '$';
-        bk += (size_t)snprintf(body + bk, sizeof body - bk, "%s%s", intPart, dot ? dot : "");
-        size_t fieldLen = fld->end - fld->start - (fld->trailSign ? 1 : 0);
-        size_t used = bk;
-        if (used > fieldLen) {
-            out[k++] = '%';
-        } else {
-            char fill = fld->stars ? '*' : ' ';
-            while (used < fieldLen)
-                out[k++] = fill, used++;
+        for (size_t i = 0; i < intLen; i++) {
+            if (fld->commas && i > 0 && (intLen - i) % 3 == 0)
+                body[bk++] = ',';
+            body[bk++] = digits[i];
         }
-        memcpy(out + k, body, bk);
-        k += bk;
+        if (dot)
+            bk += (size_t)snprintf(body + bk, sizeof body - bk, "%s", dot);
+        size_t fieldLen = fld->end - fld->start - (fld->trailSign ? 1 : 0);
+        if (bk > fieldLen)
+            zq_outWrite(fnum, "%", 1);
+        else
+            writeRepeated(fnum, fld->stars ? '*' : ' ', fieldLen - bk);
+        zq_outWrite(fnum, body, bk);
     }
     if (fld->trailSign == 1)
-        out[k++] = neg ? '-' : '+';
+        zq_outWrite(fnum, neg ? "-" : "+", 1);
     else if (fld->trailSign == 2)
-        out[k++] = neg ? '-' : ' ';
-    zq_outWrite(fnum, out, k);
+        zq_outWrite(fnum, neg ? "-" : " ", 1);
 }
 
 /* One item: the literal text up to its field, the field; after the last

@@ -71,6 +71,9 @@ static void testUsing(void)
         {"[\\  \\]", 0, 1, "hi", "[hi  ]\n"},
         {"<&>", 0, 1, "all", "<all>\n"},
         {"_!##", 7, 0, 0, "! 7\n"},
+        {".##", 0.25, 0, 0, ".25\n"},
+        {"#.#", -0.04, 0, 0, "0.0\n"},
+        {"**$##.##", 3.5, 0, 0, "***$3.50\n"},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         capBegin();
@@ -90,6 +93,18 @@ static void testUsing(void)
     zq_PrintUsingULongint(0, 3, (int32_t)0x80000001);
     zq_PrintUsingEnd(0);
     CHECK_STR(capEnd(), "x= 1 x=22 x= 3 \n");
+    /* A field far wider than any number, and huge numbers, stay in bounds. */
+    char wide[1300];
+    memset(wide, '#', 1200);
+    strcpy(wide + 1200, ".###,");
+    capBegin();
+    zq_PrintUsingInit(lit(wide));
+    zq_PrintUsingDouble(0, -1e308, (int32_t)0x80000001);
+    zq_PrintUsingInit(lit("#,#.#^^^^"));
+    zq_PrintUsingDouble(0, 1e308, (int32_t)0x80000001);
+    zq_PrintUsingEnd(0);
+    const char *out = capEnd();
+    CHECK(strlen(out) > 1200 && strstr(out, " 10.0E+307\n") != NULL);
 }
 
 int main(void)
