@@ -1,4 +1,4 @@
-// parser-compound-util: the pieces every block statement builds from:
+// parser-compound-util: what every block statement builds from:
 // anonymous labels, jumps, body scopes, conditions and temporaries.
 #include "parser-compound.h"
 
