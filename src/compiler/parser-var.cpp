@@ -523,15 +523,12 @@ static SyntaxNode *stringChar(SyntaxNode *node, SyntaxNode *index) {
 // '->' member on a pointer to a structure.
 static SyntaxNode *arrowMember(SyntaxNode *node, zqbool indexRequired, bool *stop) {
     uint32_t target = typeRemovePtr(node->dtype);
-    if (typeLow(target) == btAny || typeBase(target) == btFwdRef) {
-        diagError(71, true, nullptr);
+    if (typeLow(target) == btAny || typeBase(target) == btFwdRef || !isStructType(target, node->subtype)) {
+        if (typeLow(target) == btAny || typeBase(target) == btFwdRef) diagError(71, true, nullptr);
+        else diagError(24, false, nullptr);
         *stop = true;
-        return node;
-    }
-    if (!isStructType(target, node->subtype)) {
-        diagError(24, false, nullptr);
-        *stop = true;
-        return node;
+        astDiscardTree(node);
+        return exprIntZero();
     }
     lexerAdvance(lfNoDottedJoin);
     int32_t stars = 0;
