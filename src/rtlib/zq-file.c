@@ -612,6 +612,8 @@ static int32_t putBytes(int32_t fnum, int64_t pos, const void *data, size_t len)
         return zq_errSet(r);
     if (f->mode == MODE_RANDOM && len > (size_t)f->recLen)
         return zq_errSet(ZQ_ERR_BAD_RECORD_LENGTH);
+    if (len && !data)
+        return zq_errSet(ZQ_ERR_NULL_POINTER);
     if (len && fwrite(data, 1, len, f->fp) != len)
         return zq_errSet(ZQ_ERR_FILE_IO);
     if (f->mode == MODE_RANDOM) {
@@ -642,6 +644,8 @@ static int32_t getBytes(int32_t fnum, int64_t pos, void *data, size_t len, uintp
         return zq_errSet(r);
     if (f->mode == MODE_RANDOM && len > (size_t)f->recLen)
         return zq_errSet(ZQ_ERR_BAD_RECORD_LENGTH);
+    if (len && !data)
+        return zq_errSet(ZQ_ERR_NULL_POINTER);
     fflush(f->fp);
     size_t n = len ? fread(data, 1, len, f->fp) : 0;
     if (n < len)

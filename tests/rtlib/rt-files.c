@@ -128,6 +128,8 @@ static void testBinaryAndRandom(void)
     CHECK_INT(got, 2);
     CHECK(buf[0] == 'b' && buf[2] == 0);
     CHECK_INT(zq_FileGet(1, 50, buf, 4), ZQ_ERR_END_OF_FILE);
+    CHECK_INT(zq_FileGet(1, 1, NULL, 4), ZQ_ERR_NULL_POINTER);
+    CHECK_INT(zq_FilePut(1, 1, NULL, 4), ZQ_ERR_NULL_POINTER);
     /* Beyond 2 GB (a sparse file). */
     int64_t far = 3000000000LL;
     CHECK_INT(zq_FilePutLarge(1, far, &v, 4), 0);
