@@ -40,3 +40,7 @@ PRINT twice(21); " "; twice("ab")
 PRINT named(4); named(0)
 early(1)
 early(0)
+FUNCTION thrice(BYVAL n AS INTEGER) AS INTEGER
+    FUNCTION = n * 3
+END FUNCTION
+PRINT thrice(2)
