@@ -660,6 +660,19 @@ void x86ApiProcClose(SymbolRecord *proc) { stabsProcLastLine(proc); }
 void x86ApiProcBodyBegin(SymbolRecord *proc, SymbolRecord *) {
     asmqClear();
     x86.body = proc;
+    frameWord(proc, xfFloatResult) = 0;
+}
+
+SymbolRecord *x86FloatResultSlot() {
+    SymbolRecord *proc = x86BodyProc();
+    intptr_t &word = frameWord(proc, xfFloatResult);
+    if (word == 0) {
+        SymbolRecord *temp = symtabNewTempVar(btDouble, nullptr);
+        if (temp == nullptr) return nullptr;
+        x86ApiAllocLocal(proc, temp);
+        word = reinterpret_cast<intptr_t>(temp);
+    }
+    return reinterpret_cast<SymbolRecord *>(word);
 }
 
 static int32_t roundUp4(int64_t n) { return int32_t((n + 3) & ~int64_t(3)); }
@@ -751,6 +764,10 @@ static void x86Prolog(SymbolRecord *proc) {
 static void x86Epilog(SymbolRecord *proc, int32_t bytesToPop) {
     std::string name = x86SymName(proc);
     if (!(proc->procFlags & pfNaked)) {
+        // An x87 result waited in its local: it is the one value left on
+        // the stack at the return.
+        auto *slot = reinterpret_cast<SymbolRecord *>(frameWord(proc, xfFloatResult));
+        if (slot != nullptr) x86PutInsn("fld qword ptr [ebp" + std::to_string(slot->offset) + "]");
         if (asmq.usedMask[0] & (1u << xrEdi)) x86PutPop("edi");
         if (asmq.usedMask[0] & (1u << xrEsi)) x86PutPop("esi");
         if (asmq.usedMask[0] & (1u << xrEbx)) x86PutPop("ebx");

@@ -112,4 +112,9 @@ void stabsPatchWcharType();
 enum X86FrameWord : int32_t {
     xfNextParam = 1, xfLocalBytes = 2, xfLargestLocal = 3, xfFirstLine = 4, xfLastLine = 5,
     xfThisSlot = 6,
+    xfFloatResult = 7, // the local that holds an x87 result until the return
 };
+
+// The local (made on first use) in which the procedure being queued keeps
+// its x87 result until the epilog loads it.
+SymbolRecord *x86FloatResultSlot();

@@ -374,18 +374,20 @@ static void tacFlushLoad(int32_t op, VirtualReg *left, VirtualReg *result) {
     int32_t cls = tacClassOf(left->dtype);
     int32_t r1 = -1, r2 = -1;
     x86ApiResultRegs(left->dtype, cls, &r1, &r2);
-    if (cls == 1 && !sseMode()) {
-        // x87: the value ends on the stack top and stays there for the
-        // return; the model forgets it without a second copy.
-        if (left->kind == vrReg) {
-            load(left);
-        } else if (result != nullptr) {
-            result->dtype = left->dtype;
-            takeRegs(result);
-            result->sse = 0;
-            VirtualReg dst = *result;
-            asmqAddLoad(&dst, left);
-            tacReleaseIfDead(result, zqTrue);
+    SymbolRecord *cur = x86BodyProc();
+    bool sseResult = cur != nullptr && cur->symClass == scProc && cur->proc.floatResultReg == 1 && sseMode();
+    if (cls == 1 && !sseResult) {
+        // x87: the value waits in a local of the procedure, which the
+        // epilog loads as the one value on the stack at the return; a
+        // second result on another path replaces it without leaving
+        // anything on the stack.
+        SymbolRecord *slot = x86FloatResultSlot();
+        if (slot != nullptr) {
+            VirtualReg *dst = newVreg(btDouble, nullptr, vrVar);
+            dst->sym = slot;
+            dst->offset = slot->offset;
+            if (left->kind == vrReg) load(left);
+            asmqAddStore(dst, left);
         }
         tacReleaseIfDead(left, zqTrue);
         return;
@@ -451,12 +453,14 @@ static void tacFlushStore(int32_t op, VirtualReg *dst, VirtualReg *src) {
     release(dst, src);
 }
 
-// Byte multiplication, division and remainder are done on the operands
-// widened to 32 bits, and the low byte is stored back.
-static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result) {
-    if ((op != opMul && op != opIntDiv && op != opMod) || tacClassOf(left->dtype) != 0 ||
-        tacSizeOf(left->dtype) != 1)
-        return zqFalse;
+// Byte multiplication, division and remainder, and word division and
+// remainder, are done on the operands widened to 32 bits; the low part is
+// stored back.
+static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
+                        bool inPlace) {
+    if ((op != opMul && op != opIntDiv && op != opMod) || tacClassOf(left->dtype) != 0) return zqFalse;
+    int32_t size = tacSizeOf(left->dtype);
+    if (!(size == 1 || (size == 2 && op != opMul))) return zqFalse;
     uint32_t wide = x86TypeSigned(left->dtype) ? btLong : btUlong;
     VirtualReg *wl = newVreg(wide, nullptr, vrReg);
     takeRegs(wl);
@@ -464,7 +468,10 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
     VirtualReg *wr;
     if (right->kind == vrImm) {
         wr = newVreg(wide, nullptr, vrImm);
-        wr->imm = x86TypeSigned(right->dtype) ? int64_t(int8_t(right->imm)) : int64_t(uint8_t(right->imm));
+        if (size == 1)
+            wr->imm = x86TypeSigned(right->dtype) ? int64_t(int8_t(right->imm)) : int64_t(uint8_t(right->imm));
+        else
+            wr->imm = x86TypeSigned(right->dtype) ? int64_t(int16_t(right->imm)) : int64_t(uint16_t(right->imm));
     } else {
         wr = newVreg(wide, nullptr, vrReg);
         takeRegs(wr);
@@ -472,7 +479,13 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
     }
     asmqAddBinOp(op, wl, wr);
     tacReleaseIfDead(wr, zqTrue);
-    if (result != nullptr && result != left) {
+    if (!inPlace && result == left && left->kind != vrReg) {
+        // The result was coalesced into left: left now names a register.
+        tacReleaseIndexReg(left, zqTrue);
+        left->kind = vrReg;
+        left->reg = -1;
+    }
+    if (result != nullptr && (result != left || !inPlace)) {
         takeRegs(result);
         asmqAddLoad(result, wl);
     } else if (left->kind == vrReg) {
@@ -485,11 +498,12 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
     return zqTrue;
 }
 
-static void tacFlushBinary(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result) {
+static void tacFlushBinary(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
+                           bool inPlace) {
     ensureAddressReg(left);
     ensureAddressReg(right);
     ensureAddressReg(result);
-    if (byteArith(op, left, right, result)) return;
+    if (byteArith(op, left, right, result, inPlace)) return;
     VirtualReg *dest = left;
     if (result == nullptr) {
         if (right->kind != vrImm) load(right);
@@ -919,6 +933,7 @@ static void tacFlush() {
     for (auto *rec = static_cast<ThreeAddrRecord *>(arenaFirst(&tac.records)); rec != nullptr;
          rec = static_cast<ThreeAddrRecord *>(arenaNext(rec))) {
         tac.current = rec;
+        bool inPlace = rec->uses[tuResult].vreg == nullptr;
         tacCoalesce(rec);
         int32_t op = rec->op;
         VirtualReg *left = rec->uses[tuLeft].vreg, *right = rec->uses[tuRight].vreg,
@@ -927,7 +942,7 @@ static void tacFlush() {
         switch (kind) {
         case nkLoad: tacFlushLoad(op, left, result); break;
         case nkAssign: tacFlushStore(op, left, right); break;
-        case nkBop: if (left && right) tacFlushBinary(op, left, right, result); break;
+        case nkBop: if (left && right) tacFlushBinary(op, left, right, result, inPlace); break;
         case nkUop: if (left) tacFlushUnary(op, left, result); break;
         case nkConv: if (left && right) tacFlushConvert(op, left, right); break;
         case nkAddrOf: if (left) tacFlushAddress(op, left, result); break;

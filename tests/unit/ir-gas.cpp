@@ -15,8 +15,10 @@
 
 #include "ast-expr.h"
 #include "emit-x86.h"
+#include "emit.h"
 #include "module-fixture.h"
 #include "symb-mangle.h"
+#include "symb-lookup.h"
 #include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-type.h"
@@ -499,4 +501,146 @@ TEST_P(GasTest, DeepExpressionsAndCallsUnderRegisterPressureStayRight) {
         "  }\n  puts(\"ok\");\n  return 0;\n}\n";
     EXPECT_EQ(assembleAndRun(harness), "ok\n") << s.substr(0, 4000);
     EXPECT_NE(s.find("fstp qword ptr [ebp-"), std::string::npos) << "the x87 stack overflowed into a spill";
+}
+
+// Globals and procedures named like registers, size keywords and
+// operators assemble and mean the symbol; an ANY operand carries no size
+// keyword of its own; the stack is marked non-executable (the link fails
+// on any warning).
+TEST_P(GasTest, NamesLikeRegistersAndKeywordsMeanTheSymbol) {
+    start();
+    const char *names[] = {"DX", "ESI", "ST", "XMM1", "WORD", "DWORD", "NEAR", "FAR", "FLAT", "OFFSET", "EQ", "LT"};
+    std::vector<SyntaxNode *> stmts;
+    std::string decls, prints;
+    int k = 1;
+    SymbolRecord *esi = nullptr;
+    for (const char *name : names) {
+        SymbolRecord *g = global(name, btLong);
+        if (std::strcmp(name, "ESI") == 0) esi = g;
+        stmts.push_back(set(g, bop(opAdd, v(g), ic(k++))));
+        decls += std::string("extern int ") + name + ";\n";
+        prints += std::string(" printf(\"%d \", ") + name + ");";
+    }
+    SymbolRecord *p = global("PTR", typeAddPtr(btLong));
+    stmts.push_back(set(p, astMakeAddrOf(v(esi))));
+    body(proc("EAX", typeNone), stmts);
+    VirtualReg any{};
+    any.kind = vrVar;
+    any.dtype = btAny;
+    any.sym = esi;
+    EXPECT_EQ(x86OperandText(&any, typeNone, 4, zqFalse, zqTrue), "[ESI$sym+4]");
+    std::string s = finish();
+    EXPECT_NE(s.find(".section .note.GNU-stack,\"\",@progbits"), std::string::npos);
+    std::string harness = "#include <stdio.h>\n" + decls + "extern int *PTR; void EAX(void);\n"
+                          "int main(void) { EAX(); EAX();" + prints +
+                          " printf(\"%d\\n\", PTR == &ESI); return 0; }\n";
+    EXPECT_EQ(assembleAndRun(harness), "2 4 6 8 10 12 14 16 18 20 22 24 1\n") << s;
+}
+
+// Byte multiplication, division and remainder (the qb dialect does not
+// promote bytes) are done on widened values and give what C gives.
+TEST_P(GasTest, ByteMultiplicationDivisionAndRemainderAreRight) {
+    core.optionValues.dialect = dlQb;
+    coreApplyDialect();
+    start();
+    SymbolRecord *a = global("A", btByte), *b = global("B", btByte);
+    SymbolRecord *ua = global("UA", btUbyte), *ub = global("UB", btUbyte);
+    const int ops[] = {opMul, opIntDiv, opMod};
+    const char *cops[] = {"*", "/", "%"};
+    std::vector<SyntaxNode *> stmts;
+    std::string decls = "extern signed char A, B; extern unsigned char UA, UB;\n", checks;
+    for (int k = 0; k < 3; k++) {
+        std::string sr = "S" + std::to_string(k), ur = "U" + std::to_string(k);
+        SymbolRecord *rs = global(sr.c_str(), btByte), *ru = global(ur.c_str(), btUbyte);
+        stmts.push_back(set(rs, conv(btByte, bop(ops[k], v(a), v(b)))));
+        stmts.push_back(set(ru, conv(btUbyte, bop(ops[k], v(ua), v(ub)))));
+        decls += "extern signed char " + sr + "; extern unsigned char " + ur + ";\n";
+        checks += "    if (" + sr + " != (signed char)(A " + cops[k] + " B)) printf(\"" + sr +
+                  " %d %d %d\\n\", A, B, " + sr + ");\n";
+        checks += "    if (" + ur + " != (unsigned char)(UA " + cops[k] + " UB)) printf(\"" + ur +
+                  " %d %d %d\\n\", UA, UB, " + ur + ");\n";
+    }
+    // In place as well: A = A * B on the variable itself.
+    SymbolRecord *c = global("C", btByte);
+    stmts.push_back(astMakeSelfBinOp(opMulSelf, v(c), v(b), nullptr, 0));
+    checks += "    if (C != (signed char)(c0 * B)) printf(\"C %d %d\\n\", c0, C);\n";
+    decls += "extern signed char C;\n";
+    body(proc("CALC", typeNone), stmts);
+    std::string s = finish();
+    std::string harness = "#include <stdio.h>\nvoid CALC(void);\n" + decls +
+                          "int main(void) {\n"
+                          "  static const int vs[] = {1, -1, 2, 7, -7, 13, 127, -128, 100, -3};\n"
+                          "  for (int i = 0; i < 10; i++) for (int j = 0; j < 10; j++) {\n"
+                          "    A = vs[i]; B = vs[j]; UA = vs[i]; UB = vs[j]; signed char c0 = vs[i] + 3; C = c0;\n"
+                          "    if (B == -1 && A == -128) continue;\n"
+                          "    CALC();\n" + checks + "  }\n  puts(\"ok\");\n  return 0;\n}\n";
+    EXPECT_EQ(assembleAndRun(harness), "ok\n") << s;
+}
+
+// Function results: a 64-bit value keeps its high half, a float result
+// leaves exactly one value on the x87 stack however often it is called, and
+// a thiscall procedure reads THIS from ecx.
+TEST_P(GasTest, FunctionResultsAndThisFromEcx) {
+    start();
+    SymbolRecord *q = global("Q", btLongint), *r = global("R", btLongint), *x = global("X", btDouble);
+    SymbolRecord *seen = global("SEEN", btLong);
+    auto function = [&](const char *name, TypeWord type, SyntaxNode *value) {
+        SymbolRecord *f = proc(name, type);
+        astOpenProcedure(f, zqFalse);
+        SymbolRecord *result = f->proc.ext->resultVar;
+        result->attrs |= saTemp;
+        astAddStatement(set(result, value));
+        SyntaxNode *load = astNewNode(nkLoad, type, nullptr);
+        for (int64_t &w : load->payload) w = 0;
+        load->payload[0] = 1;
+        load->l = v(result);
+        astAddStatement(load);
+        EXPECT_TRUE(astCloseProcedure(zqFalse));
+    };
+    function("MULQ", btLongint, bop(opMul, v(q), v(r)));
+    function("NEGQ", btLongint, astMakeUnaryOp(opNeg, v(q)));
+    function("SHLQ", btLongint, bop(opShl, v(q), ic(33)));
+    function("TWICE", btDouble, bop(opMul, v(x), fc(2.0)));
+    SymbolRecord *shell = symtabNewProcShell("METH");
+    symtabAddParam(shell, "SELF", typeAddPtr(btLong), nullptr, 0, pmByVal, 0);
+    symtabAddParam(shell, "N", btLong, nullptr, 0, pmByVal, 0);
+    SymbolRecord *meth = symtabCreateProcHere(shell, "METH", nullptr, typeNone, nullptr, saPublic, 0, ccThiscall, 0);
+    ASSERT_NE(meth, nullptr);
+    astOpenProcedure(meth, zqFalse);
+    SymbolRecord *self = meth->proc.params.head->param.var, *n = meth->proc.params.head->next->param.var;
+    astAddStatement(set(seen, bop(opAdd, astMakeDeref(v(self), btLong, nullptr, 0), v(n))));
+    EXPECT_TRUE(astCloseProcedure(zqFalse));
+    std::string s = finish();
+    EXPECT_NE(s.find("mov dword ptr [ebp-4], ecx"), std::string::npos) << s;
+    std::string harness =
+        "#include <stdio.h>\nextern long long Q, R; extern double X; extern int SEEN;\n"
+        "long long MULQ(void); long long NEGQ(void); long long SHLQ(void); double TWICE(void);\n"
+        "void __attribute__((thiscall)) METH(int *self, int n);\n"
+        "int main(void) {\n"
+        "  Q = 0x123456789ll; R = -3; X = 0.25; double sum = 0;\n"
+        "  for (int i = 0; i < 20; i++) sum += TWICE();\n"
+        "  int target = 40; METH(&target, 2);\n"
+        "  printf(\"%lld %lld %lld %g %d\\n\", MULQ(), NEGQ(), SHLQ(), sum, SEEN);\n"
+        "  return 0;\n}\n";
+    EXPECT_EQ(assembleAndRun(harness), "-14660155035 -4886718345 5083102805657387008 10 42\n") << s;
+}
+
+// The frame is padded only as far as 16-byte alignment after the saved
+// registers needs: 20 bytes of locals with ebx saved stay 20.
+TEST_P(GasTest, FrameSizeRoundsOnlyWhatAlignmentNeeds) {
+    start();
+    SymbolRecord *p = proc("P", typeNone);
+    symtabEnsureProcExt(p);
+    struct Case {
+        int32_t locals;
+        uint32_t used;
+        int32_t frame;
+    } cases[] = {{20, 0x10, 20}, {0, 0, 8}, {4, 0, 8}, {8, 0, 8}, {24, 0x16, 28}, {40, 0, 40}, {36, 0x10, 36}};
+    for (const Case &c : cases) {
+        p->proc.ext->backend[xfLargestLocal] = c.locals;
+        asmq.usedMask[0] = c.used;
+        EXPECT_EQ(x86FrameSize(p), c.frame) << c.locals << " " << c.used;
+    }
+    asmq.usedMask[0] = 0;
+    finish();
 }
