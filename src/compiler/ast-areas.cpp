@@ -48,10 +48,11 @@
     const char *name = symtabHooks.newTempName != nullptr ? symtabHooks.newTempName() : nullptr;
     SymbolRecord *var = nullptr;
     if (symtabHooks.createVariable != nullptr)
-        var = symtabHooks.createVariable(name, nullptr, dtype, subtype, 0, 0, nullptr, saTemp, 0);
+        var = symtabHooks.createVariable(name, nullptr, dtype, subtype, 0, 0, nullptr, saTemp,
+                                         scoKeepCase);
     if (var == nullptr)
-        var = symtabCreateSymbol(scoNoDupCheck, nullptr, nullptr, nullptr, scVariable, name,
-                                 nullptr, dtype, subtype, saTemp, 0);
+        var = symtabCreateSymbol(scoNoDupCheck | scoKeepCase, nullptr, nullptr, nullptr,
+                                 scVariable, name, nullptr, dtype, subtype, saTemp, 0);
     if (var != nullptr) var->status |= ssNoDebug;
     return var;
 }

@@ -157,4 +157,16 @@ TEST_F(DeclTest, JumpTables) {
     }
 }
 
+
+// Under the C backend a temporary is named "tmp$" and a number.
+TEST_F(DeclTest, TemporariesUnderTheCBackendAreNamedTmp) {
+    start(beGcc);
+    std::string name = symtabHooks.newTempName();
+    EXPECT_EQ(name.rfind("tmp$", 0), 0u) << name;
+    SymbolRecord *temp = astNewTempVar(btInteger, nullptr);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(std::string(temp->id).rfind("tmp$", 0), 0u) << temp->id;
+    EXPECT_NE(temp->attrs & saTemp, 0u);
+}
+
 } // namespace
