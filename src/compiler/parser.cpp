@@ -179,16 +179,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 // Keyword statements and functions of the families not built yet: not taken.
 [[gnu::weak]] zqbool gfxStmtDispatch(int32_t) { return zqFalse; }
 [[gnu::weak]] SyntaxNode *gfxFuncDispatch(int32_t) { return nullptr; }
-// Of the jumps only RETURN from a procedure (no GOSUB in force) is taken.
-[[gnu::weak]] zqbool stmtJump(int32_t keyword) {
-    bool gosubActive = (core.dialectMask & featGosub) != 0 && core.gosubEnabled;
-    if (keyword != kwReturn || gosubActive) return zqFalse;
-    return stmtReturnFromProc();
-}
-[[gnu::weak]] zqbool stmtOn() { return zqFalse; }
-[[gnu::weak]] zqbool stmtError() { return zqFalse; }
-[[gnu::weak]] zqbool stmtErrAssign() { return zqFalse; }
-[[gnu::weak]] SyntaxNode *exprErr() { return nullptr; }
 [[gnu::weak]] zqbool stmtData(int32_t) { return zqFalse; }
 [[gnu::weak]] zqbool stmtErase() { return zqFalse; }
 [[gnu::weak]] zqbool stmtSwap() { return zqFalse; }
