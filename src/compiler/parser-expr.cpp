@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "diag.h"
 #include "hlp-str.h"
 #include "lex.h"
@@ -468,37 +469,9 @@ static void closeParenOrError() {
 }
 
 SyntaxNode *exprMultiDeref(int32_t count, SyntaxNode *node) {
-    for (int32_t i = 0; i < count && node != nullptr; i++) {
-        if (typePtrDepth(node->dtype) == 0 && typeLow(node->dtype) == btStruct && node->subtype != nullptr) {
-            // '*' of a structure is its overload of the operator.
-            zqbool failed = zqFalse;
-            SymbolRecord *overload = astFindGlobalUnaryOverload(opDeref, node, &failed);
-            if (overload != nullptr) {
-                SyntaxNode *call = astCallProcWith(overload, node, nullptr, nullptr);
-                node = call != nullptr && (overload->procFlags & pfResultByRef) != 0 ? astDerefByrefResult(call) : call;
-                if (node == nullptr) return exprIntZero();
-                continue;
-            }
-            if (failed != zqFalse) {
-                astDiscardTree(node);
-                return exprIntZero();
-            }
-        }
-        if (typePtrDepth(node->dtype) == 0) {
-            diagError(28, false, nullptr);
-            astDiscardTree(node);
-            return exprIntZero();
-        }
-        uint32_t target = typeRemovePtr(node->dtype);
-        if (typeLow(target) == btAny || typeBase(target) == btFwdRef) {
-            diagError(71, false, nullptr);
-            astDiscardTree(node);
-            return exprIntZero();
-        }
-        if (coreOptionGet(optNullPtrCheck) != 0) node = astMakeNullPtrCheckHere(node);
-        node = astMakeDeref(node, target, node->subtype, 0);
-    }
-    return node;
+    if (node == nullptr) return nullptr;
+    SyntaxNode *result = astComposeMultiDeref(count, node, node->dtype, node->subtype);
+    return result != nullptr ? result : exprIntZero();
 }
 
 // '*'... primary
@@ -513,7 +486,8 @@ static SyntaxNode *derefAtom() {
         diagError(9, false, nullptr);
         return exprIntZero();
     }
-    return exprMultiDeref(count, operand);
+    SyntaxNode *node = astComposeMultiDeref(count, operand, operand->dtype, operand->subtype);
+    return node != nullptr ? node : exprIntZero();
 }
 
 SyntaxNode *exprProcAddress(SymbolRecord *proc, zqbool explicitType) {
@@ -545,8 +519,7 @@ SyntaxNode *exprProcAddress(SymbolRecord *proc, zqbool explicitType) {
     }
     if (proc->proc.rtlCallback != nullptr) proc->proc.rtlCallback(proc);
     proc->status |= ssAccessed;
-    // The VAR of a procedure is typed with its procedure-pointer prototype.
-    SyntaxNode *address = astMakeAddrOf(astMakeVar(proc, 0, typeNone, nullptr));
+    SyntaxNode *address = astComposeVarAddr(proc);
     return address != nullptr ? address : exprIntZero();
 }
 
@@ -682,11 +655,7 @@ static SyntaxNode *strptrAtom() {
         diagError(24, false, ", for STRPTR");
     SyntaxNode *node;
     if (low == btString) {
-        // The descriptor's first word points at the characters.
-        SyntaxNode *address = astMakeAddrOf(operand);
-        node = astMakeDeref(astMakeConversion(typeAddPtr(typeAddPtr(btZstring)), nullptr, address,
-                                              convExplicit | convPointerContext, nullptr),
-                            typeAddPtr(btZstring), nullptr, 0);
+        node = astComposeStrDataAddr(operand);
     } else {
         uint32_t target = typeAddPtr(low == btWstring ? btWstring : btZstring);
         node = astMakeConversion(target, nullptr, astMakeAddrOf(operand),

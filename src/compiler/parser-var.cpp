@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "diag.h"
 #include "lex.h"
 #include "parser-expr.h"
@@ -507,9 +508,7 @@ static SyntaxNode *stringChar(SyntaxNode *node, SyntaxNode *index) {
     charType |= node->dtype & typeConstMask;
     SyntaxNode *data;
     if (low == btString) {
-        SyntaxNode *address = astMakeAddrOf(node);
-        data = astMakeDeref(astMakeConversion(typeAddPtr(typeAddPtr(btUbyte)), nullptr, address, convNoCheck, nullptr),
-                            typeAddPtr(btUbyte), nullptr, 0);
+        data = astMakeConversion(typeAddPtr(btUbyte), nullptr, astComposeStrDataAddr(node), convNoCheck, nullptr);
     } else {
         data = astMakeConversion(typeAddPtr(btUbyte), nullptr, astMakeAddrOf(node), convNoCheck, nullptr);
     }
