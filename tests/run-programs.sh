@@ -24,8 +24,9 @@ zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 declare -A config_opts=(
     [gcc-linux]="-gen gcc -target linux"
     [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
+    [gas-linux]="-gen gas -target linux"
 )
-all_configs="gcc-linux gcc-linux-x86_64"
+all_configs="gcc-linux gcc-linux-x86_64 gas-linux"
 configs=${ZQC_CONFIGS:-$all_configs}
 pass=0; fail=0
 

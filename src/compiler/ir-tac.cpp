@@ -548,6 +548,8 @@ static void tacFlushUnary(int32_t op, VirtualReg *left, VirtualReg *result) {
 
 static void tacFlushCompare(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
                             SymbolRecord *label) {
+    // Neither a result nor a label: the truth value replaces left in place.
+    if (result == nullptr && label == nullptr) result = left;
     ensureAddressReg(left);
     ensureAddressReg(right);
     ensureAddressReg(result);
