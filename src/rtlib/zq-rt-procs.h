@@ -515,6 +515,9 @@ int32_t zq_CondDestroy(void *cond);
 int32_t zq_CondSignal(void *cond);
 int32_t zq_CondBroadcast(void *cond);
 int32_t zq_CondWait(void *cond, void *mutex);
+/* THREADCALL: procedure, calling-convention code, 0, argument count, then
+   per argument its type codes and the address of its value. */
+void *zq_ThreadCall(void *proc, int32_t abi, intptr_t zero, int32_t argc, ...);
 
 /* The operating system. */
 ZQSTRING *zq_Command(int32_t index);

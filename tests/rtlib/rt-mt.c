@@ -63,9 +63,59 @@ static void testThreadKeywords(void)
     CHECK(zq_ThreadCreate(NULL, NULL, 0) == NULL);
 }
 
+/* THREADCALL of a cdecl procedure: every kind of argument arrives, copied
+   before the call returns. */
+typedef struct Pair {
+    int32_t l;
+    float f;
+} Pair;
+
+static int32_t gotLong;
+static double gotDouble;
+static Pair gotPair;
+static int8_t gotByte;
+static int64_t gotLongint;
+static void *gotPointer;
+
+static void calledProc(int32_t l, double d, Pair p, int8_t b, int64_t q, void *ptr)
+{
+    gotLong = l;
+    gotDouble = d;
+    gotPair = p;
+    gotByte = b;
+    gotLongint = q;
+    gotPointer = ptr;
+}
+
+static void testThreadCall(void)
+{
+    int32_t l = -7;
+    double d = 2.5;
+    Pair p = {42, 1.5f};
+    int8_t b = -3;
+    int64_t q = -5000000000LL;
+    void *ptr = &l;
+    void *t = zq_ThreadCall((void *)calledProc, 1, 0, 6, (intptr_t)6, &l, (intptr_t)11, &d,
+                            (intptr_t)12, (intptr_t)2, (intptr_t)6, (intptr_t)10, &p,
+                            (intptr_t)2, &b, (intptr_t)8, &q, (intptr_t)13, &ptr);
+    l = 0; /* the thread has its own copies */
+    CHECK(t != NULL);
+    CHECK_INT(zq_ThreadWait(t), 0);
+    CHECK_INT(gotLong, -7);
+    CHECK(gotDouble == 2.5);
+    CHECK_INT(gotPair.l, 42);
+    CHECK(gotPair.f == 1.5f);
+    CHECK_INT(gotByte, -3);
+    CHECK_INT(gotLongint, -5000000000LL);
+    CHECK(gotPointer == &l);
+    /* A type code that does not exist makes no thread. */
+    CHECK(zq_ThreadCall((void *)calledProc, 1, 0, 1, (intptr_t)99, &l) == NULL);
+}
+
 int main(void)
 {
     testThreadKeywords();
+    testThreadCall();
     pthread_t t[THREADS];
     for (intptr_t i = 0; i < THREADS; i++)
         pthread_create(&t[i], NULL, work, (void *)(i + 1));
