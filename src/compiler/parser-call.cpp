@@ -185,7 +185,12 @@ bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int3
     if ((*flags & cfNonVirtual) != 0) {
         if ((proc->procFlags & pfAbstract) != 0) diagError(307, false, nullptr);
     } else if ((proc->procFlags & pfVirtual) != 0 && list->head != nullptr) {
-        *ptrExpr = astComposeVirtualTarget(proc, astCopyTree(list->head->expr));
+        // The object is read for its virtual table and as THIS: an object
+        // with calls is evaluated once, into a temporary, with THIS.
+        SyntaxNode *&object = list->head->expr;
+        SyntaxNode *side = astTreeHasCall(object) ? astIsolateSideEffects(&object) : nullptr;
+        *ptrExpr = astComposeVirtualTarget(proc, object);
+        object = astMakeLink(side, object, 2);
     }
     return true;
 }
