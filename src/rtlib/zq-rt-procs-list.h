@@ -94,9 +94,9 @@
     X(zq_MutexUnlock) X(zq_CondCreate) X(zq_CondDestroy) X(zq_CondSignal) \
     X(zq_CondBroadcast) X(zq_CondWait) X(zq_ThreadCall) X(zq_Command) X(zq_CurDir) \
     X(zq_ExePath) X(zq_Timer) X(zq_Time) X(zq_Date) X(zq_Shell) X(zq_GetEnviron) \
-    X(zq_SetEnviron) X(zq_Sleep) X(zq_SleepQB) X(zq_MkDir) X(zq_RmDir) X(zq_ChDir) \
-    X(zq_Beep) X(zq_Run) X(zq_Chain) X(zq_Exec) X(zq_Dir) X(zq_Dir64) X(zq_DirNext) \
-    X(zq_DirNext64) X(zq_SetTime) X(zq_SetDate) X(zq_DylibLoad) X(zq_DylibSymbol) \
-    X(zq_DylibSymbolByOrd) X(zq_DylibFree)
+    X(zq_SetEnviron) X(zq_Sleep) X(zq_SleepQB) X(zq_SleepEx) X(zq_MkDir) X(zq_RmDir) \
+    X(zq_ChDir) X(zq_Beep) X(zq_Run) X(zq_Chain) X(zq_Exec) X(zq_Dir) X(zq_Dir64) \
+    X(zq_DirNext) X(zq_DirNext64) X(zq_SetTime) X(zq_SetDate) X(zq_DylibLoad) \
+    X(zq_DylibSymbol) X(zq_DylibSymbolByOrd) X(zq_DylibFree)
 
 #endif

@@ -531,6 +531,7 @@ ZQSTRING *zq_GetEnviron(const ZQSTRING *name);
 int32_t zq_SetEnviron(const ZQSTRING *text);
 int32_t zq_Sleep(int32_t ms);
 int32_t zq_SleepQB(int32_t seconds);
+int32_t zq_SleepEx(int32_t ms, int32_t keysIgnored);
 int32_t zq_MkDir(const ZQSTRING *path);
 int32_t zq_RmDir(const ZQSTRING *path);
 int32_t zq_ChDir(const ZQSTRING *path);

@@ -161,6 +161,22 @@ int32_t zq_Sleep(int32_t ms)
     return 0;
 }
 
+/* SLEEP ms, 1: a key does not end the wait; the result is an error code. */
+int32_t zq_SleepEx(int32_t ms, int32_t keysIgnored)
+{
+    if (keysIgnored != 0 && keysIgnored != 1)
+        return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+    if (!keysIgnored)
+        return zq_errSet(zq_Sleep(ms));
+    fflush(stdout);
+    if (ms > 0) {
+        struct timespec ts = {ms / 1000, (long)(ms % 1000) * 1000000L};
+        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        }
+    }
+    return zq_errSet(0);
+}
+
 int32_t zq_SleepQB(int32_t seconds)
 {
     return zq_Sleep(seconds < 0 ? -1 : seconds * 1000);

@@ -64,7 +64,12 @@ int main(int argc, char **argv)
     CHECK_INT(rmdir(dir), 0);
 
     CHECK(strchr(rtText(zq_ExePath()), '/') != NULL);
+    double before = zq_Timer();
+    CHECK_INT(zq_SleepEx(30, 1), 0);
+    CHECK_INT(zq_SleepEx(30, 7), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(zq_Sleep(30), 0);
     double t = zq_Timer();
+    CHECK(t - before >= 0.05 || t < before);
     CHECK(t >= 0 && t < 86400);
     ZQSTRING *date = zq_Date(), *time = zq_Time();
     CHECK_INT(ZQ_STRLEN(date), 10);

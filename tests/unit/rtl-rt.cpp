@@ -140,7 +140,7 @@ struct ProtoCase {
 TEST(RuntimePrototypes, MatchTheDeclarationRows)
 {
     const ProtoCase cases[] = {ZQ_RT_DECLARED_PROCS(ZQ_PROTO_CASE)};
-    EXPECT_EQ(std::size(cases), 438u);
+    EXPECT_EQ(std::size(cases), 439u);
     for (const ProtoCase &c : cases) {
         std::vector<const DeclTableRow *> rows = findRows(c.name);
         ASSERT_FALSE(rows.empty()) << c.name << " has no declaration row";
