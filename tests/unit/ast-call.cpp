@@ -17,6 +17,7 @@
 #include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-udt.h"
+#include "symb-var.h"
 
 namespace {
 
@@ -314,6 +315,49 @@ TEST_F(CallTest, VirtualCallEvaluatesItsObjectOnce) {
     Lines calls = emit(call);
     EXPECT_EQ(count(calls, "slotCall PICK"), 1);
     EXPECT_EQ(count(calls, "slotCallIndirect"), 1);
+}
+
+
+// LBOUND and UBOUND of a fixed array are constants; dimension 0 asks for
+// the dimension count, a dimension past the last gives 0 and -1.
+TEST_F(CallTest, ConstantArrayBounds) {
+    start();
+    ArrayDim dims[3] = {{1, 4}, {0, 9}, {-2, 2}};
+    SymbolRecord *a = symtabCreateVariable("A3", nullptr, btInteger, nullptr, 0, 3, dims, 0, 0);
+    struct Case {
+        int32_t dim;
+        bool lower;
+        int64_t value;
+    };
+    const Case cases[] = {{0, false, 3}, {0, true, 1}, {4, false, -1}, {4, true, 0},
+                          {1, true, 1},  {2, false, 9}, {3, true, -2}};
+    for (const Case &c : cases) {
+        SyntaxNode *bound = astComposeArrayBound(v(a), ic(c.dim), c.lower ? 494 : 495);
+        ASSERT_NE(bound, nullptr);
+        ASSERT_EQ(bound->kind, nkConst) << c.dim;
+        EXPECT_EQ(astConstInt64Value(bound), c.value) << c.dim << (c.lower ? " lower" : " upper");
+        astDiscardTree(bound);
+    }
+}
+
+// A function returning by reference whose type is still a forward
+// reference is error 71 and goes on as an integer.
+TEST_F(CallTest, ReferenceResultOfAnIncompleteType) {
+    start();
+    SymbolRecord *fwd = symtabCreateForwardRef("LATER");
+    ASSERT_NE(fwd, nullptr);
+    SymbolRecord *f = proc("REFFN", {}, btFwdRef, ccCdecl, fwd);
+    f->procFlags |= pfResultByRef;
+    f->proc.realType = typeAddPtr(btFwdRef);
+    f->proc.realSubtype = fwd;
+    testing::internal::CaptureStdout();
+    SyntaxNode *deref = astDerefByrefResult(astMakeCall(f, nullptr));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("error 71"), std::string::npos) << out;
+    ASSERT_EQ(deref->kind, nkDeref);
+    EXPECT_EQ(typeLow(deref->dtype), uint32_t(btInteger));
+    EXPECT_TRUE(astIsDerefOfRefCall(deref));
+    astDiscardTree(deref);
 }
 
 } // namespace
