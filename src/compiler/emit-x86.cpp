@@ -835,6 +835,7 @@ void x86ApiProcEmit(SymbolRecord *proc, int32_t bytesToPop, SymbolRecord *initLa
     x86Prolog(proc);
     stabsEmitLineAt(proc, int32_t(frameWord(proc, xfFirstLine)), proc);
     asmqReplay();
+    stabsProcBodyEnd(proc, asmq.codeNodes);
     x86Epilog(proc, bytesToPop);
     stabsEmitLineAt(proc, int32_t(frameWord(proc, xfLastLine)), exitLabel);
     stabsProcClose(proc, initLabel, exitLabel);

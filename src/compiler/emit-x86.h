@@ -97,6 +97,8 @@ void stabsCloseFile();
 void stabsProcFirstLine(SymbolRecord *proc);
 void stabsProcLastLine(SymbolRecord *proc);
 void stabsProcOpen(SymbolRecord *proc);
+// The line still pending when the body ends gets its record.
+void stabsProcBodyEnd(SymbolRecord *proc, intptr_t count);
 void stabsProcClose(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
 void stabsEmitLineAt(SymbolRecord *proc, int32_t line, SymbolRecord *label);
 void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char *fileKey);

@@ -2,6 +2,7 @@
 // the predeclared types, procedures with their parameters, locals and
 // blocks, global and static variables, type descriptors, and one line
 // record per source line that produced code.
+#include <cstring>
 #include <string>
 
 #include "emit-x86.h"
@@ -79,6 +80,12 @@ void stabsOpenFile(const char *fileName) {
     if (!(fileName[0] != 0 && fileName[1] == ':'))
         putStabs(100, currentDirectory() + "/", 0, 0, start);
     putStabs(100, fileName, 0, 0, start);
+    // The main file is current from the start: its key is written under
+    // the name it was opened by, as the debugger looks it up.
+    if (core.inputFile.includedItem != nullptr) {
+        stabs.lastFile = core.inputFile.includedItem;
+        stabs.haveLastFile = true;
+    }
     x86ApiSetSection(3, 0);
     x86PutLabel(start);
     for (const char *text : predeclared) {
@@ -100,7 +107,8 @@ static void sourceFile(const char *fileKey) {
     if (fileKey == nullptr || (stabs.haveLastFile && stabs.lastFile == fileKey)) return;
     x86ApiSetSection(3, 0);
     std::string label = newLabel();
-    putStabs(132, fileKey, 0, 0, label);
+    bool isMain = core.inputFile.includedItem != nullptr && std::strcmp(fileKey, core.inputFile.includedItem) == 0;
+    putStabs(132, isMain ? core.inputFile.name : fileKey, 0, 0, label);
     x86PutLabel(label);
     stabs.lastFile = fileKey;
     stabs.haveLastFile = true;
@@ -283,6 +291,20 @@ static void scopeBlock(SymbolRecord *proc, SymbolRecord *block, SymbolRecord *st
     if (end != nullptr) putStabn(224, 0, 0, labelDiff(end, proc));
 }
 
+static void emitLine(SymbolRecord *proc, int32_t line, SymbolRecord *label) {
+    if (label == nullptr) return;
+    asmqWriteLine(formatStabn(68, 0, line, labelDiff(label, proc)), zqFalse);
+}
+
+void stabsProcBodyEnd(SymbolRecord *proc, intptr_t count) {
+    if (!on()) return;
+    if (stabs.pendingLine != 0 && count > stabs.pendingCount) {
+        emitLine(proc, stabs.pendingLine, stabs.lineLabel);
+        stabs.needLabel = true;
+    }
+    stabs.pendingLine = 0;
+}
+
 void stabsProcClose(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel) {
     if (!on()) return;
     scopeBlock(proc, proc, initLabel, exitLabel);
@@ -298,11 +320,6 @@ void stabsProcClose(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *e
 void stabsEmitLineAt(SymbolRecord *proc, int32_t line, SymbolRecord *label) {
     if (!on() || label == nullptr) return;
     putStabn(68, 0, line, labelDiff(label, proc));
-}
-
-static void emitLine(SymbolRecord *proc, int32_t line, SymbolRecord *label) {
-    if (label == nullptr) return;
-    asmqWriteLine(formatStabn(68, 0, line, labelDiff(label, proc)), zqFalse);
 }
 
 void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char *fileKey) {

@@ -644,3 +644,43 @@ TEST_P(GasTest, FrameSizeRoundsOnlyWhatAlignmentNeeds) {
     asmq.usedMask[0] = 0;
     finish();
 }
+
+// With debug information the stabs records let gdb stop at a BASIC line of
+// a procedure and print its local and its parameter.
+TEST_P(GasTest, DebugBuildStopsAtASourceLineAndShowsALocal) {
+    if (std::system("command -v gdb > /dev/null") != 0) GTEST_SKIP() << "no gdb";
+    core.optionValues.debugInfo = zqTrue;
+    start();
+    SymbolRecord *r = global("R", btLong);
+    SymbolRecord *shell = symtabNewProcShell("WALK");
+    symtabAddParam(shell, "N", btLong, nullptr, 0, pmByVal, 0);
+    SymbolRecord *p = symtabCreateProcHere(shell, "WALK", nullptr, typeNone, nullptr, saPublic, 0, ccCdecl, 0);
+    ASSERT_NE(p, nullptr);
+    astOpenProcedure(p, zqFalse);
+    SymbolRecord *n = p->proc.params.head->param.var;
+    SymbolRecord *x = symtabCreateSymbol(scoNoDupCheck, nullptr, &p->proc.locals, nullptr,
+                                         scVariable, "X", nullptr, btLong, nullptr, saLocal, 0);
+    x->length = 4;
+    x->var.elementCount = 1;
+    x->scopeLevel = 1;
+    irActiveTable.slotAllocLocal(p, x);
+    auto line = [](int32_t number) {
+        SyntaxNode *dbg = astNewNode(nkDbg, astNoType, nullptr);
+        for (int64_t &w : dbg->payload) w = 0;
+        dbg->payload[0] = number;
+        dbg->payload[2] = opDbgLineIni;
+        return dbg;
+    };
+    for (SyntaxNode *s : {line(3), set(x, bop(opAdd, v(n), ic(17))), line(4), set(r, bop(opMul, v(x), ic(2)))})
+        astAddStatement(s);
+    EXPECT_TRUE(astCloseProcedure(zqFalse));
+    std::string s = finish();
+    ASSERT_EQ(assembleAndRun("extern int R; void WALK(int);\n"
+                             "int main(void) { WALK(3); return R == 40 ? 0 : 1; }\n"), "") << s;
+    int status = 0;
+    std::string out = runCapture("cd '" + dir + "' && gdb -batch -ex 'set language c' -ex 'break t.bas:4' "
+                                 "-ex run -ex 'print X' -ex 'print N' ./h", &status);
+    EXPECT_NE(out.find("t.bas:4"), std::string::npos) << out << s;
+    EXPECT_NE(out.find("$1 = 20"), std::string::npos) << out;
+    EXPECT_NE(out.find("$2 = 3"), std::string::npos) << out;
+}
