@@ -222,7 +222,11 @@ void parseSkipBlock(int32_t openKeyword, int32_t endKeyword, int32_t lexFlags) {
                    (isBareCloser(id) || id == kwEndif)) {
             lexerAdvance(lexFlags);
             depth -= id == kwNext ? skipNextNames(lexFlags) : 1;
-            if (depth <= 0) return;
+            if (depth <= 0) {
+                // The condition of LOOP WHILE or UNTIL belongs to the block.
+                if (id == kwLoop) parseRecoverTo(-1, zqFalse, lexFlags, zqFalse);
+                return;
+            }
             continue;
         } else if (wasStart && id == openKeyword &&
                    !(id == kwFunction && lexerLookaheadId(1, lexFlags) == tkEq)) {

@@ -198,7 +198,7 @@ TEST_F(CompoundTest, SkipperEndsAtTheMatchingCloser) {
     };
     const Case cases[] = {
         {kwWhile, kwWend, "WHILE a\nDO WHILE b\nLOOP WHILE c\nEXIT WHILE\nWEND\nrest\n", "| rest |"},
-        {kwDo, kwLoop, "DO\nEXIT DO\nCONTINUE DO\nDO : LOOP\nLOOP UNTIL x : rest\n", "UNTIL x : rest |"},
+        {kwDo, kwLoop, "DO\nEXIT DO\nCONTINUE DO\nDO : LOOP\nLOOP UNTIL x : rest\n", ": rest |"},
         {kwFor, kwNext, "FOR i = 1 TO 2\nFOR j = 1 TO 2\nNEXT j, i\nrest\n", "| rest |"},
         {kwFor, kwNext, "FOR i = 1 TO 2\nOPEN \"f\" FOR INPUT AS #1\nNEXT\nrest\n", "| rest |"},
         {kwFor, kwNext, "FOR i = 1 TO 2\n10 FOR j = 1 TO 2\nNEXT\nNEXT\nrest\n", "| rest |"},
