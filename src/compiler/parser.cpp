@@ -227,6 +227,7 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 }
 
 
-[[gnu::weak]] zqbool stmtType(uint32_t) {
-    return zqFalse;
+[[gnu::weak]] SymbolRecord *procParseMethodDecl(SymbolRecord *, uint32_t, uint32_t) {
+    parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+    return nullptr;
 }

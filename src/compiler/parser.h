@@ -728,6 +728,11 @@ zqbool stmtReturnFromProc();
 // The parenthesised parameter list of a procedure (shell) being declared.
 void paramParseList(SymbolRecord *parent, SymbolRecord *shell, int32_t callConv,
                     zqbool isPrototype);
+// A method prototype in a TYPE body, after DECLARE and the method attributes
+// (the current token SUB, FUNCTION, CONSTRUCTOR, DESTRUCTOR, OPERATOR or
+// PROPERTY), declared in the structure udt: the method, or null after an
+// error (the statement is skipped).
+SymbolRecord *procParseMethodDecl(SymbolRecord *udt, uint32_t attrs, uint32_t procFlags);
 // The ALIAS and LIB parts of headers; the alias (or null) in a static buffer.
 const char *procParseAlias();
 void procParseLib();

@@ -1,0 +1,20 @@
+TYPE T1
+    x AS INTEGER
+END UNION
+TYPE TSelf
+    me AS TSelf
+    p AS TSelf PTR
+END TYPE
+UNION U1
+    a AS INTEGER = 5
+    PUBLIC:
+    UNION
+        b AS LONG
+    END TYPE
+END UNION
+TYPE T2
+    PRIVATE x AS INTEGER
+    y(5) : 3 AS INTEGER
+    z : 0 AS INTEGER
+    t : 3 AS INTEGER
+END TYPE

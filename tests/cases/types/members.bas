@@ -1,0 +1,30 @@
+TYPE T2
+    REDIM w AS INTEGER
+    UNION
+        DECLARE SUB f()
+        CONST c = 1
+        STATIC s AS INTEGER
+        q AS INTEGER
+    END UNION
+END TYPE
+TYPE TEmpty
+END TYPE
+TYPE TMethodsOnly
+    DECLARE SUB m()
+END TYPE
+TYPE TKey
+    DECLARE SUB m()
+    next AS INTEGER
+END TYPE
+SUB proc1()
+    TYPE TLocal
+        a AS INTEGER
+        DECLARE SUB m()
+    END TYPE
+END SUB
+SUB proc2()
+    TYPE TLocal2
+        a AS INTEGER
+        STATIC v AS INTEGER
+    END TYPE
+END SUB

@@ -1,0 +1,5 @@
+DECLARE SUB Foo()
+TYPE Foo
+    x AS INTEGER
+    DECLARE SUB m()
+END TYPE

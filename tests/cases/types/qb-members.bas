@@ -1,0 +1,5 @@
+TYPE T
+    x AS INTEGER = 1
+    DECLARE SUB m()
+    y AS INTEGER
+END TYPE
