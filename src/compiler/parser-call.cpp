@@ -460,26 +460,21 @@ static SymbolRecord *baseStructOrError() {
 
 SyntaxNode *exprBaseMember() {
     SymbolRecord *udt = baseStructOrError();
-    if (udt == nullptr) {
+    SymbolRecord *self = udt != nullptr ? currentThis() : nullptr;
+    if (self == nullptr) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return exprIntZero();
     }
-    SymbolRecord *self = currentThis();
-    SymbolRecord *member = exprMemberId(udt);
-    if (member == nullptr || self == nullptr) {
-        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
-        return exprIntZero();
-    }
+    // The member is looked up in the base and called without virtual dispatch.
     SyntaxNode *object = astMakeVar(self, 0, typeNone, nullptr);
-    if (typePtrDepth(object->dtype) > 0) object = astMakeDeref(object, typeRemovePtr(object->dtype), object->subtype, 0);
-    object = astMakeConversion(btStruct, udt, object, 0, nullptr);
-    if (member->symClass == scProc) return exprMemberCall(member, object, cfNonVirtual);
-    SyntaxNode *address = astMakeAddrOf(object);
-    lexerAdvance(lfName);
-    (void)address;
-    astDiscardTree(address);
-    diagError(17, false, nullptr);
-    return exprIntZero();
+    if (typePtrDepth(object->dtype) == 0) object = astMakeAddrOf(object);
+    object = astMakeConversion(typeAddPtr(btStruct), udt, object, convNoCheck, nullptr);
+    SyntaxNode *node = exprUdtMember(btStruct, udt, object, exprFlagSet(efArrayNeedsIndex), cfNonVirtual);
+    if (node == nullptr) {
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return exprIntZero();
+    }
+    return node;
 }
 
 SyntaxNode *exprCallThroughPointer(SyntaxNode *ptrNode) {
