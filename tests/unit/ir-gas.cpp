@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ast-decl.h"
 #include "ast-expr.h"
 #include "emit-x86.h"
 #include "emit.h"
@@ -683,4 +684,82 @@ TEST_P(GasTest, DebugBuildStopsAtASourceLineAndShowsALocal) {
     EXPECT_NE(out.find("t.bas:4"), std::string::npos) << out << s;
     EXPECT_NE(out.find("$1 = 20"), std::string::npos) << out;
     EXPECT_NE(out.find("$2 = 3"), std::string::npos) << out;
+}
+
+// Shifts of every width by constant and variable counts, and block copies
+// and clears of every size class, give what C gives.
+TEST_P(GasTest, ShiftsAndBlockCopiesAndClearsMatchC) {
+    start();
+    SymbolRecord *a = global("A", btLong), *u = global("U", btUlong);
+    SymbolRecord *q = global("Q", btLongint), *w = global("W", btUlongint), *n = global("N", btLong);
+    std::vector<ValueCase> cases;
+    auto add = [&](TypeWord type, const char *ctype, std::function<SyntaxNode *()> tree, std::string c) {
+        static std::vector<std::string> keep;
+        keep.push_back(c);
+        cases.push_back({type, ctype, std::move(tree), nullptr, 0});
+        cases.back().c = strdup(keep.back().c_str());
+    };
+    for (int k : {0, 1, 5, 31}) {
+        std::string ks = std::to_string(k);
+        add(btLong, "int", [=] { return bop(opShl, v(a), ic(k)); }, "(int)((unsigned)A << " + ks + ")");
+        add(btLong, "int", [=] { return bop(opShr, v(a), ic(k)); }, "A >> " + ks);
+        add(btUlong, "unsigned", [=] { return bop(opShr, v(u), ic(k, btUlong)); }, "U >> " + ks);
+    }
+    for (int k : {0, 1, 31, 32, 33, 63}) {
+        std::string ks = std::to_string(k);
+        std::string cs = k >= 64 ? "0" : "(long long)((unsigned long long)Q << " + ks + ")";
+        add(btLongint, "long long", [=] { return bop(opShl, v(q), ic(k, btLongint)); }, cs);
+        add(btUlongint, "unsigned long long", [=] { return bop(opShr, v(w), ic(k, btUlongint)); },
+            k >= 64 ? "0" : "W >> " + ks);
+        if (k < 64)
+            add(btLongint, "long long", [=] { return bop(opShr, v(q), ic(k, btLongint)); }, "Q >> " + ks);
+    }
+    add(btLong, "int", [=] { return bop(opShl, v(a), v(n)); }, "(int)((unsigned)A << (N & 31))");
+    add(btLong, "int", [=] { return bop(opShr, v(a), v(n)); }, "A >> (N & 31)");
+    add(btLongint, "long long", [=] { return bop(opShl, v(q), conv(btLongint, v(n))); }, "(long long)((unsigned long long)Q << N)");
+    add(btLongint, "long long", [=] { return bop(opShr, v(q), conv(btLongint, v(n))); }, "Q >> N");
+    add(btUlongint, "unsigned long long", [=] { return bop(opShr, v(w), conv(btUlongint, v(n))); }, "W >> N");
+    std::vector<SyntaxNode *> stmts;
+    for (size_t k = 0; k < cases.size(); k++) {
+        SymbolRecord *r = global(("S" + std::to_string(k)).c_str(), cases[k].type);
+        stmts.push_back(set(r, conv(cases[k].type, cases[k].tree())));
+    }
+    // Blocks of 3, 7, 16, 17 and 40 bytes copied and cleared.
+    std::string blockDecls, blockChecks;
+    for (int size : {3, 7, 16, 17, 40}) {
+        std::string tag = std::to_string(size);
+        SymbolRecord *src = global(("SRC" + tag).c_str(), btUbyte);
+        SymbolRecord *dst = global(("DST" + tag).c_str(), btUbyte);
+        SymbolRecord *clr = global(("CLR" + tag).c_str(), btUbyte);
+        for (SymbolRecord *sym : {src, dst, clr}) {
+            sym->var.dimCount = 1;
+            sym->var.dims = static_cast<ArrayDim *>(std::malloc(sizeof(ArrayDim)));
+            sym->var.dims[0] = {0, size - 1};
+            sym->var.elementCount = size;
+            sym->length = 1;
+        }
+        stmts.push_back(astMakeMemOp(opMemMove, v(dst), v(src), size));
+        stmts.push_back(astMakeMemOp(opMemClear, v(clr), ic(size, btUinteger), 0));
+        blockDecls += "extern unsigned char SRC" + tag + "[" + tag + "], DST" + tag + "[" + tag + "], CLR" + tag + "[" + tag + "];\n";
+        blockChecks += "  for (int i = 0; i < " + tag + "; i++) { SRC" + tag + "[i] = i + 1; CLR" + tag + "[i] = 0xAA; }\n";
+    }
+    body(proc("CALC", typeNone), stmts);
+    std::string s = finish();
+    std::string verify;
+    for (int size : {3, 7, 16, 17, 40}) {
+        std::string tag = std::to_string(size);
+        verify += "  for (int i = 0; i < " + tag + "; i++) if (DST" + tag + "[i] != i + 1 || CLR" + tag +
+                  "[i] != 0) printf(\"block " + tag + " byte %d\\n\", i);\n";
+    }
+    std::string decls = "extern int A, N; extern unsigned U; extern long long Q; extern unsigned long long W;\n" + blockDecls;
+    std::string head =
+        blockChecks +
+        "  static const long long vs[] = {0, 1, -1, 5, -5, 0x7FFFFFFFll, -0x80000000ll, 0x123456789ABCDEFll,\n"
+        "    -0x123456789ABCDEFll, 0x7FFFFFFFFFFFFFFFll};\n"
+        "  double X = 0;\n"
+        "  for (unsigned i = 0; i < sizeof vs / sizeof *vs; i++) for (int c = 0; c < 64; c += 7) {\n"
+        "    A = (int)vs[i]; U = (unsigned)vs[i]; Q = vs[i]; W = (unsigned long long)vs[i] * 3; N = c;\n"
+        "    X = (double)Q;\n";
+    std::string harness = valueHarness(cases, decls, head, "  }\n" + verify);
+    EXPECT_EQ(assembleAndRun(harness), "ok\n") << s.substr(0, 3000);
 }
