@@ -24,20 +24,6 @@ namespace {
 
 SyntaxNode *integerZero() { return astMakeIntConst(0, btInteger, nullptr); }
 
-void requireOpen() {
-    if (!lexerEatToken('(', lfNone)) diagError(6, false, nullptr);
-}
-
-void requireComma() {
-    if (!lexerEatToken(',', lfNone)) diagError(16, false, nullptr);
-}
-
-void requireClose() {
-    if (!lexerEatToken(')', lfNone)) {
-        diagError(7, false, nullptr);
-        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
-    }
-}
 
 // CINT<bits> and CUINT<bits>: the integer type of that size.
 uint32_t conversionBits(bool isUnsigned) {
@@ -122,7 +108,7 @@ SyntaxNode *exprConversion(int32_t keyword) {
     case kwCsign: partner = true; break;
     default: partner = true; toUnsigned = true; break; // CUNSG
     }
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *arg = exprParse();
     if (arg == nullptr) {
         diagError(9, false, nullptr);
@@ -136,7 +122,7 @@ SyntaxNode *exprConversion(int32_t keyword) {
         diagError(err != 0 ? err : 20, true, nullptr);
         tree = integerZero();
     }
-    requireClose();
+    kwRequireClose();
     return tree;
 }
 
@@ -184,13 +170,13 @@ SyntaxNode *exprTypeInit() {
 // IIF(condition, true value, false value)
 SyntaxNode *exprIif() {
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *cond = exprOrError(btInteger);
-    requireComma();
+    kwRequireComma();
     int32_t trueScope = astPendingDtorsPushScope(0);
     SyntaxNode *trueValue = exprOrError(btInteger);
     astPendingDtorsPopScope();
-    requireComma();
+    kwRequireComma();
     uint32_t savedType = parser.expectedType;
     SymbolRecord *savedSubtype = parser.expectedSubtype;
     if (trueValue != nullptr) {
@@ -202,7 +188,7 @@ SyntaxNode *exprIif() {
     astPendingDtorsPopScope();
     parser.expectedType = savedType;
     parser.expectedSubtype = savedSubtype;
-    requireClose();
+    kwRequireClose();
     if (cond == nullptr || trueValue == nullptr || falseValue == nullptr) {
         astDiscardTree(cond);
         astDiscardTree(trueValue);
@@ -220,11 +206,11 @@ SyntaxNode *exprIif() {
 // ABS ... INT (value), ATAN2(y, x)
 SyntaxNode *exprMathFunction(int32_t keyword, zqbool) {
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *x = exprOrError(btInteger);
     SyntaxNode *tree = nullptr;
     if (keyword == kwAtan2) {
-        requireComma();
+        kwRequireComma();
         SyntaxNode *y = x;
         SyntaxNode *xArg = exprOrError(btInteger);
         if (y != nullptr && xArg != nullptr) {
@@ -236,7 +222,7 @@ SyntaxNode *exprMathFunction(int32_t keyword, zqbool) {
     } else if (x != nullptr) {
         tree = astMakeUnaryOp(mathOperator(keyword), x);
     }
-    requireClose();
+    kwRequireClose();
     if (tree == nullptr) {
         diagError(24, false, nullptr);
         return integerZero();
@@ -248,7 +234,7 @@ SyntaxNode *exprMathFunction(int32_t keyword, zqbool) {
 SyntaxNode *exprLenSizeof(int32_t keyword, zqbool leaveParen) {
     bool isLen = keyword == kwLen;
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     uint32_t dtype = typeNone;
     SymbolRecord *subtype = nullptr;
     int64_t length = 0;
@@ -288,7 +274,7 @@ SyntaxNode *exprLenSizeof(int32_t keyword, zqbool leaveParen) {
             size = charactersOf(low, size);
     }
 
-    if (!leaveParen) requireClose();
+    if (!leaveParen) kwRequireClose();
     else if (lexerTokenId(lfNone) != ')') diagError(7, false, nullptr);
 
     if (expr == nullptr) return astMakeIntConst(size, btInteger, nullptr);

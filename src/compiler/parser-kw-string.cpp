@@ -25,21 +25,6 @@ constexpr int32_t maxChrCodes = 32;
 
 SyntaxNode *integerZero() { return astMakeIntConst(0, btInteger, nullptr); }
 
-// '(' where it is required: a missing one is reported and assumed.
-void requireOpen() {
-    if (!lexerEatToken('(', lfNone)) diagError(6, false, nullptr);
-}
-
-void requireComma() {
-    if (!lexerEatToken(',', lfNone)) diagError(16, false, nullptr);
-}
-
-void requireClose() {
-    if (!lexerEatToken(')', lfNone)) {
-        diagError(7, false, nullptr);
-        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
-    }
-}
 
 bool isStringType(uint32_t dtype) {
     switch (typeLow(dtype)) {
@@ -107,18 +92,18 @@ SyntaxNode *runtimeCall(const char *name, int32_t index, SyntaxNode *arg) {
 // MID(target, start[, length]) = value
 zqbool stmtMidAssign() {
     lexerAdvance(lfCheckSuffixNotString);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *target = exprOrError(btString);
     if (target == nullptr) return zqFalse;
     if (target->kind == nkConst || astStrLiteralSymOf(target) != nullptr ||
         (target->sym != nullptr && (target->sym->attrs & saConst)))
         diagError(119, true, nullptr);
-    requireComma();
+    kwRequireComma();
     SyntaxNode *start = exprOrError(btInteger);
     SyntaxNode *length = nullptr;
     if (lexerEatToken(',', lfNone)) length = exprOrError(btInteger);
     if (length == nullptr) length = astMakeIntConst(-1, btInteger, nullptr);
-    requireClose();
+    kwRequireClose();
     if (!lexerEatToken(tkEq, lfNone) && !lexerEatToken(tkImplies, lfNone)) diagError(10, false, nullptr);
     SyntaxNode *value = exprOrError(btString);
     if (rtlBuildMidAssign(target, start, length, value) == nullptr) diagError(24, false, nullptr);
@@ -191,13 +176,13 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
                       keyword == kwTrim || keyword == kwRtrim || keyword == kwLtrim ||
                       keyword == kwLcase || keyword == kwUcase;
     lexerAdvance(dollarName ? lfCheckSuffixNotString : lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *tree = nullptr;
     switch (keyword) {
     case kwString:
     case kwWstring: {
         SyntaxNode *count = exprOrError(btInteger);
-        requireComma();
+        kwRequireComma();
         SyntaxNode *fill = exprOrError(btInteger);
         tree = keyword == kwString ? rtlBuildStringFill(count, fill) : rtlBuildWstringFill(count, fill);
         break;
@@ -211,7 +196,7 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
     }
     case kwMid: {
         SyntaxNode *text = exprOrError(btString);
-        requireComma();
+        kwRequireComma();
         SyntaxNode *start = exprOrError(btInteger);
         SyntaxNode *length = nullptr;
         if (lexerEatToken(',', lfNone)) length = exprOrError(btInteger);
@@ -222,7 +207,7 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
     case kwInstr: {
         bool anyBefore = lexerEatToken(kwAny, lfNone);
         SyntaxNode *first = exprOrError(anyBefore ? btString : btInteger);
-        requireComma();
+        kwRequireComma();
         bool isAny = lexerEatToken(kwAny, lfNone) || anyBefore;
         SyntaxNode *second = exprOrError(btString);
         SyntaxNode *start, *text, *pattern;
@@ -241,7 +226,7 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
     }
     case kwInstrrev: {
         SyntaxNode *text = exprOrError(btString);
-        requireComma();
+        kwRequireComma();
         bool isAny = lexerEatToken(kwAny, lfNone);
         SyntaxNode *pattern = exprOrError(btString);
         SyntaxNode *start = nullptr;
@@ -271,12 +256,12 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
         SyntaxNode *text = exprOrError(btString);
         SyntaxNode *mode = nullptr;
         if (lexerEatToken(',', lfNone)) mode = exprOrError(btInteger);
-        requireClose();
+        kwRequireClose();
         return rtlBuildCaseConvert(text, mode, keyword == kwLcase ? zqTrue : zqFalse);
     }
     default: break;
     }
-    requireClose();
+    kwRequireClose();
     return builtOrZero(tree);
 }
 
@@ -284,7 +269,7 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
 // is a constant other than 0.
 SyntaxNode *exprChr(zqbool isWide) {
     lexerAdvance(isWide ? lfCheckSuffix : lfCheckSuffixNotString);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *codes[maxChrCodes];
     int32_t count = 0;
     for (;;) {
@@ -299,7 +284,7 @@ SyntaxNode *exprChr(zqbool isWide) {
         codes[count++] = code;
         if (!lexerEatToken(',', lfNone)) break;
     }
-    requireClose();
+    kwRequireClose();
     if (count == 0) return integerZero();
 
     bool allConst = true;
@@ -334,11 +319,11 @@ SyntaxNode *exprChr(zqbool isWide) {
 // ASC(text[, position])
 SyntaxNode *exprAsc() {
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *text = exprOrError(btString);
     SyntaxNode *position = nullptr;
     if (lexerEatToken(',', lfNone)) position = exprOrError(btInteger);
-    requireClose();
+    kwRequireClose();
     if (text == nullptr) return integerZero();
     SymbolRecord *literal = astStrLiteralSymOf(text);
     uint32_t low = typeLow(text->dtype);
@@ -368,9 +353,9 @@ SyntaxNode *exprCvx(int32_t keyword) {
     case kwCvshort: result = btShort; break;
     default: result = btLongint; break;
     }
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *arg = exprOrError(btString);
-    requireClose();
+    kwRequireClose();
     if (arg == nullptr) return integerZero();
     int64_t size = symtabTypeSize(result, nullptr);
     SyntaxNode *call;
@@ -425,9 +410,9 @@ SyntaxNode *exprMkx(int32_t keyword) {
         break;
     }
     }
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *value = exprOrError(btString);
-    requireClose();
+    kwRequireClose();
     if (value == nullptr) return integerZero();
     return builtOrZero(runtimeCall(name, index, value));
 }

@@ -9,6 +9,21 @@
 #include "lex.h"
 #include "parser.h"
 
+void kwRequireOpen() {
+    if (!lexerEatToken('(', lfNone)) diagError(6, false, nullptr);
+}
+
+void kwRequireComma() {
+    if (!lexerEatToken(',', lfNone)) diagError(16, false, nullptr);
+}
+
+void kwRequireClose() {
+    if (!lexerEatToken(')', lfNone)) {
+        diagError(7, false, nullptr);
+        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
+    }
+}
+
 // The routine of a keyword statement, once the block allows it.
 static zqbool keywordStatement(int32_t id) {
     switch (id) {

@@ -489,6 +489,12 @@ SyntaxNode *exprOrError(uint32_t dtype);
 SyntaxNode *exprLvalueParse(int32_t options);
 
 // ---- keyword statements and functions of their families ----
+// The bracket rules they share: a missing '(' is error 6 and a missing ','
+// error 16, each assumed; a missing ')' is error 7 with recovery past ')'.
+void kwRequireOpen();
+void kwRequireComma();
+void kwRequireClose();
+
 // Statements return true when taken; functions return the tree or null.
 
 // GOTO, GOSUB, RETURN, ON, RESUME, ERROR and ERR.
