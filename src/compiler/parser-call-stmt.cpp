@@ -594,7 +594,7 @@ zqbool stmtCallOrAssign() {
         baseInitializer();
         return zqTrue;
     case tokCall: return callKeyword() ? zqTrue : zqFalse;
-    case tokDelete: return zqFalse;
+    case tokDelete: stmtDelete(); return zqTrue;
     case tokDot: {
         if (parser.withChain != nullptr && lexerLookaheadId(1, lfNoDottedJoin) != tokDot) {
             assignOrCall(exprWithMember(zqTrue));

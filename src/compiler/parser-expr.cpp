@@ -763,6 +763,9 @@ SyntaxNode *exprPrimary(SymbolRecord *qualifier, LookupResult *chain) {
         if (argParen || node == nullptr) return node;
         return exprPostfixOps(node, zqFalse, exprFlagSet(efArrayNeedsIndex));
     }
+    case kwNew:
+        if (exprFlagSet(efPpCondition)) break;
+        return exprNew();
     case tokTypeof:
         if (exprFlagSet(efPpCondition)) return typeofTextAtom();
         break;

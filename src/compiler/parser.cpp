@@ -179,11 +179,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 // Keyword statements and functions of the families not built yet: not taken.
 [[gnu::weak]] zqbool gfxStmtDispatch(int32_t) { return zqFalse; }
 [[gnu::weak]] SyntaxNode *gfxFuncDispatch(int32_t) { return nullptr; }
-[[gnu::weak]] zqbool stmtErase() { return zqFalse; }
-[[gnu::weak]] zqbool stmtSwap() { return zqFalse; }
-[[gnu::weak]] zqbool stmtPoke() { return zqFalse; }
-[[gnu::weak]] SyntaxNode *exprArrayBound(int32_t) { return nullptr; }
-[[gnu::weak]] SyntaxNode *exprPeek() { return nullptr; }
 [[gnu::weak]] zqbool stmtFileStatement(int32_t) { return zqFalse; }
 [[gnu::weak]] SyntaxNode *exprFileFunction(int32_t) { return nullptr; }
 [[gnu::weak]] SyntaxNode *parseViewPrint(zqbool) { return nullptr; }

@@ -505,12 +505,16 @@ zqbool stmtErrAssign();
 SyntaxNode *exprErr();
 // DATA, READ and RESTORE.
 zqbool stmtData(int32_t keyword);
-// ERASE, SWAP, POKE, LBOUND, UBOUND and PEEK.
+// ERASE, SWAP, POKE, LBOUND, UBOUND, PEEK, NEW and DELETE.
 zqbool stmtErase();
 zqbool stmtSwap();
 zqbool stmtPoke();
 SyntaxNode *exprArrayBound(int32_t keyword);
 SyntaxNode *exprPeek();
+// NEW in an expression; the DELETE statement, its keyword current (it adds
+// its statement itself).
+SyntaxNode *exprNew();
+void stmtDelete();
 // File statements and functions.
 zqbool stmtFileStatement(int32_t keyword);
 SyntaxNode *exprFileFunction(int32_t keyword);
