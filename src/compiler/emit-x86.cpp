@@ -689,7 +689,7 @@ void x86ApiAllocParam(SymbolRecord *proc, SymbolRecord *var) {
     // THIS of a thiscall method comes in ecx: the prolog stores it in a
     // local slot, where the body reads it.
     if (proc != nullptr && proc->symClass == scProc && proc->proc.callConv == ccThiscall &&
-        !coreOptionGet(optNoThiscall) && proc->proc.params.head != nullptr &&
+        proc->proc.params.head != nullptr &&
         proc->proc.params.head->param.var == var) {
         allocLocalBytes(proc, var, 4);
         frameWord(proc, xfThisSlot) = intptr_t(var->offset);

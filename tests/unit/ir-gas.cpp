@@ -763,3 +763,36 @@ TEST_P(GasTest, ShiftsAndBlockCopiesAndClearsMatchC) {
     std::string harness = valueHarness(cases, decls, head, "  }\n" + verify);
     EXPECT_EQ(assembleAndRun(harness), "ok\n") << s.substr(0, 3000);
 }
+
+// A call of a thiscall procedure takes ecx for THIS through the allocator:
+// the values that held ecx and the other registers live on across it.
+TEST_P(GasTest, ThiscallTakesEcxFromItsOwner) {
+    start();
+    SymbolRecord *shell = symtabNewProcShell("ADDTO");
+    symtabAddParam(shell, "SELF", typeAddPtr(btLong), nullptr, 0, pmByVal, 0);
+    symtabAddParam(shell, "N", btLong, nullptr, 0, pmByVal, 0);
+    SymbolRecord *addto = symtabCreateProcHere(shell, "ADDTO", nullptr, btLong, nullptr, 0, 0, ccThiscall, pcoDefined);
+    ASSERT_NE(addto, nullptr);
+    SymbolRecord *nv[8];
+    for (int k = 0; k < 8; k++) nv[k] = global(("N" + std::to_string(k)).c_str(), btLong);
+    SymbolRecord *t = global("T", btLong), *r = global("R", btLong);
+    SyntaxNode *call = astMakeCall(addto, nullptr);
+    astAddCallArg(call, astMakeAddrOf(v(t)), typeNone, -1);
+    astAddCallArg(call, bop(opSub, v(nv[6]), v(nv[7])), typeNone, -1);
+    // Three products are live in registers when THIS goes to ecx.
+    SyntaxNode *e = bop(opSub, bop(opMul, v(nv[0]), v(nv[1])),
+                        bop(opXor, bop(opMul, v(nv[2]), v(nv[3])),
+                            bop(opSub, bop(opMul, v(nv[4]), v(nv[5])), call)));
+    body(proc("CALC", typeNone), {set(r, e)});
+    std::string s = finish();
+    EXPECT_NE(s.find("mov ecx, offset T"), std::string::npos) << s;
+    std::string harness =
+        "#include <stdio.h>\nextern int N0, N1, N2, N3, N4, N5, N6, N7, T, R; void CALC(void);\n"
+        "int __attribute__((thiscall)) ADDTO(int *self, int n) { *self += n; return *self; }\n"
+        "int main(void) {\n"
+        "  N0 = 3; N1 = 5; N2 = 7; N3 = 11; N4 = 13; N5 = 17; N6 = 100; N7 = 1; T = 1000;\n"
+        "  CALC();\n"
+        "  printf(\"%d %d\\n\", R, 3 * 5 - ((7 * 11) ^ (13 * 17 - 1099)));\n  return 0;\n}\n";
+    std::string out = assembleAndRun(harness);
+    EXPECT_EQ(out.substr(0, out.find(' ')) + "\n", out.substr(out.find(' ') + 1)) << s;
+}
