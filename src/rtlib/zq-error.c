@@ -14,14 +14,14 @@
 
    The bound and null-pointer checks pass no marker: there the raising
    frame is the caller of the check, and the innermost entry is taken when
-   its marker lies inside the caller's frame (between the stack pointer at
-   the call and the caller's canonical frame address, found by unwinding,
-   or from the frame pointer of code without unwind information). */
+   its marker lies inside the caller's frame: between the stack pointer at
+   the call and the caller's canonical frame address, which its frame
+   pointer gives (generated code keeps one; it carries no unwind tables to
+   find the frame otherwise). */
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
-#include <unwind.h>
 
 #include "zq-rt.h"
 
@@ -73,30 +73,6 @@ static void dropEnded(uintptr_t live)
 
 /* ---- the frame of a check's caller ---- */
 
-typedef struct FrameWalk {
-    int depth;
-    uintptr_t cfa;
-} FrameWalk;
-
-/* Callbacks come for this helper, the check, its caller and the caller's
-   caller; the last one's context holds the caller's own CFA. */
-static _Unwind_Reason_Code walkFrame(struct _Unwind_Context *ctx, void *arg)
-{
-    FrameWalk *w = arg;
-    if (w->depth++ == 3) {
-        w->cfa = (uintptr_t)_Unwind_GetCFA(ctx);
-        return _URC_END_OF_STACK;
-    }
-    return _URC_NO_REASON;
-}
-
-static __attribute__((noinline)) uintptr_t unwoundCallerFrame(void)
-{
-    FrameWalk w = {0, 0};
-    _Unwind_Backtrace(walkFrame, &w);
-    return w.cfa;
-}
-
 /* Reading the caller's frame pointer is safe here: each check keeps a
    frame pointer of its own (the library is built with them), and the value
    is only compared, never followed. */
@@ -108,11 +84,8 @@ static __attribute__((noinline)) uintptr_t unwoundCallerFrame(void)
 #define CALLER_FRAME(lowVar, highVar)                                                   \
     do {                                                                               \
         lowVar = (uintptr_t)__builtin_dwarf_cfa();                                     \
-        highVar = unwoundCallerFrame();                                                \
-        if (!highVar) {                                                                \
-            uintptr_t fp_ = (uintptr_t)__builtin_frame_address(1) + 2 * sizeof(void *); \
-            highVar = fp_ > lowVar && fp_ - lowVar < ((uintptr_t)1 << 20) ? fp_ : 0;  \
-        }                                                                              \
+        uintptr_t fp_ = (uintptr_t)__builtin_frame_address(1) + 2 * sizeof(void *);     \
+        highVar = fp_ > lowVar && fp_ - lowVar < ((uintptr_t)1 << 20) ? fp_ : 0;      \
     } while (0)
 
 /* The texts of the error numbers. */
