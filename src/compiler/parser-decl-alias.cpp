@@ -128,7 +128,7 @@ static void typeAliasCreate(const char *name, const AliasTarget *target) {
                 else diagError(4, false, nullptr);
             }
             if (fwd == nullptr)
-                fwd = symtabCreateForwardRef(found == nullptr ? target->pendingName.c_str()
+                fwd = symtabCreateForwardRef(found == nullptr ? upper(target->pendingName).c_str()
                                                               : symtabNewTempName(0));
             dtype = btFwdRef;
             subtype = fwd;

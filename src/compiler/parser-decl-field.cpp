@@ -198,6 +198,7 @@ static bool udtAddField(SymbolRecord *udt, const char *name, FieldShape *shape, 
         diagErrorAt(4, name, 0, dfTextAfterComma, nullptr);
         return false;
     }
+    if (subtype != nullptr && subtype->symClass == scFwdRef) symtabAddFwdRefUser(subtype, field);
     if (dynamic && (dtype & typeConstMask)) diagError(275, false, nullptr);
     udtFieldInit(udt, field);
     return true;

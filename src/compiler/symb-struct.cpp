@@ -162,21 +162,33 @@ struct FieldPlan {
     bool joinsUnit;
     int64_t newUdtOffset; // the structure's offset after padding
     int32_t alignRaise;  // the structure's alignment becomes at least this
+    int64_t unitStart;   // a bitfield in a unit reaching back over earlier fields: its offset
+    int32_t startBit;    // and the field's first bit in it (-1 none)
 };
 
 // A bitfield that fits in the padding before the next aligned offset goes
-// there instead. Its access unit must stay inside the padding: a unit of the
-// declared type would reach into the next field or past the structure's end,
-// so the unit is the largest integer of 1, 2 or 4 bytes that fits the padding
-// and still holds the bits; when none does, the field is placed normally.
-static bool planPaddingBitfield(FieldPlan &plan, int64_t padding, int32_t bits,
-                                TypeWord declared)
+// there instead. Its access unit must stay inside the structure: a unit of
+// the declared type at the unaligned offset would reach into the next field
+// or past the structure's end. So the unit is the largest integer of 1, 2 or
+// 4 bytes that fits the padding and still holds the bits; when none does (a
+// padding of 3 bytes and more than 16 bits), the unit is one of the declared
+// type that ends where the padding ends, and the field starts at the bit of
+// the padding's first byte in it, as C compilers place it.
+static bool planPaddingBitfield(FieldPlan &plan, int64_t offset, int64_t padding, int32_t bits,
+                                TypeWord declared, int64_t declaredSize)
 {
     int64_t unit = padding >= 4 ? 4 : padding >= 2 ? 2 : 1;
-    if (bits > unit * 8)
+    if (bits <= unit * 8) {
+        plan.type = (declared & ~typeLowMask) | unitTypeOfSize(unit, declared);
+        plan.length = unit;
+        return true;
+    }
+    int64_t start = offset + padding - declaredSize;
+    if (start < 0 || (offset - start) * 8 + bits > declaredSize * 8)
         return false;
-    plan.type = (declared & ~typeLowMask) | unitTypeOfSize(unit, declared);
-    plan.length = unit;
+    plan.length = declaredSize;
+    plan.unitStart = start;
+    plan.startBit = int32_t((offset - start) * 8);
     return true;
 }
 
@@ -185,7 +197,7 @@ static FieldPlan planField(SymbolRecord *udt, TypeWord type, SymbolRecord *subty
                            SymbolRecord *desc)
 {
     UdtPart &u = udt->udt;
-    FieldPlan plan = {type, length, udt->offset, true, true, false, udt->offset, 1};
+    FieldPlan plan = {type, length, udt->offset, true, true, false, udt->offset, 1, 0, -1};
     if (dynamic) {
         plan.occupies = false;
         plan.offset = desc ? desc->offset : udt->offset;
@@ -209,11 +221,14 @@ static FieldPlan planField(SymbolRecord *udt, TypeWord type, SymbolRecord *subty
     int64_t padding = alignUp(udt->offset, align) - udt->offset;
     plan.alignRaise = symtabTypeAlign(type, subtype);
     if (padding > 0 && bits > 0 && !coreOptionGet(optMsBitfields) && bits <= padding * 8 &&
-        planPaddingBitfield(plan, padding, bits, type)) {
-        // Paddings of one and two bytes give the unit's own alignment; wider
-        // ones keep the declared type's, so the structure keeps its size.
-        if (padding <= 2)
-            plan.alignRaise = symtabTypeAlign(plan.type, subtype);
+        planPaddingBitfield(plan, udt->offset, padding, bits, type, length)) {
+        // The structure still takes the declared type's alignment, as C
+        // compilers give it for the same declarations.
+        if (plan.startBit >= 0) {
+            plan.offset = plan.unitStart;
+            plan.newUdtOffset = udt->offset;
+            return plan;
+        }
         padding = 0;
     }
     int64_t size = plan.length * (elementCount > 0 ? elementCount : 1);
@@ -293,6 +308,8 @@ SymbolRecord *symtabAddField(SymbolRecord *udt, const char *id, int32_t dimCount
     FieldPlan plan = planField(udt, type, subtype, length, elementCount, bits, dynamic, desc);
     if (bits > 0 && !plan.joinsUnit)
         u.bitPos = 0; // the open unit, if any, is closed
+    if (bits > 0 && plan.startBit >= 0)
+        u.bitPos = uint8_t(plan.startBit);
 
     SymbolRecord *named = namedAncestor(udt);
     bool hashed = !(attrs & saDescriptor);

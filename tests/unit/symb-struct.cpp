@@ -77,24 +77,30 @@ const LayoutCase layoutCases[] = {
       {"B", btByte, 0, 2, 1, btByte},
       {"D", btInteger, 4, 3, 1, btByte},
       {"E", btInteger, 3, 3, 1, btByte}},
-     4, 2},
+     4, 4},
     {"unsigned bitfield in padding stays unsigned", linux32, 0, false, false,
-     {{"A", btByte, 0, 0, 1, btByte}, {"D", btUshort, 4, 1, 1, btUbyte}}, 2, 1},
+     {{"A", btByte, 0, 0, 1, btByte}, {"D", btUshort, 4, 1, 1, btUbyte}}, 2, 2},
     {"msbitfields use no padding", linux32, 0, false, true,
      {{"A", btShort, 0, 0, 2, btShort},
       {"B", btByte, 0, 2, 1, btByte},
       {"D", btInteger, 4, 4, 4, btInteger},
       {"E", btInteger, 3, 4, 4, btInteger}},
      8, 4},
-    // The unit of a bitfield in padding stays inside the padding: three
+    // The unit of a bitfield in padding stays inside the structure: three
     // bytes of padding give a two-byte unit, not a four-byte one that would
-    // reach past the end of the structure.
+    // reach past the end of the structure; a field too wide for it takes a
+    // unit of its declared type that ends where the padding ends (bit 8 of
+    // the first four bytes here, as C compilers place it).
     {"bitfield in three bytes of padding", linux32, 0, false, false,
      {{"A", btByte, 0, 0, 1, btByte}, {"D", btInteger, 4, 1, 2, btShort},
       {"E", btInteger, 10, 1, 2, btShort}},
      4, 4},
     {"too wide for the padding's unit", linux32, 0, false, false,
-     {{"A", btByte, 0, 0, 1, btByte}, {"D", btUinteger, 20, 4, 4, btUinteger}}, 8, 4},
+     {{"A", btByte, 0, 0, 1, btByte}, {"D", btUinteger, 20, 0, 4, btUinteger}}, 4, 4},
+    {"a second field joins the unit reaching back", linux32, 0, false, false,
+     {{"A", btUbyte, 0, 0, 1, btUbyte}, {"D", btUlong, 20, 0, 4, btUlong},
+      {"E", btUlong, 4, 0, 4, btUlong}},
+     4, 4},
     {"four bytes of padding before a longint", linux64, 0, false, false,
      {{"A", btLong, 0, 0, 4, btLong}, {"D", btLongint, 20, 4, 4, btLong}}, 8, 8},
     {"FIELD above the natural alignment does not raise it", linux32, 8, false, false,
@@ -172,6 +178,16 @@ TEST_F(StructTest, BitPositionsWithinUnits)
     EXPECT_EQ(b->var.bitPos, 3);
     EXPECT_EQ(c->var.bitPos, 0);
     EXPECT_EQ(b->var.bitWidth, 5);
+
+    // A wide bitfield after a byte starts at bit 8 of a unit at offset 0.
+    SymbolRecord *w = beginType("W");
+    field(w, "A", btUbyte, 0);
+    SymbolRecord *wb = field(w, "B", btUlong, 20);
+    SymbolRecord *wc = field(w, "C", btUlong, 4);
+    symtabEndStruct(w, zqFalse);
+    EXPECT_EQ(wb->var.bitPos, 8);
+    EXPECT_EQ(wc->var.bitPos, 28);
+    EXPECT_EQ(wc->offset, 0);
 
     // In a union every bitfield starts at bit 0 of its own unit.
     SymbolRecord *u = beginType("U", 0, true);
