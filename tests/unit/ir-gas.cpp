@@ -796,3 +796,31 @@ TEST_P(GasTest, ThiscallTakesEcxFromItsOwner) {
     std::string out = assembleAndRun(harness);
     EXPECT_EQ(out.substr(0, out.find(' ')) + "\n", out.substr(out.find(' ') + 1)) << s;
 }
+
+// Where no program can show it: a boolean made from a float into a memory
+// operand addressed through eax writes its byte with eax restored (the
+// status word goes through ax only on the 486 path and is given back
+// before the set).
+TEST_P(GasTest, BooleanFromFloatWritesThroughAnAddressInEax) {
+    start();
+    VirtualReg base{}, dst{}, src{};
+    base.kind = vrReg;
+    base.dtype = btUinteger;
+    base.reg = xrEax;
+    dst.kind = vrPtr;
+    dst.dtype = btBoolean;
+    dst.index = &base;
+    dst.mult = 1;
+    src.kind = vrReg;
+    src.dtype = btDouble;
+    src.reg = 0;
+    x86PutRaw("##begin\r\n");
+    x86OpHandlerTable[xopLoadII + 4 * dcBool + dcFloat].binary(&dst, &src);
+    x86PutRaw("##end\r\n");
+    std::string s = finish();
+    std::string body = s.substr(s.find("##begin") + 9, s.find("##end") - s.find("##begin") - 9);
+    if (GetParam() >= cpu686)
+        EXPECT_EQ(body, "fldz\r\nfcomip st, st(1)\r\nfstp st(0)\r\nsetnz byte ptr [eax]\r\n");
+    else
+        EXPECT_EQ(body, "push eax\r\nftst\r\nfnstsw ax\r\nsahf\r\npop eax\r\nfstp st(0)\r\nsetnz byte ptr [eax]\r\n");
+}
