@@ -125,8 +125,8 @@ VirtualReg *astEmitVaMacro(SyntaxNode *node) {
 SyntaxNode *astMakeMemOp(int32_t op, SyntaxNode *dst, SyntaxNode *src, int64_t bytes) {
     int64_t limit = irActiveTable.slotGetOptionValue != nullptr ? irActiveTable.slotGetOptionValue(1) : 0;
     uint64_t size = uint64_t(bytes);
-    if (op == opMemClear) {
-        if (src != nullptr && src->kind == nkConst) size = uint64_t(astConstInt64Value(src));
+    if (op == opMemClear && src != nullptr) {
+        if (src->kind == nkConst) size = uint64_t(astConstInt64Value(src));
         else size = uint64_t(limit) + 1;
     }
     if (limit == 0 || size > uint64_t(limit)) {

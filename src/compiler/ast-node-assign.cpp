@@ -4,6 +4,7 @@
 // memory move, every other value checked and converted to the target type.
 // The assignability checks for the parser and argument matching, and the
 // emission of ASSIGN nodes, are here too.
+#include "ast-decl.h"
 #include "ast-expr.h"
 #include "ast.h"
 #include "diag.h"
@@ -21,13 +22,9 @@ static SyntaxNode *newAssign(SyntaxNode *l, SyntaxNode *r, int32_t options) {
     return node;
 }
 
+// Blocks beyond what the backend moves inline go by address.
 static SyntaxNode *newMemOp(int32_t op, SyntaxNode *dst, SyntaxNode *src, int64_t bytes) {
-    SyntaxNode *node = astNewNode(nkMem, astNoType, nullptr);
-    node->payload[0] = bytes;
-    node->payload[2] = op;
-    node->l = dst;
-    node->r = src;
-    return node;
+    return astMakeMemOp(op, dst, src, bytes);
 }
 
 // ---- the validity check ----
