@@ -5,7 +5,9 @@
 // chaining and BASE initialisers, BASE.member calls and '.' members of WITH.
 #include <string>
 
+#include "ast-arg.h"
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "diag.h"
 #include "lex.h"
 #include "list.h"
@@ -571,8 +573,28 @@ zqbool stmtFuncResultAssign(zqbool isReturn) {
         return zqTrue;
     }
     result->status |= ssAccessed;
+    int32_t options = 0;
+    if (isReturn != zqFalse && !byRef && symtabTypeHasCtor(proc->type, proc->subtype) != zqFalse) {
+        // RETURN of an object: the result is copy-constructed from the value;
+        // a constructor call made for it is pointed at the result directly.
+        int32_t mode = -1;
+        if (lexerTokenId(lfNone) == tokLParen && lexerLookaheadId(1, lfNone) == tokRParen) {
+            lexerAdvance(lfNone);
+            lexerAdvance(lfNone);
+            mode = pmByDesc;
+        }
+        zqbool isCtor = zqFalse;
+        SyntaxNode *built = astComposeCopyConstruct(result, value, mode, &isCtor);
+        if (built == nullptr) return zqTrue;
+        if (isCtor != zqFalse) {
+            astAddStatement(astReplaceFirstArgAs(built, astMakeVar(result, 0, typeNone, nullptr), -1));
+            return zqTrue;
+        }
+        value = built;
+        options = assignInit;
+    }
     SyntaxNode *target = astMakeVar(result, 0, typeNone, nullptr);
-    SyntaxNode *assign = astMakeAssign(target, value, 0);
+    SyntaxNode *assign = astMakeAssign(target, value, options);
     if (assign == nullptr) {
         diagError(181, false, nullptr);
         return zqTrue;
