@@ -1286,6 +1286,16 @@ static void popFpu(VirtualReg *, int64_t) { ins("fstp st(0)"); }
 
 // ---- block memory ----
 
+// The address of a block operand: a memory operand that is not of a
+// pointer type is the block itself (its address is taken), anything else
+// holds the address.
+static void addressInto(VirtualReg *v, const char *reg, int32_t regIndex) {
+    if (isMem(v) && v->dtype != btPointer)
+        ins2("lea", reg, x86OperandText(v, typeNone, 0, zqFalse, zqFalse));
+    else if (!x86IsReg(v, regIndex))
+        x86PutMov(reg, Tat(v, btUinteger));
+}
+
 // Addresses of the blocks in edi and esi, then rep movsd and the tail.
 static void blockCopyRep(VirtualReg *d, VirtualReg *s, int32_t n) {
     bool saved[3] = {false, false, false};
@@ -1300,12 +1310,12 @@ static void blockCopyRep(VirtualReg *d, VirtualReg *s, int32_t n) {
     bool srcEcx = uses(s, xrEcx);
     if (waited) {
         if (srcEcx) ins("push ecx");
-        if (!x86IsReg(d, xrEcx)) x86PutMov("ecx", Tat(d, btUinteger));
+        addressInto(d, "ecx", xrEcx);
         if (srcEcx) ins("xchg ecx, [esp]");
-    } else if (!x86IsReg(d, xrEdi)) {
-        x86PutMov("edi", Tat(d, btUinteger));
+    } else {
+        addressInto(d, "edi", xrEdi);
     }
-    if (!x86IsReg(s, xrEsi)) x86PutMov("esi", Tat(s, btUinteger));
+    addressInto(s, "esi", xrEsi);
     if (waited) {
         if (srcEcx) ins("pop edi"); else ins("mov edi, ecx");
     }
@@ -1387,7 +1397,7 @@ static void memClear(VirtualReg *d, VirtualReg *c, int64_t, int64_t) {
     saveTriple(saved, regs);
     if (isImm(c)) {
         int32_t n = int32_t(c->imm);
-        if (!x86IsReg(d, xrEdi)) x86PutMov("edi", Tat(d, btUinteger));
+        addressInto(d, "edi", xrEdi);
         ins("xor eax, eax");
         if (n > 4) {
             x86PutMov("ecx", std::to_string(uint32_t(n) / 4));
@@ -1404,7 +1414,7 @@ static void memClear(VirtualReg *d, VirtualReg *c, int64_t, int64_t) {
     } else {
         // The count waits on the stack while the address goes to edi.
         x86PutPush(isReg(c) ? r32(c->reg) : Tat(c, btUinteger));
-        if (!x86IsReg(d, xrEdi)) x86PutMov("edi", Tat(d, btUinteger));
+        addressInto(d, "edi", xrEdi);
         ins("pop ecx");
         lines({"xor eax, eax", "push ecx", "shr ecx, 2", "rep stosd", "pop ecx", "and ecx, 3",
                "rep stosb"});
