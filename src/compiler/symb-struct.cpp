@@ -13,6 +13,7 @@
 #include "diag.h"
 #include "list.h"
 #include "symb-array.h"
+#include "symb-namespace.h"
 #include "symb-proc.h"
 #include "symb-udt.h"
 #include "symb-var.h"
@@ -100,7 +101,9 @@ SymbolRecord *symtabBeginStruct(SymbolList *list, SymbolHash *hash, SymbolRecord
 void symtabSetUdtBase(SymbolRecord *udt, SymbolRecord *base)
 {
     udt->udt.baseField = symtabAddField(udt, "base$", 0, nullptr, btStruct, base, 0, 0, 0);
-    // Base members are found through the base field by the structure lookups.
+    // The base's members are found through the derived structure's imports
+    // (the base's own bases come along).
+    symtabImportNamespace(base, udt);
     if (base->status & ssHasVtable) {
         udt->status |= ssHasVtable;
         symtabEnsureUdtExt(udt);
