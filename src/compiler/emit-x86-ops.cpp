@@ -1063,8 +1063,6 @@ static void sgnF(VirtualReg *, VirtualReg *) {
     ins1("ja", l);
     ins("fchs");
     x86PutLabel(l);
-    // On the 686 path the zero below the value stays when the value was 0:
-    // it is the 0 that is the result only after the value leaves.
 }
 
 static void lines(std::initializer_list<const char *> list) {

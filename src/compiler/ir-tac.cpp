@@ -786,20 +786,22 @@ static void tacFlushStack(int32_t op, VirtualReg *left, VirtualReg *right, int32
             // held until the call.
             RegisterClass *rc = tac.classes[0];
             int32_t r = right->reg;
-            if (r >= 0 && !(left->kind == vrReg && left->reg == r)) {
-                if (!rc->rcIsFree(rc, r)) {
-                    VirtualReg *parent = nullptr;
-                    VirtualReg *owner = rc->rcGetOwner(rc, r, &parent);
-                    VirtualReg *v = parent != nullptr ? parent : owner;
-                    if (v == left || !moveToPreserved(v)) {
-                        if (v == left && !dies(left)) {
-                            // left itself sits there and lives on: keep a copy elsewhere.
-                            if (!moveToPreserved(v)) irActiveTable.slotSpillToTemp(v, nullptr);
-                        } else if (v != left) {
-                            irActiveTable.slotSpillToTemp(v, nullptr);
-                        }
-                    }
+            if (r >= 0 && !rc->rcIsFree(rc, r)) {
+                VirtualReg *parent = nullptr;
+                VirtualReg *owner = rc->rcGetOwner(rc, r, &parent);
+                VirtualReg *v = parent != nullptr ? parent : owner;
+                if (v == left && dies(left) && left->high == nullptr) {
+                    // The argument itself sits there and is not needed after.
+                    left->reg = -1;
+                    left->kind = vrReg;
+                    rc->rcFree(rc, r);
+                    right->reg = r;
+                    rc->rcAllocSpecific(rc, r, right, nullptr);
+                    tac.paramRegs |= 1u << r;
+                    tacReleaseIfDead(left, zqFalse);
+                    return;
                 }
+                if (v != nullptr && !moveToPreserved(v)) irActiveTable.slotSpillToTemp(v, nullptr);
                 if (!rc->rcIsFree(rc, r)) rc->rcFree(rc, r);
             }
             if (r >= 0) {

@@ -320,8 +320,6 @@ TEST_P(GasTest, FloatsConversionsAndMathMatchC) {
     SymbolRecord *i = global("I", btLong), *u = global("U", btUlong), *q = global("Q", btLongint);
     SymbolRecord *w = global("W", btUlongint), *h = global("H", btShort), *g = global("G", btUshort);
     SymbolRecord *bb = global("BB", btByte), *ub = global("UB", btUbyte), *bo = global("BO", btBoolean);
-    auto V = [&](SymbolRecord *s) { return [s] { return v(s); }; };
-    (void)V;
     std::vector<ValueCase> cases = {
         {btDouble, "double", [&] { return bop(opAdd, v(x), v(y)); }, "X + Y", 0},
         {btDouble, "double", [&] { return bop(opSub, v(x), v(y)); }, "X - Y", 0},
