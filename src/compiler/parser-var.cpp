@@ -348,7 +348,9 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
         } else {
             lexerAdvance(lfNone);
             SyntaxNode *index = linearIndex(field, nullptr, elementLength(field));
-            offset = addInts(offset, index);
+            // The index counts from the all-zero element, which lies diff
+            // bytes from the field's first element.
+            offset = addInts(intConst(field->offset + field->var.diff), index);
             closeParen();
         }
     }
