@@ -10,6 +10,7 @@
 #include "lex.h"
 #include "parser-decl-var.h"
 #include "parser-decl.h"
+#include "parser-proc.h"
 #include "symb-lookup.h"
 #include "symb-mangle.h"
 #include "zq-module.h"
@@ -18,17 +19,6 @@
 #include "symb.h"
 
 namespace {
-
-// Header options.
-enum ProcHeaderOptions : int32_t { phDeclare = 0x1, phMember = 0x2 };
-
-struct ProcHeader {
-    uint32_t attrs;
-    uint32_t flags;
-    bool contextPushed;
-    int32_t options;
-    int32_t kind; // SUB .. PROPERTY token id
-};
 
 constexpr int32_t maxParamNesting = 8;
 
@@ -443,8 +433,82 @@ static SymbolRecord *refuseHeader(const ProcHeader *h) {
     return nullptr;
 }
 
-static SymbolRecord *procParseHeader(ProcHeader *h) {
+// The structure that CONSTRUCTOR or DESTRUCTOR names at the current token,
+// in the qualifier's table or the lookup chain (the token is skipped); null
+// with *named true when the name is something else.
+static SymbolRecord *ctorTypeName(SymbolRecord *qualifier, bool *named) {
+    *named = false;
+    LexToken *tok = declToken();
+    if (tok->tokenClass != tcIdentifier && tok->id != tkIdentifier) return nullptr;
+    LookupResult *chain =
+        qualifier != nullptr ? symtabLookupIn(qualifier, tok->text, zqFalse, zqTrue) : tok->lookup;
+    if (chain == nullptr) return nullptr;
+    *named = true;
+    SymbolRecord *udt = symtabChainFindClass(chain, scStruct);
+    if (udt != nullptr) lexerAdvance(lfCheckSuffixDialect);
+    return udt;
+}
+
+// A structure named in front of a member's name ("T." at the current token,
+// in the qualifier's table or the lookup chain): skipped with its '.'.
+// Closed structures are no qualifiers of the declaration walk.
+static SymbolRecord *structQualifier(SymbolRecord *qualifier) {
+    LexToken *tok = declToken();
+    if (tok->tokenClass != tcIdentifier && tok->id != tkIdentifier) return nullptr;
+    if (lexerLookaheadId(1, lfNoDottedJoin) != '.') return nullptr;
+    LookupResult *chain =
+        qualifier != nullptr ? symtabLookupIn(qualifier, tok->text, zqFalse, zqTrue) : tok->lookup;
+    SymbolRecord *udt = chain != nullptr ? symtabChainFindClass(chain, scStruct) : nullptr;
+    if (udt == nullptr) return nullptr;
+    lexerAdvance(lfCheckSuffix | lfNoDottedJoin);
+    lexerAdvance(lfNoDottedJoin);
+    return udt;
+}
+
+// The operator of an OPERATOR header; '+' after an error.
+static int32_t headerOperator(bool isMember) {
+    int32_t op = parserOperatorTokenToOp(zqTrue);
+    if (op < 0 || op == opAndAlso || op == opOrElse || op == opAndAlsoSelf ||
+        op == opOrElseSelf) {
+        diagError(157, false, nullptr);
+        return opAdd;
+    }
+    bool memberOnly = (astOperatorTable[op].flags & ofMemberOnly) != 0;
+    if (memberOnly && !isMember) {
+        diagError(152, true, nullptr);
+        return opAdd;
+    }
+    if (!memberOnly && isMember) diagError(153, false, " (TODO)");
+    return op;
+}
+
+// The result of a procedure that may return one: BYREF (where allowed) and
+// AS type; no AS gives INTEGER after error 68 where the result is required.
+static void memberResult(ProcHeader *h, bool byrefAllowed, bool required, uint32_t *dtype,
+                         SymbolRecord **subtype, int32_t *floatMode) {
+    if (lexerTokenId(lfNone) == dkByref) {
+        if (byrefAllowed) h->flags |= pfResultByRef;
+        else diagError(17, false, nullptr);
+        lexerAdvance(lfCheckSuffix);
+    }
+    if (lexerTokenId(lfNone) == dkAs) {
+        lexerAdvance(lfCheckSuffix);
+        procResultType(h->flags, dtype, subtype, floatMode);
+        if (!required && !byrefAllowed) {
+            diagError(17, false, nullptr);
+            *dtype = btAny;
+            *subtype = nullptr;
+        }
+    } else if (required) {
+        diagError(68, false, nullptr);
+        *dtype = btInteger;
+    }
+}
+
+SymbolRecord *procParseHeader(ProcHeader *h) {
     bool isDeclare = (h->options & phDeclare) != 0;
+    bool inBody = (h->options & phMember) != 0;
+    bool isCtor = h->kind == dkConstructor, isDtor = h->kind == dkDestructor;
     h->contextPushed = false;
     switch (h->kind) {
     case dkConstructor: h->flags |= pfOverloaded | pfMethod | pfConstructor; break;
@@ -453,65 +517,97 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     case dkProperty: h->flags |= pfOverloaded | pfMethod | pfProperty; break;
     default: break;
     }
-    // Procedures of structures need their structure written as the parent.
-    if (h->kind == dkConstructor || h->kind == dkDestructor || h->kind == dkProperty) {
-        diagError(160, false, nullptr);
-        return refuseHeader(h);
-    }
-    if (h->kind == dkOperator) {
-        diagError(157, false, nullptr);
-        return refuseHeader(h);
-    }
-    if (h->attrs & saStatic) {
-        diagError(258, true, nullptr);
-        h->attrs &= ~saStatic;
-    }
-    if (h->attrs & saConst) {
-        diagError(259, true, nullptr);
-        h->attrs &= ~saConst;
-    }
-    if (h->flags & pfAbstract) {
-        diagError(260, true, nullptr);
-        h->flags &= ~(pfAbstract | pfVirtual);
-    } else if (h->flags & pfVirtual) {
-        diagError(261, true, nullptr);
-        h->flags &= ~pfVirtual;
-    }
 
-    // A namespace written in front of the name: the definition goes there.
-    SymbolRecord *parent = nullptr;
-    int32_t first = lexerTokenId(lfNone);
-    if (first == tkIdentifier || first == '.') parent = identQualifiedDeclName(0x12);
-    if (parent != nullptr && isDeclare) {
-        diagError(158, false, nullptr);
-        parent = nullptr;
+    // The parent: the structure of the body, or the qualifier written in
+    // front of the name (a constructor's or destructor's name is its type).
+    SymbolRecord *parent = inBody ? h->udt : nullptr;
+    bool qualified = false;
+    if (!inBody) {
+        int32_t first = lexerTokenId(lfNone);
+        int32_t walkFlags = h->kind == dkOperator ? 30 : (isCtor || isDtor) ? 23 : 22;
+        if (first == tkIdentifier || first == '.') parent = identQualifiedDeclName(walkFlags);
+        if (!isCtor && !isDtor) {
+            if (parent == nullptr || parent->symClass != scStruct)
+                if (SymbolRecord *udt = structQualifier(parent)) parent = udt;
+        } else {
+            bool named = false;
+            SymbolRecord *udt = ctorTypeName(parent, &named);
+            if (udt == nullptr) {
+                diagError(named ? 168 : 160, false, nullptr);
+                return refuseHeader(h);
+            }
+            parent = udt;
+        }
+        if (parent != nullptr && isDeclare) {
+            diagError(158, false, nullptr);
+            parent = nullptr;
+        }
+        qualified = parent != nullptr;
     }
-    bool qualified = parent != nullptr;
+    bool isMember = parent != nullptr && parent->symClass == scStruct;
+
+    if (!isMember) {
+        if (h->kind == dkProperty) {
+            diagError(parent == nullptr ? 160 : 168, false, nullptr);
+            return refuseHeader(h);
+        }
+        if (h->attrs & saStatic) {
+            diagError(258, true, nullptr);
+            h->attrs &= ~saStatic;
+        }
+        if (h->attrs & saConst) {
+            diagError(259, true, nullptr);
+            h->attrs &= ~saConst;
+        }
+        if (h->flags & pfAbstract) {
+            diagError(260, true, nullptr);
+            h->flags &= ~(pfAbstract | pfVirtual);
+        } else if (h->flags & pfVirtual) {
+            diagError(261, true, nullptr);
+            h->flags &= ~pfVirtual;
+        }
+    } else {
+        procCheckMemberAttrs(h->kind, &h->attrs, &h->flags);
+    }
 
     // The name; the earlier procedure of that name is the candidate prototype.
-    char name[lexMaxNameChars + 2];
-    LexToken *tok = declToken();
+    char name[lexMaxNameChars + 2] = "";
     SymbolRecord *candidate = nullptr;
     bool suffixed = false;
     uint32_t suffixType = typeNone;
-    if (declReadName(name, qualified, false) != dnOk) {
-        parseRecoverTo('(', zqFalse, lfNone, zqFalse);
-    } else {
-        if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) {
-            if (h->kind == dkSub) diagError(25, false, nullptr);
-            else {
-                suffixType = uint32_t(tok->dtype);
-                suffixed = true;
+    int32_t op = -1;
+    if (h->kind == dkOperator) {
+        op = headerOperator(isMember);
+        if (isMember) procCheckOperatorAttrs(op, &h->attrs, &h->flags);
+    } else if (!isCtor && !isDtor) {
+        LexToken *tok = declToken();
+        if (declReadName(name, qualified, false) != dnOk) {
+            parseRecoverTo('(', zqFalse, lfNone, zqFalse);
+        } else {
+            if ((tok->dtype & 0x80000000u) == 0 && tok->suffix != 0) {
+                if (h->kind == dkSub || h->kind == dkProperty) diagError(25, false, nullptr);
+                else {
+                    suffixType = uint32_t(tok->dtype);
+                    suffixed = true;
+                }
             }
+            if (qualified) candidate = symtabLookupClassIn(parent, name, scProc, zqFalse, zqFalse);
+            else if (!inBody) candidate = symtabChainFindClass(tok->lookup, scProc);
+            lexerAdvance(lfCheckSuffixDialect);
         }
-        candidate = qualified ? symtabLookupClassIn(parent, name, scProc, zqFalse, zqFalse)
-                              : symtabChainFindClass(tok->lookup, scProc);
-        lexerAdvance(lfCheckSuffixDialect);
+        // A member SUB or FUNCTION is a method unless it is static.
+        if (isMember && (h->kind == dkSub || h->kind == dkFunction)) {
+            bool isStatic = (h->attrs & saStatic) != 0 ||
+                            (!isDeclare && candidate != nullptr && (candidate->attrs & saStatic));
+            if (!isStatic) h->flags |= pfMethod;
+            h->flags |= pfOverloaded;
+        }
     }
     if (suffixed && declHas(featSuffixRules)) h->attrs |= saSuffixed;
 
     if (lexerEatName("NAKED", lfCheckSuffix)) h->flags |= pfNaked;
-    int32_t callConv = parseCallConv(core.activeTarget.defaultCallConv);
+    int32_t callConv = parseCallConv(isCtor || isDtor ? int32_t(ccCdecl)
+                                                      : core.activeTarget.defaultCallConv);
     if (lexerTokenId(lfNone) == dkOverload) {
         if (!declHas(featOverload)) diagErrorNeedsDialect(featOverload, 146, nullptr);
         else h->flags |= pfOverloaded;
@@ -523,50 +619,116 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     if (alias != nullptr) aliasText = alias;
     alias = alias != nullptr ? aliasText.c_str() : nullptr;
 
-    if (qualified && parent != symtab.currentContext) {
+    if (!isDeclare && qualified && parent != symtab.currentContext) {
         symtabPushContext(parent, zqFalse);
         h->contextPushed = true;
     }
-    SymbolRecord *shell = symtabNewProcShell(name);
+    SymbolRecord *shell = symtabNewProcShell(isCtor || isDtor || op >= 0 ? nullptr : name);
     shell->attrs = h->attrs;
     shell->procFlags = h->flags;
-    paramParseList(nullptr, shell, callConv, isDeclare ? zqTrue : zqFalse);
+    paramParseList(isMember ? parent : nullptr, shell, callConv, isDeclare ? zqTrue : zqFalse);
 
-    // The result.
+    // The result, by kind.
     uint32_t dtype = btAny; // no result
     SymbolRecord *subtype = nullptr;
     int32_t floatMode = 2; // how a float result returns: 1 SSE, 0 FPU, 2 not given
-    if (lexerTokenId(lfNone) == dkByref) {
-        if (h->kind == dkFunction) h->flags |= pfResultByRef;
-        else diagError(17, false, nullptr);
-        lexerAdvance(lfCheckSuffix);
-    }
-    if (h->kind == dkFunction) {
-        if (lexerTokenId(lfNone) == dkAs) {
-            if (suffixed) diagError(17, false, nullptr);
+    bool refused = false;
+    if (isDtor) {
+        if (shell->proc.paramCount > 1) diagError(159, false, nullptr);
+        memberResult(h, false, false, &dtype, &subtype, &floatMode);
+    } else if (isCtor) {
+        if (procIsCloneSignature(shell, parent)) {
+            diagError(271, true, nullptr);
+            refused = true;
+        } else if (shell->proc.params.tail != nullptr &&
+                   shell->proc.params.tail->param.mode == pmVarArg) {
+            diagErrorInParam(shell, 1, nullptr, 143);
+        }
+        if (!refused) memberResult(h, false, false, &dtype, &subtype, &floatMode);
+    } else if (h->kind == dkOperator) {
+        if (shell->proc.paramCount == 1) {
+            if (op == opAdd) op = opPlus;
+            else if (op == opSub) op = opNeg;
+            else if (op == opMul) op = opDeref;
+        }
+        bool noResult = (astOperatorTable[op].flags & ofNoResult) != 0;
+        memberResult(h, !noResult, !noResult, &dtype, &subtype, &floatMode);
+        if (op == opAssign && isMember && procIsCloneSignature(shell, parent)) {
+            diagError(271, true, nullptr);
+            refused = true;
+        } else if (!procCheckOperatorSignature(shell, isMember ? parent : nullptr, op, dtype,
+                                               subtype)) {
+            refused = true;
+        }
+    } else if (h->kind == dkProperty) {
+        if (lexerTokenId(lfNone) == dkByref) {
+            h->flags |= pfResultByRef;
+            lexerAdvance(lfCheckSuffix);
+        }
+        bool getter = lexerTokenId(lfNone) == dkAs;
+        if (getter) {
             lexerAdvance(lfCheckSuffix);
             procResultType(h->flags, &dtype, &subtype, &floatMode);
-        } else if (!declHas(featDefTypeSuffixes)) {
-            diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
-            dtype = btInteger;
-        } else {
-            dtype = suffixType != typeNone ? suffixType : uint32_t(symtabDefaultTypeOf(name));
+        } else if (h->flags & pfResultByRef) {
+            diagError(68, false, nullptr);
+            h->flags &= ~pfResultByRef;
         }
-    } else if (lexerTokenId(lfNone) == dkAs) {
-        diagError(17, false, nullptr);
-        lexerAdvance(lfCheckSuffix);
-        procResultType(h->flags, &dtype, &subtype, &floatMode);
-        dtype = btAny;
-        subtype = nullptr;
+        procCheckProperty(shell, parent, getter);
+    } else {
+        if (lexerTokenId(lfNone) == dkByref) {
+            if (h->kind == dkFunction) h->flags |= pfResultByRef;
+            else diagError(17, false, nullptr);
+            lexerAdvance(lfCheckSuffix);
+        }
+        if (h->kind == dkFunction) {
+            if (lexerTokenId(lfNone) == dkAs) {
+                if (suffixed) diagError(17, false, nullptr);
+                lexerAdvance(lfCheckSuffix);
+                procResultType(h->flags, &dtype, &subtype, &floatMode);
+            } else if (!declHas(featDefTypeSuffixes)) {
+                diagErrorNeedsDialect(featDefTypeSuffixes, 147, nullptr);
+                dtype = btInteger;
+            } else {
+                dtype = suffixType != typeNone ? suffixType : uint32_t(symtabDefaultTypeOf(name));
+            }
+        } else if (lexerTokenId(lfNone) == dkAs) {
+            diagError(17, false, nullptr);
+            lexerAdvance(lfCheckSuffix);
+            procResultType(h->flags, &dtype, &subtype, &floatMode);
+            dtype = btAny;
+            subtype = nullptr;
+        }
+        // A member whose last parameter is variadic cannot be overloaded.
+        if (isMember && shell->proc.params.tail != nullptr &&
+            shell->proc.params.tail->param.mode == pmVarArg)
+            h->flags &= ~pfOverloaded;
+    }
+    if (refused) {
+        symtabFreeProcShell(shell);
+        return refuseHeader(h);
     }
 
     shell->proc.floatResultReg = floatMode;
+    shell->procFlags = h->flags;
     if (isDeclare) {
-        SymbolRecord *proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs,
-                                                  h->flags, callConv, 0);
+        SymbolRecord *proc = nullptr;
+        if (isCtor || isDtor)
+            proc = symtabCreateUnnamedProc(shell, alias, h->attrs, h->flags, callConv, 0);
+        else if (op >= 0)
+            proc = symtabCreateOperatorProc(shell, op, alias, dtype, subtype, h->attrs, h->flags,
+                                            callConv, 0);
+        else
+            proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
+                                        callConv, 0);
         if (proc == nullptr) {
             diagError(4, false, nullptr);
             symtabFreeProcShell(shell);
+            return nullptr;
+        }
+        if (inBody && !isCtor) {
+            symtabCheckOverride(proc, zqFalse);
+            if (lexerEatName("OVERRIDE", lfCheckSuffix) && symtabProcOverridden(proc) == nullptr)
+                diagError(223, false, nullptr);
         }
         return proc;
     }
@@ -577,8 +739,9 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     if (lexerTokenId(lfNone) == dkConstructor || lexerTokenId(lfNone) == dkDestructor) {
         moduleCtor = lexerTokenId(lfNone) == dkConstructor;
         moduleDtor = !moduleCtor;
-        if (h->kind == dkFunction) diagError(17, true, nullptr);
-        if (shell->proc.paramCount > 0) diagError(1, false, nullptr);
+        if (h->kind == dkFunction || (h->flags & pfMethod)) diagError(17, true, nullptr);
+        if (shell->proc.paramCount > ((h->flags & pfMethod) ? 1 : 0))
+            diagError(1, false, nullptr);
         lexerAdvance(lfCheckSuffix);
         LexToken *num = declToken();
         if (num->tokenClass == tcNumber) {
@@ -600,30 +763,57 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     }
 
     // The prototype this definition completes.
-    SymbolRecord *proto = candidate;
-    if (proto != nullptr && ((proto->procFlags ^ h->flags) & pfProperty) != 0) proto = nullptr;
-    if (proto != nullptr && (proto->procFlags & pfOverloaded)) {
-        shell->procFlags = h->flags;
-        proto = symtabFindSameSignature(proto, shell, zqFalse);
-        h->flags |= pfOverloaded;
+    shell->procFlags = h->flags;
+    shell->type = dtype;
+    shell->subtype = subtype;
+    SymbolRecord *proto = nullptr;
+    SymbolRecord *owner = symtab.currentContext != nullptr ? symtab.currentContext
+                                                           : &symtab.globalNs;
+    if (isCtor) {
+        proto = symtabFindPrototypeMatch(symtabUdtAnyCtor(parent), shell);
+    } else if (isDtor) {
+        proto = symtabUdtDtor(parent);
+    } else if (op >= 0) {
+        proto = symtabFindOverloadForOp(op, symtabFindOpOverloads(owner, op), shell);
+    } else {
+        proto = candidate;
+        if (proto != nullptr && ((proto->procFlags ^ h->flags) & pfProperty) != 0) proto = nullptr;
+        if (proto != nullptr && (proto->procFlags & pfOverloaded)) {
+            bool getter = (h->flags & pfProperty) && dtype != btAny;
+            proto = symtabFindSameSignature(proto, shell, getter ? zqTrue : zqFalse);
+            h->flags |= pfOverloaded;
+        }
     }
     SymbolRecord *proc = nullptr;
     if (proto != nullptr && !(proto->status & ssDefined)) {
         matchPrototype(proto, shell, alias, dtype, subtype, callConv, floatMode);
         matchAttributes(proto, h->attrs, h->flags);
+        if ((moduleCtor || moduleDtor) && (proto->procFlags & pfMethod))
+            diagError(17, false, nullptr);
         proto->status |= ssDefined;
         symtabFreeProcShell(shell);
         proc = proto;
     } else {
         if (proto != nullptr) diagError(4, true, nullptr);
         else if (qualified) diagError(158, false, nullptr);
-        if (proto == nullptr) proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs, h->flags,
-                                         callConv, pcoDefined);
+        if (proto == nullptr) {
+            if (isCtor || isDtor)
+                proc = symtabCreateUnnamedProc(shell, alias, h->attrs, h->flags, callConv,
+                                               pcoDefined);
+            else if (op >= 0)
+                proc = symtabCreateOperatorProc(shell, op, alias, dtype, subtype, h->attrs,
+                                                h->flags, callConv, pcoDefined);
+            else
+                proc = symtabCreateProcHere(shell, name, alias, dtype, subtype, h->attrs,
+                                            h->flags, callConv, pcoDefined);
+        }
         if (proc == nullptr) {
             if (proto == nullptr) diagError(4, false, nullptr);
             // The body is still parsed, under a generated name.
+            uint32_t plain = h->flags & ~(pfOverloaded | pfConstructor | pfDestructor |
+                                          pfOperator | pfProperty | pfVirtual | pfAbstract);
             proc = symtabCreateProcHere(shell, symtabNewLabelName(), nullptr, dtype, subtype,
-                                        h->attrs, h->flags & ~pfOverloaded, callConv, pcoDefined);
+                                        h->attrs, plain, callConv, pcoDefined);
             if (proc == nullptr) {
                 symtabFreeProcShell(shell);
                 return nullptr;
@@ -632,12 +822,14 @@ static SymbolRecord *procParseHeader(ProcHeader *h) {
     }
 
     if ((proc->attrs & (saShared | saCommon | saExtern | saPublic)) &&
-        symtab.currentContext == &symtab.globalNs) {
+        symtab.currentContext == &symtab.globalNs && name[0] != '\0') {
         std::string lower(name);
         for (char &c : lower) c = char(tolower(static_cast<unsigned char>(c)));
         if (asmIsReservedGlobalName(lower.c_str())) diagWarning(47, name, 0, nullptr);
     }
     if (moduleCtor || moduleDtor) {
+        if (proc->attrs & (saPrivateMember | saProtectedMember))
+            diagError(moduleCtor ? 205 : 206, false, nullptr);
         symtabEnsureProcExt(proc);
         proc->proc.ext->ctorPriority = priority;
         if (moduleCtor) symtabAddGlobalCtor(proc);
@@ -661,7 +853,7 @@ zqbool stmtDeclare() {
         return zqTrue;
     }
     lexerAdvance(lfCheckSuffix);
-    ProcHeader h{0, 0, false, phDeclare, kind};
+    ProcHeader h{0, 0, false, phDeclare, kind, nullptr};
     procParseHeader(&h);
     return zqTrue;
 }
@@ -700,15 +892,8 @@ zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags) {
         parseSkipBlock(kind, -1, lfNone);
         return zqTrue;
     }
-    // Members of structures: without a structure they have no parent.
-    if (kind == dkConstructor || kind == dkDestructor || kind == dkProperty ||
-        kind == dkOperator) {
-        diagError(kind == dkOperator ? 157 : 160, false, nullptr);
-        parseSkipBlock(kind, -1, lfNone);
-        return zqTrue;
-    }
     lexerAdvance(lfCheckSuffix);
-    ProcHeader h{attrs, procFlags, false, 0, kind};
+    ProcHeader h{attrs, procFlags, false, 0, kind, nullptr};
     SymbolRecord *proc = procParseHeader(&h);
     if (proc == nullptr) {
         if (h.contextPushed) symtabPopContext(zqFalse);
