@@ -426,10 +426,25 @@ static void matchAttributes(SymbolRecord *proto, uint32_t attrs, uint32_t flags)
 }
 
 // Skips what follows a refused header: the statement of a DECLARE, the
-// whole block of a definition.
+// rest of the whole block of a definition (through its END kind; nested
+// blocks of the same kind are skipped whole).
 static SymbolRecord *refuseHeader(const ProcHeader *h) {
-    if (h->options & phDeclare) parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
-    else parseSkipBlock(h->kind, -1, lfNone);
+    if (h->options & phDeclare) {
+        parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
+        return nullptr;
+    }
+    parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+    while (lexerTokenId(lfNone) == tkEol) {
+        lexerAdvance(lfNone);
+        int32_t id = lexerTokenId(lfNone);
+        if (id == tkEof) break;
+        if (id == dkEnd && lexerLookaheadId(1, lfNone) == h->kind) {
+            lexerAdvance(lfCheckSuffix);
+            lexerAdvance(lfCheckSuffix);
+            break;
+        }
+        parseSkipBlock(h->kind, -1, lfNone);
+    }
     return nullptr;
 }
 
@@ -455,11 +470,10 @@ static SymbolRecord *ctorTypeName(SymbolRecord *qualifier, bool *named) {
 static SymbolRecord *structQualifier(SymbolRecord *qualifier) {
     LexToken *tok = declToken();
     if (tok->tokenClass != tcIdentifier && tok->id != tkIdentifier) return nullptr;
-    if (lexerLookaheadId(1, lfNoDottedJoin) != '.') return nullptr;
     LookupResult *chain =
         qualifier != nullptr ? symtabLookupIn(qualifier, tok->text, zqFalse, zqTrue) : tok->lookup;
     SymbolRecord *udt = chain != nullptr ? symtabChainFindClass(chain, scStruct) : nullptr;
-    if (udt == nullptr) return nullptr;
+    if (udt == nullptr || lexerLookaheadId(1, lfNoDottedJoin) != '.') return nullptr;
     lexerAdvance(lfCheckSuffix | lfNoDottedJoin);
     lexerAdvance(lfNoDottedJoin);
     return udt;
@@ -524,7 +538,9 @@ SymbolRecord *procParseHeader(ProcHeader *h) {
     bool qualified = false;
     if (!inBody) {
         int32_t first = lexerTokenId(lfNone);
-        int32_t walkFlags = h->kind == dkOperator ? 30 : (isCtor || isDtor) ? 23 : 22;
+        // As for every declared name, but a namespace other than the current one
+        // may qualify a definition.
+        int32_t walkFlags = h->kind == dkOperator ? 0x1a : (isCtor || isDtor) ? 0x13 : 0x12;
         if (first == tkIdentifier || first == '.') parent = identQualifiedDeclName(walkFlags);
         if (!isCtor && !isDtor) {
             if (parent == nullptr || parent->symClass != scStruct)
