@@ -4,6 +4,7 @@
 #include "ast-areas.h"
 #include "ast-helpers.h"
 
+#include "../rtlib/zq-numtext.h"
 #include "ast-arg.h"
 #include "ast-branch.h"
 #include "ast-call.h"
@@ -457,17 +458,14 @@ SyntaxNode *astConstArrayBound(SyntaxNode *arrayExpr, SyntaxNode *dimConst, zqbo
     SymbolRecord *sym = arrayExpr->sym;
     if (sym == nullptr || sym->var.dimCount == 0 || (sym->attrs & (saDynamic | saParamByDesc)) != 0)
         return nullptr;
-    int32_t d = int32_t(astConstInt64Value(dimConst)) - 1;
-    int32_t count = sym->var.dimCount;
+    // Dimension 0 and dimensions out of range follow the rule the runtime
+    // library answers with.
+    int64_t dim = astConstInt64Value(dimConst);
     int64_t value;
-    if (d >= 0 && d < count) {
-        if (isLower) value = sym->var.dims[d].lower;
-        else if (sym->var.dims[d].upper == arrayDimOpenBound) return nullptr;
-        else value = sym->var.dims[d].upper;
-    } else if (d == -1) {
-        value = isLower ? 1 : count;
-    } else {
-        value = isLower ? 0 : -1;
+    if (!zq_ruleBound(sym->var.dimCount, dim, isLower != zqFalse, &value)) {
+        const ArrayDim &bounds = sym->var.dims[dim - 1];
+        if (!isLower && bounds.upper == arrayDimOpenBound) return nullptr;
+        value = isLower ? bounds.lower : bounds.upper;
     }
     return intConst(value);
 }

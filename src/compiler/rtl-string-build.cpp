@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "../rtlib/zq-numtext.h"
 #include "ast-areas.h"
 #include "ast-expr.h"
 #include "ast.h"
@@ -649,12 +650,10 @@ SymbolRecord *rtlFoldCaseLiteral(SymbolRecord *literal, zqbool isLcase)
     std::string text = literal->var.text;
     if (literal->length / charSize - 1 != int64_t(text.size()))
         return nullptr;
-    for (char &c : text) {
-        if (isLcase && c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-        else if (!isLcase && c >= 'a' && c <= 'z')
-            c = char(c - 32);
-    }
+    // ASCII-only folding, the runtime library's mode 1.
+    for (char &c : text)
+        c = char(isLcase ? zq_ruleAsciiLower(static_cast<unsigned char>(c))
+                         : zq_ruleAsciiUpper(static_cast<unsigned char>(c)));
     int32_t length = int32_t(text.size());
     return wide ? symtabWstringLiteral(text.c_str(), length)
                 : symtabStringLiteral(text.c_str(), length);
