@@ -822,3 +822,39 @@ TEST_P(GasTest, BooleanFromFloatWritesThroughAnAddressInEax) {
     else
         EXPECT_EQ(body, "push eax\r\nftst\r\nfnstsw ax\r\nsahf\r\npop eax\r\nfstp st(0)\r\nsetnz byte ptr [eax]\r\n");
 }
+
+// With every integer register holding a value still needed, a division of
+// two array elements takes the registers it needs for their indexes and
+// operands by spilling the other values, and the result stays right.
+TEST_P(GasTest, ArrayElementsWithEveryRegisterBusyStayRight) {
+    start();
+    SymbolRecord *nv[12];
+    for (int k = 0; k < 12; k++) nv[k] = global(("N" + std::to_string(k)).c_str(), btLong);
+    SymbolRecord *arr = global("ARR", btLong);
+    arr->var.dimCount = 1;
+    arr->var.dims = static_cast<ArrayDim *>(std::malloc(sizeof(ArrayDim)));
+    arr->var.dims[0] = {0, 9};
+    arr->var.elementCount = 10;
+    arr->length = 4;
+    SymbolRecord *r = global("R", btLong);
+    auto elem = [&](SymbolRecord *index) {
+        return astMakeIndex(astMakeVar(arr, 0, btLong, nullptr), bop(opMul, v(index), ic(4)));
+    };
+    // Five products stay live while two elements are read.
+    SyntaxNode *inner = bop(opIntDiv, elem(nv[10]), elem(nv[11]));
+    for (int k = 8; k >= 0; k -= 2) inner = bop(k % 4 == 0 ? opSub : opXor, bop(opMul, v(nv[k]), v(nv[k + 1])), inner);
+    body(proc("CALC", typeNone), {set(r, inner)});
+    std::string s = finish();
+    std::string c = "ARR[N10] / ARR[N11]";
+    for (int k = 8; k >= 0; k -= 2)
+        c = "N" + std::to_string(k) + " * N" + std::to_string(k + 1) + (k % 4 == 0 ? " - (" : " ^ (") + c + ")";
+    std::string harness =
+        "#include <stdio.h>\nextern int N0, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11, ARR[10], R;\n"
+        "void CALC(void);\nint main(void) {\n"
+        "  int *n[] = {&N0, &N1, &N2, &N3, &N4, &N5, &N6, &N7, &N8, &N9};\n"
+        "  for (int i = 0; i < 10; i++) { *n[i] = 3 * i + 1; ARR[i] = 1000 * i + 7; }\n"
+        "  N10 = 4; N11 = 9; CALC();\n"
+        "  printf(\"%d %d\\n\", R, " + c + ");\n  return 0;\n}\n";
+    std::string out = assembleAndRun(harness);
+    EXPECT_EQ(out.substr(0, out.find(' ')) + "\n", out.substr(out.find(' ') + 1)) << s;
+}
