@@ -393,7 +393,8 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
     }
     SymbolRecord *a = proto->proc.params.head, *b = def->proc.params.head;
     for (int32_t pos = 1; a != nullptr && b != nullptr; a = a->next, b = b->next, pos++) {
-        if (a->param.mode == pmVarArg) continue;
+        // THIS follows the prototype: CONST is written on the declaration.
+        if (a->param.mode == pmVarArg || (a->attrs & saThis)) continue;
         if (typeLow(a->type) == btAny && typePtrDepth(a->type) == 0) {
             a->type = b->type;
             a->subtype = b->subtype;
