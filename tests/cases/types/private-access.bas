@@ -1,0 +1,6 @@
+TYPE R
+    PRIVATE:
+    h AS LONG
+END TYPE
+DIM r AS R
+r.h = 1
