@@ -6,7 +6,7 @@ scope
     dim as double x = 1.25
     dim as integer i
     for i = 1 to 4
-        addup x * i, i / 2, i * 3, i * 1000000000
+        addup x * i, i / 2, i * 3, i * 100000
     next
 end scope
 print total
