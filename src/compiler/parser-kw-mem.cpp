@@ -420,6 +420,11 @@ SyntaxNode *exprNew() {
             if (vec)
                 diagError(199, true, nullptr);
             init = exprConstructedTemp(subtype);
+            // The object is constructed in the new memory, never in the
+            // temporary: nothing may destroy the temporary.
+            if (init != nullptr && init->kind == nkCallCtor && init->r != nullptr &&
+                init->r->sym != nullptr)
+                astPendingDtorsForget(init->r->sym);
             if (vec) {
                 astDiscardTree(init);
                 init = nullptr;
