@@ -276,7 +276,7 @@ int32_t zq_FileOpenQB(const ZQSTRING *name, uint32_t mode, uint32_t access, uint
         zq_textDone(&t);
         return openDevice(devices[i].kind, rest, mode, access, fnum, recLen, NULL);
     }
-    zq_textDone(&t);
+    /* A file: the name is read (and released) by the open itself. */
     return openFile(name, mode, access, fnum, recLen, NULL);
 }
 

@@ -234,6 +234,7 @@ static void testDevices(void)
     zq_PrintString(5, lit("screen"), 1);
     zq_FileClose(5);
     zq_FileOpenQB(lit("CONS:"), OUTPUT, 0, 0, 5, 0);
+    CHECK_INT(zq_FileOpenQB(lit("missing.txt"), INPUT, 0, 0, 6, 0), ZQ_ERR_FILE_NOT_FOUND);
     zq_PrintInt(5, 7, 1);
     zq_FileClose(5);
     CHECK_STR(capEnd(), "screen\n 7\n");
