@@ -412,6 +412,16 @@ SyntaxNode *exprNew() {
     }
 
     SymbolRecord *temp = astNewTempVar(typeAddPtr(dtype), subtype);
+    if (placement != nullptr) {
+        // The placement address is taken as the new object's address.
+        SyntaxNode *cast =
+            astMakeConversion(typeAddPtr(dtype), subtype, placement, convNoCheck, nullptr);
+        if (cast == nullptr) {
+            diagError(24, false, nullptr);
+            astDiscardTree(placement);
+        }
+        placement = cast;
+    }
     SyntaxNode *init = nullptr;
     bool hasCtors = typeLow(dtype) == btStruct && symtabTypeHasCtor(dtype, subtype);
     bool paren = lexerTokenId(lfNone) == '(';
