@@ -354,6 +354,28 @@ static void udtFixSelfMembers(SymbolRecord *udt) {
     }
 }
 
+// A refused declaration: its lines are passed over through the END TYPE or
+// END UNION that closes it (those of anonymous blocks inside counted).
+static void skipTypeBody() {
+    int32_t depth = 0;
+    for (;;) {
+        parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+        if (lexerTokenId(lfNone) == tkEof) return;
+        lexerAdvance(lfNone);
+        parser.stmtCounter++;
+        int32_t id = lexerTokenId(lfNone);
+        int32_t next = lexerLookaheadId(1, lfNone);
+        if ((id == dkType || id == dkUnion) && (next == tkEol || next == ukField)) depth++;
+        if (id == dkEnd && (next == dkType || next == dkUnion)) {
+            if (depth-- == 0) {
+                lexerAdvance(lfNone);
+                lexerAdvance(lfCheckSuffix);
+                return;
+            }
+        }
+    }
+}
+
 // TYPE | UNION name [ALIAS "text"] [EXTENDS base] [FIELD = n] <eol> body END TYPE | UNION
 zqbool stmtType(uint32_t attrs) {
     bool isUnion = lexerTokenId(lfNone) == dkUnion;
@@ -383,7 +405,7 @@ zqbool stmtType(uint32_t attrs) {
         return zqTrue;
     }
     if (!compoundAllowed(ccDeclaration)) {
-        parseSkipBlock(isUnion ? dkUnion : dkType, -1, lfNone);
+        skipTypeBody();
         return zqTrue;
     }
     std::string alias;
