@@ -191,10 +191,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 [[gnu::weak]] SyntaxNode *exprIif() { return nullptr; }
 [[gnu::weak]] SyntaxNode *exprMathFunction(int32_t, zqbool) { return nullptr; }
 [[gnu::weak]] SyntaxNode *exprLenSizeof(int32_t, zqbool) { return nullptr; }
-[[gnu::weak]] SyntaxNode *exprThreadCall() { return nullptr; }
-[[gnu::weak]] SyntaxNode *exprVaFirst() { return nullptr; }
-[[gnu::weak]] SyntaxNode *exprCvaArg() { return nullptr; }
-[[gnu::weak]] zqbool stmtCvaStatement(int32_t) { return zqFalse; }
 
 [[gnu::weak]] void asmModuleInit() {}
 [[gnu::weak]] void asmModuleEnd() {}

@@ -1,0 +1,10 @@
+typedef   signed char       int8;
+typedef unsigned char      uint8;
+typedef   signed short      int16;
+typedef unsigned short     uint16;
+typedef   signed int        int32;
+typedef unsigned int       uint32;
+typedef   signed long long  int64;
+typedef unsigned long long uint64;
+typedef struct { char *data; int32 len; int32 size; } ZQSTRING;
+typedef int8 boolean;
