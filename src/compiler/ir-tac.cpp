@@ -1170,6 +1170,22 @@ static void tacVarInitAddress(SymbolRecord *, SymbolRecord *target, int64_t offs
     x86DataAddress(x86SymName(target), int32_t(offset));
 }
 
+// The length of the escape-coded text's first chars characters: an escape
+// mark followed by a count of 1 to 3 digits, or by one letter, is one
+// character.
+template <typename Text> static size_t escapedPrefix(const Text &text, int64_t chars) {
+    size_t at = 0;
+    for (int64_t n = 0; n < chars && at < text.size(); n++) {
+        if (int32_t(text[at]) == litEscapeMark && at + 1 < text.size()) {
+            int32_t next = int32_t(text[at + 1]);
+            at += (next >= 1 && next <= 3) ? size_t(2 + next) : 2;
+        } else {
+            at++;
+        }
+    }
+    return at < text.size() ? at : text.size();
+}
+
 static void tacVarInitString(int64_t capacity, const char *text, int64_t length) {
     if (capacity == 0) {
         x86DataInt(btByte, 0);
@@ -1178,21 +1194,7 @@ static void tacVarInitString(int64_t capacity, const char *text, int64_t length)
     std::string cut = text != nullptr ? text : "";
     if (length > capacity) {
         diagWarning(9, nullptr, 0, nullptr);
-        // The text is in the escape-coded form: cut after capacity characters.
-        size_t bytes = 0;
-        int64_t chars = 0;
-        while (bytes < cut.size() && chars < capacity) {
-            if (cut[bytes] == '\\' && bytes + 1 < cut.size()) {
-                bytes += 2;
-                while (bytes < cut.size() && cut[bytes] >= '0' && cut[bytes] <= '9' &&
-                       cut[bytes - 1] != '\\')
-                    bytes++;
-            } else {
-                bytes++;
-            }
-            chars++;
-        }
-        cut.resize(bytes);
+        cut.resize(escapedPrefix(cut, capacity));
         length = capacity;
     }
     x86DataZString(litToOctalEscapes(cut.c_str()));
@@ -1211,7 +1213,7 @@ static void tacVarInitWideString(int64_t capacity, const char *text, int64_t len
     }
     const auto *wide = reinterpret_cast<const HostWChar *>(text != nullptr ? text : "");
     std::basic_string<HostWChar> cut(wide);
-    if (int64_t(cut.size()) > capacity) cut.resize(size_t(capacity));
+    cut.resize(escapedPrefix(cut, capacity));
     x86DataWString(wlitToOctalEscapes(cut.c_str()));
     if (length < capacity) x86DataSkip((capacity - length) * wsize);
 }

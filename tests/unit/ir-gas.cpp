@@ -17,6 +17,7 @@
 #include "ast-expr.h"
 #include "emit-x86.h"
 #include "emit.h"
+#include "hlp-str.h"
 #include "module-fixture.h"
 #include "symb-mangle.h"
 #include "symb-lookup.h"
@@ -857,4 +858,23 @@ TEST_P(GasTest, ArrayElementsWithEveryRegisterBusyStayRight) {
         "  printf(\"%d %d\\n\", R, " + c + ");\n  return 0;\n}\n";
     std::string out = assembleAndRun(harness);
     EXPECT_EQ(out.substr(0, out.find(' ')) + "\n", out.substr(out.find(' ') + 1)) << s;
+}
+
+// A string initialiser longer than its capacity is cut after that many
+// characters (an escape counts as one) with warning 9; a shorter one is
+// padded with zero bytes.
+TEST_P(GasTest, StringInitialisersAreCutOrPadded) {
+    start();
+    SymbolRecord *a = global("SA", btZstring), *b = global("SB", btZstring);
+    testing::internal::CaptureStdout();
+    irActiveTable.slotVarInitBegin(a);
+    const char escaped[] = {'a', char(litEscapeMark), 1, '7', 'x', 'y', 0};
+    irActiveTable.slotVarInitString(2, escaped, 4);
+    irActiveTable.slotVarInitBegin(b);
+    irActiveTable.slotVarInitString(5, "ab", 2);
+    std::string said = testing::internal::GetCapturedStdout();
+    std::string s = finish();
+    EXPECT_NE(said.find("Literal string too big, truncated"), std::string::npos) << said;
+    EXPECT_NE(s.find("SA:\r\n.ascii \"a\\7\"\"\\0\"\r\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("SB:\r\n.ascii \"ab\\0\"\r\n.skip 3,0\r\n"), std::string::npos) << s;
 }
