@@ -612,10 +612,12 @@ SymbolRecord *procParseHeader(ProcHeader *h) {
             else if (!inBody) candidate = symtabChainFindClass(tok->lookup, scProc);
             lexerAdvance(lfCheckSuffixDialect);
         }
-        // A member SUB or FUNCTION is a method unless it is static.
+        // A member SUB or FUNCTION is a method unless it is static; a
+        // definition follows its prototype there.
         if (isMember && (h->kind == dkSub || h->kind == dkFunction)) {
-            bool isStatic = (h->attrs & saStatic) != 0 ||
-                            (!isDeclare && candidate != nullptr && (candidate->attrs & saStatic));
+            bool isStatic = !isDeclare && candidate != nullptr
+                                ? (candidate->attrs & saStatic) != 0
+                                : (h->attrs & saStatic) != 0;
             if (!isStatic) h->flags |= pfMethod;
             h->flags |= pfOverloaded;
         }

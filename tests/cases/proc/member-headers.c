@@ -41,6 +41,6 @@ struct $8zq_RTTI$ {
 __ZQ_STATIC_ASSERT( sizeof( struct $8zq_RTTI$ ) == 24 );
 extern struct $8zq_RTTI$ __zq_ZTS6Object;
 static struct $8zq_RTTI$ _ZTSN5SHAPEE = { (void*)0ull, (uint8*)"5SHAPE", &__zq_ZTS6Object };
-static void* _ZTVN5SHAPEE[3] = { (void*)0ull, (void*)&_ZTSN5SHAPEE, (void*)&_ZN5SHAPE1VEv };
+static void* _ZTVN5SHAPEE[4] = { (void*)0ull, (void*)&_ZTSN5SHAPEE, (void*)&_ZN5SHAPE1VEv, (void*)0ull };
 static struct $8zq_RTTI$ _ZTSN1TE = { (void*)0ull, (uint8*)"1T", &_ZTSN5SHAPEE };
-static void* _ZTVN1TE[3] = { (void*)0ull, (void*)&_ZTSN1TE, (void*)&_ZN1T1VEv };
+static void* _ZTVN1TE[4] = { (void*)0ull, (void*)&_ZTSN1TE, (void*)&_ZN1T1VEv, (void*)0ull };
