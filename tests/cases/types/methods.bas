@@ -1,0 +1,13 @@
+TYPE A EXTENDS OBJECT
+    x AS LONG
+    DECLARE ABSTRACT SUB f()
+END TYPE
+TYPE H
+    inner AS A
+END TYPE
+SUB g()
+    TYPE L
+        y AS LONG
+        DECLARE SUB m()
+    END TYPE
+END SUB
