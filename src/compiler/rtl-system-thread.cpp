@@ -68,7 +68,9 @@ int32_t intCodeOfSize(int64_t size) {
 // The members of a structure as passed: union groups folded into one.
 bool structMembers(const SymbolRecord *udt, std::vector<Member> &out) {
     for (const SymbolRecord *f = symtabFirstField(udt); f != nullptr;) {
-        const SymbolRecord *end = symtabNextFieldOutsideUnion(f);
+        const SymbolRecord *end = (udt->udt.options & uoContainsUnion) != 0
+                                      ? symtabNextFieldOutsideUnion(f)
+                                      : symtabNextField(f);
         if (symtabNextField(f) == end) {
             out.push_back({f, 0, 0});
             f = end;
@@ -208,6 +210,8 @@ int32_t rtlThreadCallTypeCode(const SymbolRecord *s, zqbool isField) {
             return thcNone;
         const SymbolRecord *first = symtabFirstField(udt);
         if (first == nullptr) return thcNone;
+        // with an anonymous union inside, the members are described folded
+        if ((udt->udt.options & uoContainsUnion) != 0) return thcStruct;
         if (symtabNextField(first) == nullptr) return rtlThreadCallTypeCode(first, zqTrue);
         return thcStruct;
     }

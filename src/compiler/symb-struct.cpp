@@ -405,6 +405,9 @@ void symtabMergeAnonBlock(SymbolRecord *parent, SymbolRecord *block)
         p.align = block->udt.align;
     p.bitPos = 0;
     p.options |= block->udt.options & uoBitfields;
+    // a union merged into a structure: its members overlap there
+    if (!isUnion && (block->udt.options & (uoUnion | uoContainsUnion)))
+        p.options |= uoContainsUnion;
     block->table.members.head = block->table.members.tail = nullptr;
     block->udt.parent = parent;
 }
