@@ -34,7 +34,8 @@ run_case() {
     if [ -n "$section" ]; then
         local prog=($section)
         got+=$'\n'"-- run $section"$'\n'
-        got+=$(cd "$work" && timeout 20 "./${prog[0]}" "${prog[@]:1}" < /dev/null 2>&1; echo "-- exit $?")
+        got+=$(cd "$work" && timeout 20 "./${prog[0]}" "${prog[@]:1}" < /dev/null 2>&1 | head -c 1048576
+               echo "-- exit ${PIPESTATUS[0]}")
     fi
     if [ -f "$dir/$name.pp.expected" ]; then
         got+=$'\n'"-- $name.pp.bas"$'\n'

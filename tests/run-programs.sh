@@ -29,6 +29,8 @@ declare -A config_opts=(
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux"
 configs=${ZQC_CONFIGS:-$all_configs}
 pass=0; fail=0
+work=""
+trap '[ -n "$work" ] && rm -rf "$work"' EXIT
 
 # The configurations a program asks for on its first line, or all of them.
 wanted_configs() {
@@ -42,7 +44,7 @@ wanted_configs() {
 }
 
 run_one() { # NAME CONFIG
-    local name=$1 config=$2 work opts=() args=() out rc expect_rc=0 input=/dev/null
+    local name=$1 config=$2 opts=() args=() out rc expect_rc=0 input=/dev/null
     work=$(mktemp -d)
     cp -r "$dir/$name".* "$work/"
     [ -d "$dir/$name" ] && cp -r "$dir/$name" "$work/"
@@ -57,7 +59,10 @@ run_one() { # NAME CONFIG
     if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
-        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" > stdout 2> stderr)
+        # A program that runs away is cut at 1 MiB of output, so a loop that
+        # never ends cannot fill the disk before its timeout.
+        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" 2> >(head -c 1048576 > stderr) |
+            head -c 1048576 > stdout; exit "${PIPESTATUS[0]}")
         rc=$?
         if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
             problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
@@ -75,6 +80,7 @@ run_one() { # NAME CONFIG
         echo "$problem"
     fi
     rm -rf "$work"
+    work=""
 }
 
 if [ $# -gt 0 ]; then
