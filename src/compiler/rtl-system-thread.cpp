@@ -187,6 +187,33 @@ SyntaxNode *stringCopy(SyntaxNode **expr) {
     return astMakeLink(first, second, 0);
 }
 
+// Whether the expression reads a string temporary (freed with the statement).
+bool usesStringTemp(const SyntaxNode *e) {
+    if (e == nullptr) return false;
+    if (e->kind == nkVar && e->sym != nullptr && (e->sym->attrs & saTemp) != 0 &&
+        isStringType(e->sym->type) &&
+        (typePtrDepth(e->sym->type) == 0 ||
+         (typePtrDepth(e->sym->type) == 1 && typeBase(e->sym->type) == btWstring)))
+        return true; // a wide temporary is a WSTRING PTR freed after the statement
+    // a runtime call's wide result goes in a temporary freed the same way
+    if (e->kind == nkCall && e->sym != nullptr && (e->sym->status & ssRtlProc) != 0 &&
+        typePtrDepth(e->dtype) == 1 && typeBase(e->dtype) == btWstring)
+        return true;
+    return usesStringTemp(e->l) || usesStringTemp(e->r);
+}
+
+// The text a ZSTRING PTR argument points to, copied into a heap string;
+// the argument becomes the copy's data pointer.
+SyntaxNode *textCopy(SyntaxNode **expr) {
+    SyntaxNode *text = astMakeDeref(*expr, btZstring, nullptr, 0);
+    SyntaxNode *copy = stringCopy(&text);
+    if (copy == nullptr) return nullptr;
+    // text is now the address of the temporary holding the heap descriptor
+    SyntaxNode *desc = astMakeDeref(text, typeAddPtr(btString), nullptr, 0);
+    *expr = astMakeDeref(desc, typeAddPtr(btZstring), nullptr, 0);
+    return copy;
+}
+
 SyntaxNode *linkBefore(SyntaxNode *head, SyntaxNode *stmt) {
     if (stmt == nullptr) return head;
     return head == nullptr ? stmt : astMakeLink(head, stmt, 0);
@@ -291,7 +318,17 @@ SyntaxNode *rtlBuildThreadCall(SyntaxNode *t) {
             if (mode == pmByRef || mode == pmByDesc) code = code == thcNone ? thcNone : thcPointer;
             else if (mode != pmByVal) code = thcNone;
         }
-        bool isString = ok && param->type == btString && mode == pmByRef;
+        bool isString = ok && param->type == btString && (mode == pmByRef || mode == pmByVal);
+        // a ZSTRING PTR into a string temporary of the statement: the text is
+        // copied; a WSTRING PTR into one is refused
+        bool isTextPtr = ok && mode == pmByVal && typePtrDepth(param->type) == 1 &&
+                         (typeBase(param->type) == btZstring ||
+                          typeBase(param->type) == btWstring) &&
+                         usesStringTemp(expr);
+        if (isTextPtr && typeBase(param->type) == btWstring) {
+            diagErrorInParam(proc, i, nullptr, 288);
+            ok = false;
+        }
         if (ok && !isString && (mode == pmByRef || mode == pmByDesc) && !namesStorage(expr)) {
             // the thread would get the address of a temporary freed with the statement
             diagErrorInParam(proc, i, nullptr, 288);
@@ -307,8 +344,14 @@ SyntaxNode *rtlBuildThreadCall(SyntaxNode *t) {
             return nullptr;
         }
         args[size_t(i)].expr = nullptr;
-        SyntaxNode *pre = isString ? stringCopy(&expr) : argAddress(&expr);
-        if (isString && pre == nullptr) {
+        SyntaxNode *pre = nullptr;
+        if (isTextPtr) {
+            pre = textCopy(&expr);
+            if (pre != nullptr) pre = linkBefore(pre, argAddress(&expr));
+        } else {
+            pre = isString ? stringCopy(&expr) : argAddress(&expr);
+        }
+        if ((isString || isTextPtr) && pre == nullptr) {
             discardFrom(i + 1);
             astDiscardTree(call);
             astDiscardTree(stmts);

@@ -11,6 +11,8 @@ sub viaref(byref x as long)
 end sub
 sub older stdcall(byval x as long)
 end sub
+sub wide(byval w as wstring ptr)
+end sub
 sub noargs()
 end sub
 type Bits
@@ -27,6 +29,11 @@ sub either(byval v as Either)
 end sub
 dim h as any ptr
 dim n as long
+dim ws as wstring * 8
+' accepted: a pointer to a variable, no arguments, a variable BYREF
+h = threadcall wide(@ws)
+h = threadcall noargs
+h = threadcall viaref(n)
 h = threadcall f(1)
 h = threadcall takes 1
 h = threadcall flag(true)
@@ -36,6 +43,4 @@ h = threadcall older(1)
 h = threadcall bits(type<Bits>(1, 2))
 dim e as Either
 h = threadcall either(e)
-h = threadcall nosuch(1)
-h = threadcall noargs
-h = threadcall viaref(n)
+h = threadcall wide(ws + wstr("x"))

@@ -19,6 +19,10 @@ sub named(byval slot as long, s as string)
     texts(slot) = "<" + s + ">"
 end sub
 
+sub byvaltext(byval slot as long, byval s as string, byval z as zstring ptr)
+    texts(slot) = s + "|" + *z
+end sub
+
 sub pairs(byval slot as long, byval p as Pair, byval w as Wide)
     results(slot) = p.a + p.b + w.d
 end sub
@@ -52,6 +56,14 @@ next
 for i = 1 to 4
     print texts(i)
 next
+
+' a BYVAL STRING and a ZSTRING PTR into a temporary of the statement are
+' copied for the thread too
+h(1) = threadcall byvaltext(1, s + "!", s + "?")
+h(2) = threadcall byvaltext(2, "lit", "eral")
+threadwait h(1)
+threadwait h(2)
+print texts(1); " "; texts(2)
 
 dim p as Pair
 dim w as Wide
