@@ -228,6 +228,10 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
         return;
     }
     udt->status |= ssDeclaredInOutput;
+    if (!cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
+        udt->status &= ~uint32_t(ssUdtBeingWritten);
+        return;
+    }
     std::string open = cbeUdtKeyword(udt);
     if (coreOptionGet(optTargetOs) == osWin32 && udt->udt.fieldPacking != 0)
         open += "__attribute__((gcc_struct)) ";

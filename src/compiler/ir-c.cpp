@@ -14,7 +14,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -195,6 +195,7 @@ static zqbool cbeModuleBegin() {
     cbe.usedFlags = 0;
     cbe.declPass = 0;
     cbe.exportText.clear();
+    cbe.udtTagsWritten.clear();
     cbeSetSourceFile(core.inputFile.name);
     cbeSectionPush();
     for (const char *line : preludeLines) cbeEmitLine(line, zqTrue);

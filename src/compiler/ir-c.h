@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "zq.h"
@@ -68,6 +69,9 @@ struct CbeContext {
     PoolList exprItems;               // CbeExprItem nodes
     PoolList vregExprs;               // CbeVregExpr entries
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
+    // Structure tags written: two records of one mangled name (the runtime's
+    // array descriptors are made per declaration) are one C type.
+    std::unordered_set<std::string> udtTagsWritten;
 };
 
 extern CbeContext cbe;
