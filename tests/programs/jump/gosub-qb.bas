@@ -1,3 +1,4 @@
+' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' GOSUB and RETURN by line number and by name, ON n GOSUB, GOTO forward.
 n = 1
 GOSUB 100

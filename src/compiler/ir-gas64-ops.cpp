@@ -1,0 +1,694 @@
+// ir-gas64-ops: operand texts, loads and stores through the scratch
+// registers, binary and unary operations, conversions, stores, address
+// operations, labels, branches, jump tables and block operations.
+#include <cstring>
+
+#include "ir-gas64.h"
+#include "symb-mangle.h"
+#include "symb-type.h"
+#include "symb-var.h"
+#include "symb.h"
+
+// ---- registers ----
+
+struct RegNames {
+    const char *r64, *r32, *r16, *r8;
+};
+
+static const RegNames regNames[] = {
+    {"rax", "eax", "ax", "al"},     {"rcx", "ecx", "cx", "cl"},     {"rdx", "edx", "dx", "dl"},
+    {"rsi", "esi", "si", "sil"},    {"rdi", "edi", "di", "dil"},    {"r8", "r8d", "r8w", "r8b"},
+    {"r9", "r9d", "r9w", "r9b"},    {"r10", "r10d", "r10w", "r10b"}, {"r11", "r11d", "r11w", "r11b"},
+};
+
+const char *gas64Reg(const char *reg64, int32_t size) {
+    for (const RegNames &r : regNames)
+        if (std::strcmp(r.r64, reg64) == 0)
+            return size == 1 ? r.r8 : size == 2 ? r.r16 : size == 4 ? r.r32 : r.r64;
+    return reg64;
+}
+
+static void emit(const std::string &text) { gas64EmitLine(text); }
+
+static int32_t sizeOf(const VirtualReg *v) { return gas64TypeSize(v->dtype, v->subtype); }
+
+static std::string num(int64_t n) { return std::to_string(n); }
+
+static std::string disp(int64_t n) {
+    if (n == 0) return "";
+    return n > 0 ? "+" + num(n) : num(n);
+}
+
+int64_t gas64VregSlot(VirtualReg *v) {
+    if (v->reg < 0) return gas64FrameAlloc(8, 8);
+    size_t i = size_t(v->reg);
+    if (gas64.vregSlots.size() <= i) gas64.vregSlots.resize(i + 1, 0);
+    if (gas64.vregSlots[i] == 0) {
+        int32_t size = sizeOf(v);
+        gas64.vregSlots[i] = gas64FrameAlloc(size > 8 ? size : 8, size > 8 ? 16 : 8);
+    }
+    return gas64.vregSlots[i];
+}
+
+static bool inFrame(SymbolRecord *sym) {
+    return sym != nullptr && gas64.frameSyms.count(sym) != 0;
+}
+
+// The base of a variable's address; VAR and IDX offsets already hold the
+// frame offset of a local.
+static std::string symBase(SymbolRecord *sym, int64_t offset) {
+    if (inFrame(sym)) return "rbp" + disp(offset);
+    return "rip+" + gas64SymName(sym) + disp(offset);
+}
+
+std::string gas64MemText(VirtualReg *v, int64_t extra) {
+    switch (v->kind) {
+    case vrVar: return "[" + symBase(v->sym, v->offset + extra) + "]";
+    case vrIdx: {
+        gas64LoadInt(v->index, "r11");
+        int32_t m = v->mult;
+        std::string scaled = "r11";
+        if (m == 2 || m == 4 || m == 8) {
+            scaled = "r11*" + num(m);
+        } else if (m != 1 && m != 0) {
+            emit("imul r11, r11, " + num(m));
+        }
+        if (v->sym == nullptr) return "[" + scaled + disp(v->offset + extra) + "]";
+        if (inFrame(v->sym)) return "[rbp+" + scaled + disp(v->offset + extra) + "]";
+        emit("lea r10, [rip+" + gas64SymName(v->sym) + "]");
+        return "[r10+" + scaled + disp(v->offset + extra) + "]";
+    }
+    case vrPtr:
+        if (v->index == nullptr) return "[" + num(v->offset + extra) + "]";
+        gas64LoadInt(v->index, "r10");
+        return "[r10" + disp(v->offset + extra) + "]";
+    case vrReg: return "[rbp" + disp(gas64VregSlot(v) + extra) + "]";
+    default: gas64Fault("memory operand of kind " + num(v->kind)); return "[0]";
+    }
+}
+
+void gas64LoadAddress(VirtualReg *v, const char *reg) {
+    if (v->kind == vrOfs || v->kind == vrImm) {
+        gas64LoadInt(v, reg);
+        return;
+    }
+    emit(std::string("lea ") + reg + ", " + gas64MemText(v, 0));
+}
+
+void gas64LoadInt(VirtualReg *v, const char *reg) {
+    if (v == nullptr) return;
+    std::string r = reg;
+    switch (v->kind) {
+    case vrImm: {
+        int64_t value = v->imm;
+        if (gas64IsFloat(v->dtype)) {
+            double d;
+            std::memcpy(&d, &value, sizeof d);
+            value = int64_t(d);
+        }
+        if (value == 0) emit("xor " + std::string(gas64Reg(reg, 4)) + ", " + gas64Reg(reg, 4));
+        else emit("mov " + r + ", " + num(value));
+        return;
+    }
+    case vrOfs:
+        emit("lea " + r + ", [" + symBase(v->sym, v->offset + (inFrame(v->sym) ? v->sym->offset : 0)) + "]");
+        return;
+    case vrReg:
+        emit("mov " + r + ", qword ptr " + gas64MemText(v, 0));
+        return;
+    default: break;
+    }
+    int32_t size = sizeOf(v);
+    std::string m = gas64MemText(v, 0);
+    bool sign = gas64IsSigned(v->dtype);
+    switch (size) {
+    case 1:
+    case 2:
+        emit(std::string(sign ? "movsx " : "movzx ") + r + ", " + gas64SizeKeyword(size) + m);
+        break;
+    case 4:
+        if (sign) emit("movsxd " + r + ", dword ptr " + m);
+        else emit(std::string("mov ") + gas64Reg(reg, 4) + ", dword ptr " + m);
+        break;
+    default: emit("mov " + r + ", qword ptr " + m); break;
+    }
+}
+
+// Widens or narrows the value in reg (64 bits) to the type: the form in
+// which a REG slot holds it.
+static void normalize(const char *reg, uint32_t dtype) {
+    int32_t size = gas64TypeSize(dtype, nullptr);
+    bool sign = gas64IsSigned(dtype);
+    std::string r = reg;
+    if (typeLow(dtype) == btBoolean) {
+        emit(std::string("movzx ") + gas64Reg(reg, 4) + ", " + gas64Reg(reg, 1));
+        return;
+    }
+    switch (size) {
+    case 1: emit(std::string(sign ? "movsx " : "movzx ") + r + ", " + gas64Reg(reg, 1)); break;
+    case 2: emit(std::string(sign ? "movsx " : "movzx ") + r + ", " + gas64Reg(reg, 2)); break;
+    case 4:
+        if (sign) emit("movsxd " + r + ", " + gas64Reg(reg, 4));
+        else emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + gas64Reg(reg, 4));
+        break;
+    default: break;
+    }
+}
+
+void gas64StoreInt(VirtualReg *dst, const char *reg) {
+    if (dst == nullptr) return;
+    if (dst->kind == vrReg) {
+        normalize(reg, dst->dtype);
+        emit("mov qword ptr " + gas64MemText(dst, 0) + ", " + reg);
+        return;
+    }
+    int32_t size = sizeOf(dst);
+    if (size > 8) size = 8;
+    // the address may need r10 and r11: keep the value out of them
+    std::string m = gas64MemText(dst, 0);
+    emit(std::string("mov ") + gas64SizeKeyword(size) + m + ", " + gas64Reg(reg, size));
+}
+
+static bool isSingle(uint32_t dtype) { return typeLow(dtype) == btSingle; }
+
+void gas64LoadFloat(VirtualReg *v, const char *xmm, uint32_t as) {
+    std::string x = xmm;
+    bool single = isSingle(as);
+    if (v->kind == vrImm) {
+        int64_t bits = v->imm;
+        double d;
+        if (gas64IsFloat(v->dtype)) std::memcpy(&d, &bits, sizeof d);
+        else d = double(bits);
+        if (single) {
+            float f = float(d);
+            uint32_t b;
+            std::memcpy(&b, &f, sizeof b);
+            emit("mov eax, " + num(int64_t(b)));
+            emit("movd " + x + ", eax");
+        } else {
+            std::memcpy(&bits, &d, sizeof bits);
+            emit("mov rax, " + num(bits));
+            emit("movq " + x + ", rax");
+        }
+        return;
+    }
+    if (!gas64IsFloat(v->dtype)) {
+        gas64LoadInt(v, "rax");
+        emit(std::string(single ? "cvtsi2ss " : "cvtsi2sd ") + x + ", rax");
+        return;
+    }
+    bool srcSingle = isSingle(v->dtype);
+    std::string m = gas64MemText(v, 0);
+    emit(std::string(srcSingle ? "movss " : "movsd ") + x + ", " + (srcSingle ? "dword ptr " : "qword ptr ") + m);
+    if (srcSingle && !single) emit("cvtss2sd " + x + ", " + x);
+    if (!srcSingle && single) emit("cvtsd2ss " + x + ", " + x);
+}
+
+void gas64StoreFloat(VirtualReg *dst, const char *xmm) {
+    if (dst == nullptr) return;
+    bool single = isSingle(dst->dtype);
+    std::string m = gas64MemText(dst, 0);
+    emit(std::string(single ? "movss dword ptr " : "movsd qword ptr ") + m + ", " + xmm);
+}
+
+// ---- block copies ----
+
+static void copyBlock(VirtualReg *dst, VirtualReg *src, int64_t bytes) {
+    gas64LoadAddress(src, "rsi");
+    gas64LoadAddress(dst, "rdi");
+    emit("mov rcx, " + num(bytes));
+    emit("rep movsb");
+}
+
+// ---- stores and results ----
+
+void gas64EmitStore(VirtualReg *dst, VirtualReg *src) {
+    if (dst == nullptr || src == nullptr) return;
+    if (typeLow(dst->dtype) == btStruct || (typeLow(src->dtype) == btStruct && src->kind != vrReg)) {
+        int32_t size = sizeOf(dst);
+        if (dst->kind == vrReg) {
+            copyBlock(dst, src, size);
+            return;
+        }
+        copyBlock(dst, src, size);
+        return;
+    }
+    if (gas64IsFloat(dst->dtype)) {
+        gas64LoadFloat(src, "xmm0", dst->dtype);
+        gas64StoreFloat(dst, "xmm0");
+        return;
+    }
+    if (gas64IsFloat(src->dtype)) {
+        gas64LoadFloat(src, "xmm0", btDouble);
+        emit("cvtsd2si rax, xmm0");
+    } else {
+        gas64LoadInt(src, "rax");
+    }
+    gas64StoreInt(dst, "rax");
+}
+
+void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
+    if (value == nullptr) return;
+    uint32_t t = result != nullptr ? result->dtype : value->dtype;
+    gas64.resultType = t;
+    if (gas64.resultSlot == 0) gas64.resultSlot = gas64FrameAlloc(16, 16);
+    std::string slot = "[rbp" + disp(gas64.resultSlot) + "]";
+    if (gas64IsFloat(t)) {
+        gas64LoadFloat(value, "xmm0", t);
+        emit(std::string(isSingle(t) ? "movss dword ptr " : "movsd qword ptr ") + slot + ", xmm0");
+    } else if (typeLow(t) == btStruct) {
+        gas64LoadAddress(value, "rsi");
+        emit("mov rax, qword ptr [rsi]");
+        emit("mov qword ptr " + slot + ", rax");
+        if (sizeOf(value) > 8) {
+            emit("mov rax, qword ptr [rsi+8]");
+            emit("mov qword ptr [rbp" + disp(gas64.resultSlot + 8) + "], rax");
+        }
+    } else {
+        gas64LoadInt(value, "rax");
+        normalize("rax", t);
+        emit("mov qword ptr " + slot + ", rax");
+    }
+}
+
+void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result) {
+    if (result == nullptr || operand == nullptr) return;
+    if (op == opAddrOf) {
+        if (operand->kind == vrVar && operand->sym != nullptr && operand->sym->symClass == scLabel)
+            emit("lea rax, [rip+" + gas64LabelName(operand->sym) + "]");
+        else
+            gas64LoadAddress(operand, "rax");
+    } else {
+        gas64LoadInt(operand, "rax");
+    }
+    gas64StoreInt(result, "rax");
+}
+
+// ---- conversions ----
+
+void gas64EmitConvert(VirtualReg *dst, VirtualReg *src) {
+    if (dst == nullptr || src == nullptr) return;
+    bool dFloat = gas64IsFloat(dst->dtype), sFloat = gas64IsFloat(src->dtype);
+    bool dBool = typeLow(dst->dtype) == btBoolean, sBool = typeLow(src->dtype) == btBoolean;
+    if (dFloat) {
+        if (!sFloat && src->kind != vrImm && typeLow(src->dtype) == btUlongint) {
+            gas64LoadInt(src, "rax");
+            const char *cvt = isSingle(dst->dtype) ? "cvtsi2ss" : "cvtsi2sd";
+            const char *add = isSingle(dst->dtype) ? "addss" : "addsd";
+            std::string lbl = symtabNewLabelName(), done = symtabNewLabelName();
+            emit("test rax, rax");
+            emit("js " + lbl);
+            emit(std::string(cvt) + " xmm0, rax");
+            emit("jmp " + done);
+            gas64EmitRaw(lbl + ":");
+            emit("mov rcx, rax");
+            emit("shr rcx, 1");
+            emit("and eax, 1");
+            emit("or rcx, rax");
+            emit(std::string(cvt) + " xmm0, rcx");
+            emit(std::string(add) + " xmm0, xmm0");
+            gas64EmitRaw(done + ":");
+        } else if (sBool) {
+            gas64LoadInt(src, "rax");
+            emit("neg rax");
+            emit(std::string(isSingle(dst->dtype) ? "cvtsi2ss" : "cvtsi2sd") + " xmm0, rax");
+        } else {
+            gas64LoadFloat(src, "xmm0", dst->dtype);
+        }
+        gas64StoreFloat(dst, "xmm0");
+        return;
+    }
+    if (sFloat) {
+        gas64LoadFloat(src, "xmm0", src->kind == vrImm ? uint32_t(btDouble) : src->dtype);
+        bool single = src->kind != vrImm && isSingle(src->dtype);
+        if (dBool) {
+            emit(single ? "xorps xmm1, xmm1" : "xorpd xmm1, xmm1");
+            emit(single ? "ucomiss xmm0, xmm1" : "ucomisd xmm0, xmm1");
+            emit("setne al");
+            emit("setp cl");
+            emit("or al, cl");
+            emit("movzx eax, al");
+        } else if (typeLow(dst->dtype) == btUlongint) {
+            // values at and above 2^63 convert through the signed range
+            std::string lbl = symtabNewLabelName(), done = symtabNewLabelName();
+            if (single) emit("cvtss2sd xmm0, xmm0");
+            emit("mov rax, 0x43E0000000000000");
+            emit("movq xmm1, rax");
+            emit("ucomisd xmm0, xmm1");
+            emit("jae " + lbl);
+            emit("cvtsd2si rax, xmm0");
+            emit("jmp " + done);
+            gas64EmitRaw(lbl + ":");
+            emit("subsd xmm0, xmm1");
+            emit("cvtsd2si rax, xmm0");
+            emit("btc rax, 63");
+            gas64EmitRaw(done + ":");
+        } else {
+            emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
+        }
+        gas64StoreInt(dst, "rax");
+        return;
+    }
+    gas64LoadInt(src, "rax");
+    if (dBool && !sBool) {
+        emit("test rax, rax");
+        emit("setne al");
+        emit("movzx eax, al");
+    } else if (sBool && !dBool) {
+        emit("neg rax");
+    }
+    gas64StoreInt(dst, "rax");
+}
+
+// ---- binary operations ----
+
+static const char *setcc(int32_t op, bool sign, bool flt) {
+    switch (op) {
+    case opEq: return "e";
+    case opNe: return "ne";
+    case opGt: return flt ? "a" : sign ? "g" : "a";
+    case opGe: return flt ? "ae" : sign ? "ge" : "ae";
+    case opLt: return flt ? "b" : sign ? "l" : "b";
+    case opLe: return flt ? "be" : sign ? "le" : "be";
+    default: return "e";
+    }
+}
+
+static bool isCompare(int32_t op) {
+    return op == opEq || op == opNe || op == opGt || op == opGe || op == opLt || op == opLe;
+}
+
+// The comparison result in rax: 0/1 for a boolean, else 0/-1.
+static void compareResult(const char *cc, VirtualReg *dst) {
+    emit(std::string("set") + cc + " al");
+    emit("movzx eax, al");
+    if (typeLow(dst->dtype) != btBoolean) emit("neg rax");
+}
+
+static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, SymbolRecord *label) {
+    uint32_t t = isCompare(op) || label != nullptr ? a->dtype : dst->dtype;
+    if (!gas64IsFloat(t)) t = gas64IsFloat(b->dtype) ? b->dtype : uint32_t(btDouble);
+    if (a->kind == vrImm && b->kind != vrImm && gas64IsFloat(b->dtype)) t = b->dtype;
+    if (op == opPow || op == opAtan2) t = btDouble;
+    bool single = isSingle(t);
+    const char *sfx = single ? "ss" : "sd";
+    gas64LoadFloat(a, "xmm0", t);
+    gas64LoadFloat(b, "xmm1", t);
+    if (isCompare(op)) {
+        // NaN compares unequal: parity joins the flags of eq and ne
+        bool swap = op == opLt || op == opLe;
+        emit(std::string(single ? "ucomiss " : "ucomisd ") + (swap ? "xmm1, xmm0" : "xmm0, xmm1"));
+        int32_t sop = op == opLt ? int32_t(opGt) : op == opLe ? int32_t(opGe) : op;
+        const char *cc = setcc(sop, false, true);
+        if (label != nullptr) {
+            if (op == opEq) {
+                std::string skip = symtabNewLabelName();
+                emit("jp " + skip);
+                emit("je " + gas64LabelName(label));
+                gas64EmitRaw(skip + ":");
+            } else if (op == opNe) {
+                emit("jp " + gas64LabelName(label));
+                emit("jne " + gas64LabelName(label));
+            } else {
+                emit(std::string("j") + cc + " " + gas64LabelName(label));
+            }
+            return;
+        }
+        emit(std::string("set") + cc + " al");
+        if (op == opEq) {
+            emit("setnp cl");
+            emit("and al, cl");
+        } else if (op == opNe) {
+            emit("setp cl");
+            emit("or al, cl");
+        }
+        emit("movzx eax, al");
+        if (typeLow(dst->dtype) != btBoolean) emit("neg rax");
+        gas64StoreInt(dst, "rax");
+        return;
+    }
+    switch (op) {
+    case opAdd: emit(std::string("add") + sfx + " xmm0, xmm1"); break;
+    case opSub: emit(std::string("sub") + sfx + " xmm0, xmm1"); break;
+    case opMul: emit(std::string("mul") + sfx + " xmm0, xmm1"); break;
+    case opDiv: emit(std::string("div") + sfx + " xmm0, xmm1"); break;
+    case opPow: gas64CallHelper("pow"); break;
+    case opAtan2: gas64CallHelper("atan2"); break;
+    default: gas64Fault("float binary operation " + num(op)); break;
+    }
+    if (gas64IsFloat(dst->dtype)) {
+        if (isSingle(dst->dtype) && !single) emit("cvtsd2ss xmm0, xmm0");
+        if (!isSingle(dst->dtype) && single) emit("cvtss2sd xmm0, xmm0");
+        gas64StoreFloat(dst, "xmm0");
+    } else {
+        emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
+        gas64StoreInt(dst, "rax");
+    }
+}
+
+void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
+                  SymbolRecord *label) {
+    if (left == nullptr || right == nullptr) return;
+    VirtualReg *dst = result != nullptr ? result : left;
+    bool flt = gas64IsFloat(left->dtype) || gas64IsFloat(right->dtype) ||
+               (label == nullptr && !isCompare(op) && gas64IsFloat(dst->dtype)) ||
+               op == opPow || op == opAtan2 || op == opDiv;
+    if (flt) {
+        floatBop(op, left, right, dst, label);
+        return;
+    }
+    bool sign = gas64IsSigned(left->dtype);
+    gas64LoadInt(left, "rax");
+    gas64LoadInt(right, "rcx");
+    if (isCompare(op)) {
+        emit("cmp rax, rcx");
+        const char *cc = setcc(op, sign, false);
+        if (label != nullptr) {
+            emit(std::string("j") + cc + " " + gas64LabelName(label));
+            return;
+        }
+        compareResult(cc, dst);
+        gas64StoreInt(dst, "rax");
+        return;
+    }
+    bool boolDst = typeLow(dst->dtype) == btBoolean;
+    switch (op) {
+    case opAdd: emit("add rax, rcx"); break;
+    case opSub: emit("sub rax, rcx"); break;
+    case opMul: emit("imul rax, rcx"); break;
+    case opIntDiv:
+    case opMod:
+        if (sign) {
+            emit("cqo");
+            emit("idiv rcx");
+        } else {
+            emit("xor edx, edx");
+            emit("div rcx");
+        }
+        if (op == opMod) emit("mov rax, rdx");
+        break;
+    case opAnd:
+    case opAndAlso: emit("and rax, rcx"); break;
+    case opOr:
+    case opOrElse: emit("or rax, rcx"); break;
+    case opXor: emit("xor rax, rcx"); break;
+    case opEqv:
+        emit("xor rax, rcx");
+        emit(boolDst ? "xor rax, 1" : "not rax");
+        break;
+    case opImp:
+        emit(boolDst ? "xor rax, 1" : "not rax");
+        emit("or rax, rcx");
+        break;
+    case opShl: emit("shl rax, cl"); break;
+    case opShr: emit(sign ? "sar rax, cl" : "shr rax, cl"); break;
+    default: gas64Fault("integer binary operation " + num(op)); break;
+    }
+    gas64StoreInt(dst, "rax");
+}
+
+// ---- unary operations ----
+
+static const char *mathName(int32_t op) {
+    switch (op) {
+    case opSin: return "sin";
+    case opAsin: return "asin";
+    case opCos: return "cos";
+    case opAcos: return "acos";
+    case opTan: return "tan";
+    case opAtan: return "atan";
+    case opLog: return "log";
+    case opExp: return "exp";
+    case opFloor: return "floor";
+    default: return nullptr;
+    }
+}
+
+void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
+    if (operand == nullptr) return;
+    VirtualReg *dst = result != nullptr ? result : operand;
+    if (gas64IsFloat(operand->dtype) || (gas64IsFloat(dst->dtype) && op != opNot)) {
+        uint32_t t = gas64IsFloat(dst->dtype) ? dst->dtype : operand->dtype;
+        const char *name = mathName(op);
+        if (name != nullptr || op == opSqrt) t = btDouble;
+        bool single = isSingle(t);
+        gas64LoadFloat(operand, "xmm0", t);
+        switch (op) {
+        case opNeg:
+            emit(single ? "mov eax, 0x80000000" : "mov rax, 0x8000000000000000");
+            emit(single ? "movd xmm1, eax" : "movq xmm1, rax");
+            emit("xorps xmm0, xmm1");
+            break;
+        case opAbs:
+            emit(single ? "mov eax, 0x7FFFFFFF" : "mov rax, 0x7FFFFFFFFFFFFFFF");
+            emit(single ? "movd xmm1, eax" : "movq xmm1, rax");
+            emit("andps xmm0, xmm1");
+            break;
+        case opPlus: break;
+        case opSqrt: emit("sqrtsd xmm0, xmm0"); break;
+        case opConvFd2Fs: break;
+        default:
+            if (name != nullptr) gas64CallHelper(name);
+            else gas64Fault("float unary operation " + std::to_string(op));
+            break;
+        }
+        if (gas64IsFloat(dst->dtype)) {
+            if (isSingle(dst->dtype) && !single) emit("cvtsd2ss xmm0, xmm0");
+            if (!isSingle(dst->dtype) && single) emit("cvtss2sd xmm0, xmm0");
+            gas64StoreFloat(dst, "xmm0");
+        } else {
+            emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
+            gas64StoreInt(dst, "rax");
+        }
+        return;
+    }
+    gas64LoadInt(operand, "rax");
+    switch (op) {
+    case opNeg: emit("neg rax"); break;
+    case opNot:
+        if (typeLow(dst->dtype) == btBoolean) emit("xor rax, 1");
+        else emit("not rax");
+        break;
+    case opAbs:
+        emit("mov rcx, rax");
+        emit("neg rax");
+        emit("cmovl rax, rcx");
+        break;
+    case opPlus: break;
+    default: gas64Fault("integer unary operation " + std::to_string(op)); break;
+    }
+    gas64StoreInt(dst, "rax");
+}
+
+// ---- labels and jumps ----
+
+void gas64EmitLabel(SymbolRecord *label) {
+    if (label == nullptr) return;
+    gas64EmitRaw(gas64LabelName(label) + ":");
+}
+
+void gas64EmitGosubReturn(int32_t) { emit("ret"); }
+
+void gas64EmitBranch(int32_t op, SymbolRecord *label) {
+    switch (op) {
+    case opJmp: emit("jmp " + gas64LabelName(label)); break;
+    case opCall: emit("call " + gas64LabelName(label)); break;
+    default: gas64Fault("branch " + num(op)); break;
+    }
+}
+
+void gas64EmitJumpIndirect(VirtualReg *pointer) {
+    gas64LoadInt(pointer, "rax");
+    emit("jmp rax");
+}
+
+void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *values,
+                        SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
+                        int64_t bias, int64_t span) {
+    std::string def = gas64LabelName(defaultLabel);
+    gas64LoadInt(index, "rax");
+    if (count <= 0) {
+        emit("jmp " + def);
+        return;
+    }
+    if (bias != 0) {
+        emit("mov rcx, " + num(bias));
+        emit("sub rax, rcx");
+    }
+    emit("mov rcx, " + num(span));
+    emit("cmp rax, rcx");
+    emit("ja " + def);
+    std::string name = table != nullptr ? gas64SymName(table) : symtabNewLabelName();
+    emit("lea rcx, [rip+" + name + "]");
+    emit("jmp qword ptr [rcx+rax*8]");
+    emit(".section .data.rel.ro,\"aw\"");
+    emit(".balign 8");
+    gas64EmitRaw(name + ":");
+    int32_t j = 0;
+    for (int64_t i = 0; i <= span; i++) {
+        SymbolRecord *label = defaultLabel;
+        if (j < count && values[j] == i) label = labels[j++];
+        emit(".quad " + gas64LabelName(label));
+    }
+    emit(".text");
+}
+
+// ---- block operations ----
+
+// The address of a block: a value that is an address, or the memory itself.
+static void blockAddress(VirtualReg *v, const char *reg) {
+    if (v->kind == vrReg || v->kind == vrImm || v->kind == vrOfs) gas64LoadInt(v, reg);
+    else gas64LoadAddress(v, reg);
+}
+
+void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
+    switch (op) {
+    case opMemClear:
+        blockAddress(dst, "rdi");
+        gas64LoadInt(srcOrSize, "rcx");
+        emit("xor eax, eax");
+        emit("rep stosb");
+        break;
+    case opMemMove:
+        blockAddress(srcOrSize, "rsi");
+        blockAddress(dst, "rdi");
+        emit("mov rcx, " + num(bytes));
+        emit("rep movsb");
+        break;
+    case opMemSwap: {
+        blockAddress(srcOrSize, "rsi");
+        blockAddress(dst, "rdi");
+        emit("mov rcx, " + num(bytes));
+        std::string loop = symtabNewLabelName(), done = symtabNewLabelName();
+        emit("test rcx, rcx");
+        emit("jz " + done);
+        gas64EmitRaw(loop + ":");
+        emit("mov al, byte ptr [rsi]");
+        emit("mov dl, byte ptr [rdi]");
+        emit("mov byte ptr [rdi], al");
+        emit("mov byte ptr [rsi], dl");
+        emit("inc rsi");
+        emit("inc rdi");
+        emit("dec rcx");
+        emit("jnz " + loop);
+        gas64EmitRaw(done + ":");
+        break;
+    }
+    default: gas64Fault("memory operation " + num(op)); break;
+    }
+}
+
+// ---- inline assembly ----
+
+void gas64EmitAsm(AsmPiece *pieces) {
+    std::string text;
+    for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
+        if (p->kind == 0) {
+            text += p->text != nullptr ? p->text : "";
+        } else if (p->sym != nullptr) {
+            if (inFrame(p->sym)) text += "[rbp" + disp(p->sym->offset) + "]";
+            else text += gas64SymName(p->sym);
+        }
+    }
+    emit(text);
+}

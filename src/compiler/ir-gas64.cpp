@@ -1,0 +1,482 @@
+// ir-gas64: the 64-bit backend's state, line writer, module lifecycle,
+// variable storage, static initialisers and its operation table.
+#include "ir-gas64.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "diag.h"
+#include "hlp-str.h"
+#include "hlp.h"
+#include "host.h"
+#include "ir-plain.h"
+#include "ir.h"
+#include "symb-proc.h"
+#include "symb-mangle.h"
+#include "symb-type.h"
+#include "symb-var.h"
+#include "symb.h"
+
+Gas64Context gas64;
+
+static const char *const crlf = "\r\n";
+
+// ---- line writer ----
+
+static std::string &currentText() {
+    switch (gas64.sectionSel) {
+    case g64Data: return gas64.dataText;
+    case g64ProcHead: return gas64.procHeadText;
+    case g64ProcBody: return gas64.procBodyText;
+    case g64ProcTail: return gas64.procTailText;
+    default: return gas64.headerText;
+    }
+}
+
+void gas64EmitRaw(const std::string &text) {
+    std::string &t = currentText();
+    t += text;
+    t += crlf;
+}
+
+void gas64EmitLine(const std::string &text) {
+    gas64EmitRaw(text.empty() ? text : "   " + text);
+}
+
+void gas64SetSection(const std::string &name) {
+    if (gas64.lastSection == name) return;
+    gas64.lastSection = name;
+    gas64EmitLine(".section " + name);
+}
+
+void gas64Fault(const std::string &text) {
+    gas64EmitLine("");
+    gas64EmitRaw("FOUND AN ERROR : " + text);
+    gas64EmitLine("");
+}
+
+// ---- types and names ----
+
+static uint32_t rowOf(uint32_t dtype) {
+    if (dtype & typeNone) return btAny;
+    return typePtrDepth(dtype) > 0 ? uint32_t(btPointer) : uint32_t(typeBase(dtype));
+}
+
+int32_t gas64TypeSize(uint32_t dtype, SymbolRecord *subtype) {
+    uint32_t row = rowOf(dtype);
+    if (row == btStruct && subtype != nullptr) return int32_t(subtype->length);
+    if (row == btPointer || row == btFunction) return 8;
+    int32_t size = symtabTypeRow(row)->size;
+    return size > 0 ? size : 8;
+}
+
+bool gas64IsFloat(uint32_t dtype) {
+    uint32_t row = rowOf(dtype);
+    return row == btSingle || row == btDouble;
+}
+
+bool gas64IsSigned(uint32_t dtype) {
+    uint32_t row = rowOf(dtype);
+    if (row == btPointer) return false;
+    return symtabTypeRow(row)->isSigned;
+}
+
+const char *gas64SizeKeyword(int32_t size) {
+    switch (size) {
+    case 1: return "byte ptr ";
+    case 2: return "word ptr ";
+    case 4: return "dword ptr ";
+    case 8: return "qword ptr ";
+    default: return "";
+    }
+}
+
+std::string gas64SymName(SymbolRecord *sym) {
+    const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+std::string gas64LabelName(SymbolRecord *label) { return gas64SymName(label); }
+
+// ---- storage ----
+
+int64_t gas64FrameAlloc(int64_t bytes, int64_t align) {
+    if (bytes <= 0) bytes = 8;
+    if (align < 8) align = 8;
+    gas64.frameSize = (gas64.frameSize + bytes + align - 1) & ~(align - 1);
+    return -gas64.frameSize;
+}
+
+void gas64AllocVar(SymbolRecord *, SymbolRecord *var) {
+    if (var->attrs & (saDynamic | saStatic | saShared)) return;
+    var->offset = gas64FrameAlloc(symtabVarByteSize(var), 16);
+    gas64.frameSyms[var] = 1;
+}
+
+void gas64AllocParam(SymbolRecord *, SymbolRecord *var) {
+    int64_t size = (var->attrs & saParamByVal) ? var->length : 8;
+    var->offset = gas64FrameAlloc(size, 16);
+    gas64.frameSyms[var] = 1;
+    gas64.params.push_back(var);
+}
+
+static int64_t symbolAlign(SymbolRecord *sym) {
+    if (sym->attrs & saRefVar) return 8;
+    int32_t size = gas64TypeSize(sym->type, sym->subtype);
+    if (typeLow(sym->type) == btStruct) return 16;
+    return size >= 8 ? 8 : (size >= 4 ? 4 : (size >= 2 ? 2 : 1));
+}
+
+static const char *dataDirective(int32_t size) {
+    switch (size) {
+    case 1: return ".byte";
+    case 2: return ".short";
+    case 4: return ".long";
+    default: return ".quad";
+    }
+}
+
+static void declareLiteral(SymbolRecord *sym) {
+    uint32_t t = typeLow(sym->type);
+    std::string value;
+    int32_t wsize = symtabTypeRow(btWstring)->size;
+    const char *directive;
+    if (t == btZstring) {
+        value = std::string("\"") + litToOctalEscapes(sym->var.text != nullptr ? sym->var.text : "") + "\\0\"";
+        directive = ".ascii";
+    } else if (t == btWstring) {
+        const auto *wide = reinterpret_cast<const HostWChar *>(sym->var.text != nullptr ? sym->var.text : "");
+        value = std::string("\"") + wlitToOctalEscapes(wide);
+        for (int32_t i = 0; i < wsize; i++) value += "\\0";
+        value += "\"";
+        directive = ".ascii";
+    } else {
+        value = sym->var.text != nullptr ? sym->var.text : "0";
+        directive = dataDirective(gas64TypeSize(t, nullptr));
+    }
+    gas64SetSection(".rodata");
+    gas64EmitLine(".balign " + std::to_string(sym->var.align != 0 ? sym->var.align : 8));
+    gas64EmitRaw(gas64SymName(sym) + ":");
+    gas64EmitLine(std::string(directive) + " " + value);
+}
+
+static void declareStorage(SymbolRecord *sym) {
+    std::string name = gas64SymName(sym);
+    int64_t size = symtabVarByteSize(sym);
+    if (size <= 0) size = 1;
+    std::string align = std::to_string(symbolAlign(sym));
+    if (sym->attrs & saCommon) {
+        gas64EmitLine(".comm " + name + "," + std::to_string(size) + "," + align);
+        return;
+    }
+    gas64SetSection(".bss");
+    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    gas64EmitLine(".balign " + align);
+    gas64EmitRaw(name + ":");
+    gas64EmitLine(".skip " + std::to_string(size));
+}
+
+static void allocStatic(SymbolRecord *sym) {
+    if (sym == nullptr || sym->symClass != scVariable) return;
+    if (sym->status & ssDeclaredInOutput) return;
+    if (sym->attrs & saLiteral) {
+        uint32_t t = typeLow(sym->type);
+        if ((t == btZstring || t == btWstring) && !(sym->status & ssAccessed)) return;
+        sym->status |= ssDeclaredInOutput;
+        declareLiteral(sym);
+        return;
+    }
+    if (sym->status & ssJumpTableVar) return;
+    if (sym->attrs & (saExtern | saDynamic)) return;
+    if (sym->var.initTree != nullptr) {
+        if ((sym->status & ssAccessed) || (sym->attrs & saPublic)) {
+            sym->status |= ssDeclaredInOutput;
+            irEmitSymbolInitializer(sym);
+        }
+        return;
+    }
+    sym->status |= ssDeclaredInOutput;
+    declareStorage(sym);
+}
+
+void gas64AllocScopeStatics(SymbolRecord *first) {
+    int32_t saved = gas64.sectionSel;
+    gas64.sectionSel = g64Data;
+    for (SymbolRecord *sym = first; sym != nullptr; sym = sym->next) {
+        if (sym->symClass == scScope)
+            gas64AllocScopeStatics(sym->scope.members.head);
+        else if (sym->symClass == scVariable && (sym->attrs & saStatic))
+            allocStatic(sym);
+    }
+    gas64.sectionSel = saved;
+}
+
+static void emitProcStatics(SymbolRecord *first) {
+    gas64AllocScopeStatics(first);
+    gas64.sectionSel = g64Data;
+}
+
+// The constructor and destructor lists keep their priorities in the
+// section name, as the linker sorts them.
+static void ctorList(ProcListNode *head, const char *section) {
+    for (ProcListNode *node = head; node != nullptr; node = node->next) {
+        SymbolRecord *proc = node->proc;
+        if (proc == nullptr || !(proc->status & ssEmitted)) continue;
+        int32_t priority = proc->proc.ext != nullptr ? int32_t(proc->proc.ext->ctorPriority) : 0;
+        std::string name = section;
+        if (priority > 0) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, ".%05d", priority);
+            name += digits;
+        }
+        gas64SetSection(name + ",\"aw\"");
+        gas64EmitLine(".balign 8");
+        gas64EmitLine(".quad " + gas64SymName(proc));
+    }
+}
+
+// ---- initialisers ----
+
+static uint32_t itemType(const SymbolRecord *sym) {
+    uint32_t t = typeLow(sym->type);
+    if (sym->attrs & saRefVar) t = typeAddPtr(t);
+    return t;
+}
+
+static void varIniBegin(SymbolRecord *sym) {
+    int32_t saved = gas64.sectionSel;
+    gas64.sectionSel = g64Data;
+    gas64SetSection(".data");
+    std::string name = gas64SymName(sym);
+    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    gas64EmitLine(".balign " + std::to_string(symbolAlign(sym)));
+    gas64EmitRaw(name + ":");
+    gas64.sectionSel = saved;
+}
+
+static void dataLine(const std::string &text) {
+    int32_t saved = gas64.sectionSel;
+    gas64.sectionSel = g64Data;
+    gas64EmitLine(text);
+    gas64.sectionSel = saved;
+}
+
+static void varIniInt(SymbolRecord *sym, int64_t value) {
+    uint32_t t = itemType(sym);
+    if (t == btBoolean && value != 0) value = 1;
+    int32_t size = gas64TypeSize(t, nullptr);
+    if (size > 8) size = 8;
+    dataLine(std::string(dataDirective(size)) + " " + std::to_string(value));
+}
+
+static void varIniFloat(SymbolRecord *sym, double value) {
+    uint32_t t = itemType(sym);
+    if (t != btSingle) t = btDouble;
+    dataLine(std::string(t == btSingle ? ".long " : ".quad ") + floatBitsHex(value, t));
+}
+
+static void varIniAddr(SymbolRecord *, SymbolRecord *target, int64_t offset) {
+    std::string text = ".quad " + gas64SymName(target);
+    if (offset != 0) text += (offset > 0 ? "+" : "") + std::to_string(offset);
+    dataLine(text);
+}
+
+static void varIniStr(int64_t capacity, const char *text, int64_t length) {
+    int32_t decoded = 0;
+    const char *bytes = litDecodeBytes(text != nullptr ? text : "", &decoded);
+    int64_t n = length < capacity ? length : capacity;
+    if (n > decoded) n = decoded;
+    std::string line = ".ascii \"";
+    for (int64_t i = 0; i < n; i++) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\%03o", static_cast<unsigned char>(bytes[i]));
+        line += esc;
+    }
+    dataLine(line + "\"");
+    if (capacity > n) dataLine(".skip " + std::to_string(capacity - n));
+}
+
+static void varIniWstr(int64_t capacity, const char *text, int64_t length) {
+    int32_t decoded = 0;
+    const uint32_t *chars = wlitDecodeBytes(text != nullptr ? text : "", &decoded);
+    int64_t n = length < capacity ? length : capacity;
+    if (n > decoded) n = decoded;
+    int32_t wsize = symtabTypeRow(btWstring)->size;
+    for (int64_t i = 0; i < n; i++)
+        dataLine(std::string(dataDirective(wsize)) + " " + std::to_string(chars[i]));
+    if (capacity > n) dataLine(".skip " + std::to_string((capacity - n) * wsize));
+}
+
+static void varIniPad(int64_t bytes) {
+    if (bytes > 0) dataLine(".skip " + std::to_string(bytes));
+}
+
+static void ctInfoString(const char *text) {
+    int32_t saved = gas64.sectionSel;
+    gas64.sectionSel = g64Data;
+    gas64SetSection(".zqctinf");
+    std::string line = ".ascii \"";
+    for (const char *p = text != nullptr ? text : ""; *p != '\0'; p++) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\%03o", static_cast<unsigned char>(*p));
+        line += esc;
+    }
+    gas64EmitLine(line + "\\000\"");
+    gas64.sectionSel = saved;
+}
+
+// ---- small slot operations ----
+
+static zqbool gas64Init() {
+    irVregPoolInit();
+    irBackendCaps |= capPartialMathOps;
+    return zqTrue;
+}
+
+static void gas64End() { irVregPoolEnd(); }
+
+static int32_t gas64GetOptionValue(int32_t id) {
+    if (id != 1) diagErrorAt(21, "_GETOPTIONVALUE", 0, dfTextAfterComma, nullptr);
+    return 0;
+}
+
+static zqbool gas64SupportsOp(int32_t op, uint32_t) {
+    switch (op) {
+    case opSgn:
+    case opRSqrt:
+    case opRcp:
+    case opFix:
+    case opFrac:
+    case opHAdd:
+    case opSwzRep: return zqFalse;
+    default: return zqTrue;
+    }
+}
+
+static void storeProcLine(SymbolRecord *proc, int32_t word) {
+    if (proc == nullptr) return;
+    symtabEnsureProcExt(proc);
+    proc->proc.ext->backend[word] = lexerCurrent != nullptr ? lexerCurrent->line : 0;
+}
+
+static void setProcStartLine(SymbolRecord *proc) { storeProcLine(proc, 4); }
+static void setProcEndLine(SymbolRecord *proc) { storeProcLine(proc, 5); }
+
+static zqbool gas64EmitBegin() {
+    if (hostFileLengthByName(core.outFileName) >= 0) hostFileDelete(core.outFileName);
+    int32_t file = hostFileOpen(core.outFileName, hfmBinary);
+    if (file == 0) return zqFalse;
+    core.outFileNumber = file;
+    gas64.headerText.clear();
+    gas64.procText.clear();
+    gas64.dataText.clear();
+    gas64.lastSection.clear();
+    gas64.sectionSel = g64Header;
+    gas64EmitLine(".intel_syntax noprefix");
+    gas64SetSection(".text");
+    return zqTrue;
+}
+
+static void gas64EmitEnd() {
+    gas64.sectionSel = g64Data;
+    symtabForEachGlobal(scVariable, allocStatic);
+    irForEachDataArray(allocStatic);
+    ctorList(symtabProcLists.ctorHead, ".init_array");
+    ctorList(symtabProcLists.dtorHead, ".fini_array");
+    gas64.lastSection.clear();
+    gas64EmitLine(".section .note.GNU-stack,\"\",@progbits");
+    if (core.outFileNumber > 0) {
+        for (std::string *t : {&gas64.headerText, &gas64.procText, &gas64.dataText})
+            if (!t->empty()) hostFileWrite(core.outFileNumber, t->data(), int32_t(t->size()));
+        hostFileClose(core.outFileNumber);
+    }
+    core.outFileNumber = 0;
+    for (std::string *t : {&gas64.headerText, &gas64.procText, &gas64.dataText}) {
+        t->clear();
+        t->shrink_to_fit();
+    }
+}
+
+static void nothingSym(SymbolRecord *) {}
+static void nothing() {}
+static void nothingVreg(VirtualReg *) {}
+static void nothingText(const char *) {}
+static void nothingScope(SymbolRecord *, zqbool) {}
+static void nothingDebug(int32_t, SymbolRecord *, intptr_t, intptr_t) {}
+
+static void retypeVreg(VirtualReg *v, uint32_t dtype, SymbolRecord *subtype) {
+    if (v == nullptr) return;
+    v->dtype = dtype;
+    v->subtype = subtype;
+}
+
+extern const IrBackendTable gas64OpTable = {
+    gas64Init,
+    gas64End,
+    gas64EmitBegin,
+    gas64EmitEnd,
+    gas64GetOptionValue,
+    gas64SupportsOp,
+    setProcStartLine,
+    setProcEndLine,
+    gas64AllocParam,
+    gas64AllocVar,
+    nullptr,
+    nothingSym,
+    nothingSym,
+    emitProcStatics,
+    gas64EmitConvert,
+    gas64EmitLabel,
+    gas64EmitLabel,
+    gas64EmitGosubReturn,
+    gas64ProcBegin,
+    gas64ProcEnd,
+    irQueueArg,
+    gas64EmitAsm,
+    nothingText,
+    gas64EmitBop,
+    gas64EmitUop,
+    gas64EmitStore,
+    nothing,
+    nothingVreg,
+    gas64EmitLoadResult,
+    nullptr,
+    gas64EmitAddr,
+    gas64EmitCall,
+    gas64EmitCallIndirect,
+    nullptr,
+    gas64EmitJumpIndirect,
+    gas64EmitBranch,
+    gas64EmitJumpTable,
+    gas64EmitMemOp,
+    gas64EmitVarArgOp,
+    nothingSym,
+    nothingSym,
+    nothingSym,
+    nothingDebug,
+    varIniBegin,
+    nothingSym,
+    varIniInt,
+    varIniFloat,
+    varIniAddr,
+    varIniStr,
+    varIniWstr,
+    varIniPad,
+    nothingScope,
+    nothing,
+    nothing,
+    ctInfoString,
+    nothing,
+    irNewVregReg,
+    irNewVregImmInt,
+    irNewVregImmFloat,
+    irNewVregVar,
+    irNewVregIndexed,
+    irNewVregPointer,
+    irNewVregOffset,
+    retypeVreg,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};

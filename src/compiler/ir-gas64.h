@@ -1,0 +1,106 @@
+// ir-gas64: the 64-bit x86 backend ("gas64"). Each module becomes one file
+// of Intel-syntax assembler for GNU as, built in memory (header, finished
+// procedures, data) and written in one piece at module end. Every REG vreg
+// lives in a frame slot of its own; an operation loads its operands into
+// scratch registers (rax, rcx, rdx, xmm0, xmm1; r10 and r11 form
+// addresses), computes and stores. Calls follow the System V convention.
+// The backend is split by topic:
+//   ir-gas64.cpp        state, line writer, module lifecycle, storage, data
+//   ir-gas64-ops.cpp    operand texts, loads and stores, operations, branches
+//   ir-gas64-calls.cpp  procedure frame, incoming parameters, calls
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "zq.h"
+
+enum Gas64Section : int32_t {
+    g64Header = 0, g64Data = 2, g64ProcHead = 3, g64ProcBody = 4, g64ProcTail = 5,
+};
+
+// The one module-global state record of the backend.
+struct Gas64Context {
+    int32_t sectionSel;         // Gas64Section receiving lines
+    std::string headerText;     // written first
+    std::string procText;       // finished procedures
+    std::string dataText;       // written last
+    std::string procHeadText;   // the current procedure's prologue
+    std::string procBodyText;
+    std::string procTailText;
+    std::string lastSection;    // the section named by the last gas64SetSection
+    int64_t frameSize;          // bytes of the frame below rbp
+    std::vector<int64_t> vregSlots;             // rbp offset of each REG vreg, 0 none yet
+    std::unordered_map<SymbolRecord *, int> frameSyms; // variables living in the frame
+    std::vector<SymbolRecord *> params;         // parameter variables, in allocation order
+    SymbolRecord *proc;         // procedure being written
+    uint32_t resultType;        // type of the value loaded as the procedure's result
+    int64_t resultSlot;         // rbp offset of that value, 0 none
+    std::string initText;       // the initialiser being written
+};
+
+extern Gas64Context gas64;
+
+// ---- line writer and sections (ir-gas64.cpp) ----
+void gas64EmitLine(const std::string &text);
+void gas64EmitRaw(const std::string &text); // without indentation
+void gas64SetSection(const std::string &name);
+void gas64Fault(const std::string &text);
+
+// ---- types ----
+int32_t gas64TypeSize(uint32_t dtype, SymbolRecord *subtype);
+bool gas64IsFloat(uint32_t dtype);
+bool gas64IsSigned(uint32_t dtype);
+const char *gas64SizeKeyword(int32_t size);
+std::string gas64SymName(SymbolRecord *sym);
+std::string gas64LabelName(SymbolRecord *label);
+
+// ---- storage ----
+void gas64AllocVar(SymbolRecord *proc, SymbolRecord *var);
+void gas64AllocParam(SymbolRecord *proc, SymbolRecord *var);
+int64_t gas64FrameAlloc(int64_t bytes, int64_t align);
+void gas64AllocScopeStatics(SymbolRecord *first);
+
+// ---- operands and operations (ir-gas64-ops.cpp) ----
+// The memory text of a VAR, IDX or PTR operand ("[rbp-8]", "[rip+x+4]",
+// "[r10+r11*4+8]"), after the lines that load r10 and r11 as needed.
+std::string gas64MemText(VirtualReg *v, int64_t extra);
+// Loads an integer or pointer operand into a 64-bit register, extended
+// by its own type.
+void gas64LoadInt(VirtualReg *v, const char *reg);
+// Loads a float operand into an XMM register as type 'as' (single or double).
+void gas64LoadFloat(VirtualReg *v, const char *xmm, uint32_t as);
+// The address of a memory operand into reg.
+void gas64LoadAddress(VirtualReg *v, const char *reg);
+void gas64StoreInt(VirtualReg *dst, const char *reg);
+void gas64StoreFloat(VirtualReg *dst, const char *xmm);
+int64_t gas64VregSlot(VirtualReg *v);
+const char *gas64Reg(const char *reg64, int32_t size);
+
+void gas64EmitConvert(VirtualReg *dst, VirtualReg *src);
+void gas64EmitLabel(SymbolRecord *label);
+void gas64EmitGosubReturn(int32_t bytes);
+void gas64EmitAsm(AsmPiece *pieces);
+void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
+                  SymbolRecord *label);
+void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result);
+void gas64EmitStore(VirtualReg *dst, VirtualReg *src);
+void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result);
+void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result);
+void gas64EmitJumpIndirect(VirtualReg *pointer);
+void gas64EmitBranch(int32_t op, SymbolRecord *label);
+void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *values,
+                        SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
+                        int64_t bias, int64_t span);
+void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes);
+// Calls a C library routine of one or two double arguments in xmm0, xmm1.
+void gas64CallHelper(const char *name);
+
+// ---- frame and calls (ir-gas64-calls.cpp) ----
+void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *initLabel);
+void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
+void gas64EmitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level);
+void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result,
+                           int32_t bytesToPop, int32_t level);
+void gas64EmitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result);
