@@ -1,3 +1,4 @@
+' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' A constructor calling another, FOR/STEP/NEXT operators driving a loop over
 ' an object counter, and a structure's own NEW and DELETE.
 type Pt
