@@ -593,6 +593,12 @@ void gas64EmitBranch(int32_t op, SymbolRecord *label) {
     switch (op) {
     case opJmp: emit("jmp " + gas64LabelName(label)); break;
     case opCall: emit("call " + gas64LabelName(label)); break;
+    case opJne:
+    case opJeq:
+        // after an integer operation whose value is still in rax
+        emit("test rax, rax");
+        emit(std::string(op == opJne ? "jne " : "je ") + gas64LabelName(label));
+        break;
     default: gas64Fault("branch " + num(op)); break;
     }
 }
@@ -637,7 +643,9 @@ void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *v
 
 // The address of a block: a value that is an address, or the memory itself.
 static void blockAddress(VirtualReg *v, const char *reg) {
-    if (v->kind == vrReg || v->kind == vrImm || v->kind == vrOfs) gas64LoadInt(v, reg);
+    bool isValue = typePtrDepth(v->dtype) > 0 || v->kind == vrImm || v->kind == vrOfs ||
+                   (v->kind == vrReg && typeLow(v->dtype) != btStruct);
+    if (isValue) gas64LoadInt(v, reg);
     else gas64LoadAddress(v, reg);
 }
 

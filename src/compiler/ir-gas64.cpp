@@ -329,7 +329,7 @@ static void ctInfoString(const char *text) {
 
 static zqbool gas64Init() {
     irVregPoolInit();
-    irBackendCaps |= capPartialMathOps;
+    irBackendCaps |= capPartialMathOps | capIntSelfOps | capIntFlagBranch;
     return zqTrue;
 }
 
@@ -421,7 +421,7 @@ extern const IrBackendTable gas64OpTable = {
     setProcEndLine,
     gas64AllocParam,
     gas64AllocVar,
-    nullptr,
+    plainFrameRegName,
     nothingSym,
     nothingSym,
     emitProcStatics,
@@ -440,11 +440,11 @@ extern const IrBackendTable gas64OpTable = {
     nothing,
     nothingVreg,
     gas64EmitLoadResult,
-    nullptr,
+    plainStackOp,
     gas64EmitAddr,
     gas64EmitCall,
     gas64EmitCallIndirect,
-    nullptr,
+    plainStackAlign,
     gas64EmitJumpIndirect,
     gas64EmitBranch,
     gas64EmitJumpTable,
@@ -475,8 +475,8 @@ extern const IrBackendTable gas64OpTable = {
     irNewVregPointer,
     irNewVregOffset,
     retypeVreg,
-    nullptr,
-    nullptr,
-    nullptr,
-    nullptr,
+    plainLastUseDistance, // the allocator callbacks of the default backend: never reached
+    plainAssignRegister,
+    plainSpillToTemp,
+    plainFpuExchange,
 };

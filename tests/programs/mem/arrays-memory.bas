@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' Bounds, ERASE of static and dynamic arrays, SWAP, NEW/DELETE of scalars and arrays, PEEK and POKE.
 dim a(1 to 3) as integer
 dim b() as string

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' NEW and DELETE of objects with constructors and destructors, NEW[] and DELETE[]; PEEK and POKE of a TYPE; SWAP of TYPEs.
 type counter
     n as integer

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' NEW at a given address, NEW STRING, NEW[] without clearing.
 dim buf(0 to 15) as ubyte
 dim p as long ptr = new (@buf(0)) long(77)

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' Methods with THIS, a constructor and destructor with their order, properties
 ' with and without an index, self-operators, CAST and a global operator.
 type Counter

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' A constructor calling another, FOR/STEP/NEXT operators driving a loop over
 ' an object counter, and a structure's own NEW and DELETE.
 type Pt

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' REDIM and REDIM PRESERVE of objects run the constructor of every new
 ' element and the destructor of every element that goes; ERASE ends them all.
 TYPE Counter

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' A structure with a string field: its implicit constructor, copy
 ' constructor, LET and destructor copy the string itself, not its descriptor
 TYPE Person
