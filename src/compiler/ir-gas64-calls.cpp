@@ -7,6 +7,7 @@
 #include "ir-gas64.h"
 #include "ir.h"
 #include "symb-proc.h"
+#include "symb-struct.h"
 #include "symb-mangle.h"
 #include "symb-type.h"
 #include "symb-var.h"
@@ -19,6 +20,33 @@ static void emit(const std::string &text) { gas64EmitLine(text); }
 static std::string disp(int64_t n) {
     if (n == 0) return "";
     return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+}
+
+// ---- structure classes ----
+
+int32_t gas64UdtWordClasses(SymbolRecord *udt, int32_t cls[2]) {
+    int64_t size = udt != nullptr ? udt->length : 8;
+    int32_t words = int32_t((size + 7) / 8);
+    int32_t code = udt != nullptr ? symtabUdtRegClass(udt) : 1;
+    cls[0] = (code & 3) == 2 ? 1 : 0;
+    cls[1] = (code & 12) == 8 ? 1 : 0;
+    return words;
+}
+
+void gas64ResultRegs(SymbolRecord *udt, const char *regs[2]) {
+    int32_t cls[2];
+    gas64UdtWordClasses(udt, cls);
+    int32_t ints = 0, sses = 0;
+    static const char *const intRegs[2] = {"rax", "rdx"};
+    static const char *const sseRegs[2] = {"xmm0", "xmm1"};
+    for (int32_t w = 0; w < 2; w++) regs[w] = cls[w] ? sseRegs[sses++] : intRegs[ints++];
+}
+
+// Moves a word between a register of either class and memory.
+static void moveWord(const char *reg, const std::string &mem, bool toMemory) {
+    bool sse = reg[0] == 'x';
+    if (toMemory) emit(std::string(sse ? "movq qword ptr " : "mov qword ptr ") + mem + ", " + reg);
+    else emit(std::string(sse ? "movq " : "mov ") + reg + ", qword ptr " + mem);
 }
 
 // ---- the frame ----
@@ -42,15 +70,16 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
 struct ParamPlace {
     SymbolRecord *var;
     int32_t cls;
-    int32_t words; // eight-byte words it takes
+    int32_t words;      // eight-byte words it takes
+    int32_t wordCls[2]; // a structure's word classes
 };
 
 static ParamPlace placeOfVar(SymbolRecord *var) {
-    ParamPlace p{var, 0, 1};
+    ParamPlace p{var, 0, 1, {0, 0}};
     if (var->attrs & saParamByVal) {
         if (typeLow(var->type) == btStruct) {
             int64_t size = var->length;
-            p.words = int32_t((size + 7) / 8);
+            p.words = gas64UdtWordClasses(var->subtype, p.wordCls);
             if (size > 16) p.cls = 2;
         } else if (gas64IsFloat(var->type)) {
             p.cls = 1;
@@ -68,10 +97,17 @@ static void storeIncoming(const ParamPlace &p, int32_t &gpr, int32_t &xmm, int64
              std::to_string(xmm++));
         return;
     }
-    if (p.cls == 0 && gpr + p.words <= 6) {
-        for (int32_t w = 0; w < p.words; w++)
-            emit("mov qword ptr [rbp" + disp(var->offset + 8 * w) + "], " + gprArgs[gpr++]);
-        return;
+    if (p.cls == 0) {
+        int32_t needInt = 0, needSse = 0;
+        for (int32_t w = 0; w < p.words; w++) (p.wordCls[w] ? needSse : needInt)++;
+        if (gpr + needInt <= 6 && xmm + needSse <= 8) {
+            for (int32_t w = 0; w < p.words; w++) {
+                std::string at = "[rbp" + disp(var->offset + 8 * w) + "]";
+                if (p.wordCls[w]) moveWord(("xmm" + std::to_string(xmm++)).c_str(), at, true);
+                else moveWord(gprArgs[gpr++], at, true);
+            }
+            return;
+        }
     }
     int32_t words = p.cls == 1 ? 1 : p.words;
     for (int32_t w = 0; w < words; w++) {
@@ -101,7 +137,7 @@ static void writePrologue(SymbolRecord *proc) {
                                ? proc->proc.ext->resultVar
                                : nullptr;
     if (hidden != nullptr && gas64.frameSyms.count(hidden) != 0) {
-        ParamPlace p{hidden, 0, 1};
+        ParamPlace p{hidden, 0, 1, {0, 0}};
         storeIncoming(p, gpr, xmm, stack);
     } else if (symtabProcHasHiddenResult(proc)) {
         gpr++;
@@ -131,8 +167,14 @@ static void writeEpilogue(SymbolRecord *proc) {
             if (gas64IsFloat(t)) {
                 emit(std::string(typeLow(t) == btSingle ? "movss xmm0, dword ptr " : "movsd xmm0, qword ptr ") + slot);
             } else {
-                emit("mov rax, qword ptr " + slot);
-                if (typeLow(t) == btStruct) emit("mov rdx, qword ptr [rbp" + disp(gas64.resultSlot + 8) + "]");
+                if (typeLow(t) == btStruct && typePtrDepth(t) == 0) {
+                    const char *regs[2];
+                    gas64ResultRegs(gas64.resultSubtype, regs);
+                    moveWord(regs[0], slot, false);
+                    moveWord(regs[1], "[rbp" + disp(gas64.resultSlot + 8) + "]", false);
+                } else {
+                    emit("mov rax, qword ptr " + slot);
+                }
             }
         }
         emit("mov rsp, rbp");
@@ -166,14 +208,16 @@ struct OutArg {
     SymbolRecord *subtype;
     int32_t cls;       // 0 integer, 1 float, 2 memory
     int32_t words;
-    int32_t reg;       // first register, -1 on the stack
+    int32_t wordCls[2];
+    int32_t reg;       // first register (0 when in registers), -1 on the stack
+    int32_t regs[2];   // a structure's word registers: 0..5 integer, 16.. SSE
     int64_t stackOfs;  // rsp offset when on the stack
 };
 
 static void takeArg(const QueuedArg *arg, void *context) {
     auto *args = static_cast<std::vector<OutArg> *>(context);
     OutArg a{arg->vreg, arg->vreg != nullptr ? arg->vreg->dtype : uint32_t(btPointer),
-             arg->vreg != nullptr ? arg->vreg->subtype : nullptr, 0, 1, -1, 0};
+             arg->vreg != nullptr ? arg->vreg->subtype : nullptr, 0, 1, {0, 0}, -1, {0, 0}, 0};
     SymbolRecord *param = arg->param;
     bool vararg = param == nullptr || param->symClass != scParam || param->param.mode == pmVarArg;
     if (!vararg) {
@@ -187,8 +231,8 @@ static void takeArg(const QueuedArg *arg, void *context) {
     }
     if (typeLow(a.type) == btStruct && typePtrDepth(a.type) == 0) {
         int64_t size = a.subtype != nullptr ? a.subtype->length : 8;
-        a.words = int32_t((size + 7) / 8);
-        a.cls = size > 16 ? 2 : 0;
+        a.words = gas64UdtWordClasses(a.subtype, a.wordCls);
+        a.cls = size > 16 ? 2 : 3;
     } else if (gas64IsFloat(a.type)) {
         a.cls = 1;
     }
@@ -215,7 +259,13 @@ static void placeArgs(std::vector<OutArg> &args, int32_t *xmmUsed, int64_t *stac
     int32_t gpr = 0, xmm = 0;
     int64_t stack = 0;
     for (OutArg &a : args) {
-        if (a.cls == 1 && xmm < 8) {
+        int32_t needInt = 0, needSse = 0;
+        if (a.cls == 3)
+            for (int32_t w = 0; w < a.words; w++) (a.wordCls[w] ? needSse : needInt)++;
+        if (a.cls == 3 && gpr + needInt <= 6 && xmm + needSse <= 8) {
+            a.reg = 0;
+            for (int32_t w = 0; w < a.words; w++) a.regs[w] = a.wordCls[w] ? 16 + xmm++ : gpr++;
+        } else if (a.cls == 1 && xmm < 8) {
             a.reg = xmm++;
         } else if (a.cls == 0 && gpr + a.words <= 6) {
             a.reg = gpr;
@@ -261,8 +311,11 @@ static void emitCallSequence(const std::string &target, VirtualReg *pointer, Vir
             gas64LoadFloat(a.vreg, ("xmm" + std::to_string(a.reg)).c_str(), a.type);
         } else if (typeLow(a.type) == btStruct && typePtrDepth(a.type) == 0) {
             structAddress(a.vreg, "rax");
-            for (int32_t w = 0; w < a.words; w++)
-                emit(std::string("mov ") + gprArgs[a.reg + w] + ", qword ptr [rax" + disp(8 * w) + "]");
+            for (int32_t w = 0; w < a.words; w++) {
+                std::string reg = a.regs[w] >= 16 ? "xmm" + std::to_string(a.regs[w] - 16)
+                                                  : std::string(gprArgs[a.regs[w]]);
+                moveWord(reg.c_str(), "[rax" + disp(8 * w) + "]", false);
+            }
         } else {
             loadIntArg(a, gprArgs[a.reg]);
         }
@@ -280,10 +333,11 @@ static void emitCallSequence(const std::string &target, VirtualReg *pointer, Vir
     if (gas64IsFloat(result->dtype)) {
         gas64StoreFloat(result, "xmm0");
     } else if (typeLow(result->dtype) == btStruct) {
-        std::string m = gas64MemText(result, 0);
-        emit("mov qword ptr " + m + ", rax");
+        const char *regs[2];
+        gas64ResultRegs(result->subtype, regs);
+        moveWord(regs[0], gas64MemText(result, 0), true);
         if (gas64TypeSize(result->dtype, result->subtype) > 8)
-            emit("mov qword ptr " + gas64MemText(result, 8) + ", rdx");
+            moveWord(regs[1], gas64MemText(result, 8), true);
     } else {
         gas64StoreInt(result, "rax");
     }

@@ -251,6 +251,7 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
     if (value == nullptr) return;
     uint32_t t = result != nullptr ? result->dtype : value->dtype;
     gas64.resultType = t;
+    gas64.resultSubtype = result != nullptr ? result->subtype : value->subtype;
     if (gas64.resultSlot == 0) gas64.resultSlot = gas64FrameAlloc(16, 16);
     std::string slot = "[rbp" + disp(gas64.resultSlot) + "]";
     if (gas64IsFloat(t)) {

@@ -36,6 +36,7 @@ struct Gas64Context {
     std::vector<SymbolRecord *> params;         // parameter variables, in allocation order
     SymbolRecord *proc;         // procedure being written
     uint32_t resultType;        // type of the value loaded as the procedure's result
+    SymbolRecord *resultSubtype;
     int64_t resultSlot;         // rbp offset of that value, 0 none
     std::string initText;       // the initialiser being written
 };
@@ -98,6 +99,11 @@ void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t 
 void gas64CallHelper(const char *name);
 
 // ---- frame and calls (ir-gas64-calls.cpp) ----
+// The System V classes of the eight-byte words of a structure of at most
+// 16 bytes (0 integer, 1 SSE); gives the number of words.
+int32_t gas64UdtWordClasses(SymbolRecord *udt, int32_t cls[2]);
+// The registers of a structure result's words ("rax", "rdx", "xmm0", "xmm1").
+void gas64ResultRegs(SymbolRecord *udt, const char *regs[2]);
 void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *initLabel);
 void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
 void gas64EmitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level);
