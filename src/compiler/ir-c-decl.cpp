@@ -237,8 +237,12 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
         open += "__attribute__((gcc_struct)) ";
     cbeEmitLine(open + cbeUdtTag(udt) + " {", zqTrue);
     cbeIndent();
+    // A structure with bitfields is its bytes, aligned as the structure is,
+    // so it sits where it should inside other structures.
     if (bitfields)
-        cbeEmitLine("uint8 __zq_struct_body[" + std::to_string(udt->length) + "];", zqTrue);
+        cbeEmitLine("uint8 __zq_struct_body[" + std::to_string(udt->length) + "] __attribute__((aligned(" +
+                        std::to_string(udt->udt.align > 0 ? udt->udt.align : 1) + ")));",
+                    zqTrue);
     else
         emitUdtFields(udt);
     cbeUnindent();
