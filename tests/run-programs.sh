@@ -60,10 +60,10 @@ run_one() { # NAME CONFIG
     if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
-        # A program that runs away is cut at 1 MiB of output, so a loop that
-        # never ends cannot fill the disk before its timeout.
-        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" 2> >(head -c 1048576 > stderr) |
-            head -c 1048576 > stdout; exit "${PIPESTATUS[0]}")
+        # What a program prints is cut at 1 MiB, so a loop that never ends
+        # cannot fill the disk before its timeout.
+        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" 2> stderr | head -c 1048576 > stdout
+         exit "${PIPESTATUS[0]}")
         rc=$?
         if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
             problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
