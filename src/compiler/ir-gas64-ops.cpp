@@ -7,6 +7,7 @@
 #include "symb-mangle.h"
 #include "symb-type.h"
 #include "symb-var.h"
+#include "ir.h"
 #include "symb.h"
 
 // ---- registers ----
@@ -447,10 +448,21 @@ static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, 
     }
 }
 
+static void floatOrIntCompare(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *dst);
+
 void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
                   SymbolRecord *label) {
     if (left == nullptr || right == nullptr) return;
     VirtualReg *dst = result != nullptr ? result : left;
+    if (result == nullptr && label == nullptr && isCompare(op) && left->kind != vrReg) {
+        // a comparison is never made in place: its value becomes a register
+        // of its own, which the operand record then stands for
+        VirtualReg *fresh = irNewVregReg(left->dtype, left->subtype);
+        VirtualReg saved = *left;
+        floatOrIntCompare(op, &saved, right, fresh);
+        *left = *fresh;
+        return;
+    }
     bool flt = gas64IsFloat(left->dtype) || gas64IsFloat(right->dtype) ||
                (label == nullptr && !isCompare(op) && gas64IsFloat(dst->dtype)) ||
                op == opPow || op == opAtan2 || op == opDiv;
@@ -700,4 +712,8 @@ void gas64EmitAsm(AsmPiece *pieces) {
         }
     }
     emit(text);
+}
+
+static void floatOrIntCompare(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *dst) {
+    gas64EmitBop(op, left, right, dst, nullptr);
 }

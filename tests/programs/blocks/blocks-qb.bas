@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' qb: the temporaries of loops and selectors are declared at the procedure start
 n% = 3
 FOR i% = 1 TO n% * 2 STEP n% - 1

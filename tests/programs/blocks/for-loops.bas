@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' FOR up and down with integer and float steps, constant and variable
 DIM i AS INTEGER, j AS INTEGER, s AS INTEGER
 DIM d AS DOUBLE
