@@ -161,12 +161,6 @@ void plainFpuExchange(int32_t) {}
 // ---- the backend tables still in their plain form ----
 // Each backend's own module defines its table in place of these.
 
-static zqbool llvmInit() {
-    irVregPoolInit();
-    irBackendCaps |= capFloatImmediates | capPartialMathOps;
-    return zqTrue;
-}
-
 static zqbool gas64Init() {
     irVregPoolInit();
     irBackendCaps |= capIntFlagBranch | capIntSelfOps | capPartialMathOps;
@@ -177,8 +171,6 @@ static void sharedPoolEnd() {
     irVregPoolEnd();
 }
 
-[[gnu::weak]] extern const IrBackendTable llbeOpTable =
-    irPlainTable(llvmInit, sharedPoolEnd, plainGetOptionValue);
 [[gnu::weak]] extern const IrBackendTable gas64OpTable =
     irPlainTable(gas64Init, sharedPoolEnd, plainGetOptionValue);
 

@@ -1,0 +1,548 @@
+// ir-llvm-decl: names, the LLVM type texts, structure and enumeration types,
+// procedure signatures, string bytes, variables (globals, stack slots,
+// private string constants, procedure statics) and external declarations.
+#include <algorithm>
+#include <cstring>
+
+#include "hlp-str.h"
+#include "ir-llvm.h"
+#include "ir.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-struct.h"
+#include "symb-type.h"
+#include "symb-var.h"
+#include "symb.h"
+
+const char *llbeTypeNames[typeTableRowCount] = {
+    "i8",        // any (as a pointer target)
+    "i8",        // boolean
+    "i8",        // byte
+    "i8",        // ubyte
+    "i8",        // zstring: its remap type
+    "i16",       // short
+    "i16",       // ushort
+    "",          // wstring: its remap type
+    "i32",       // integer (i64 on 64-bit CPUs)
+    "i32",       // uinteger
+    "",          // enum: its remap type
+    "i32",       // long
+    "i32",       // ulong
+    "i64",       // longint
+    "i64",       // ulongint
+    "float",     // single
+    "double",    // double
+    "%ZQSTRING", // string
+    "i8",        // fixed-length string
+    "i8",        // va_list: carried as bytes
+    "",          // structure
+    "i8",        // namespace
+    "",          // function
+    "i8",        // forward reference
+    "i8",        // pointer
+    "i8",        // xmmword
+};
+
+// ---- names ----
+
+const char *llbeMangled(SymbolRecord *sym) {
+    const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+std::string llbeSymbolName(const SymbolRecord *sym) {
+    if (sym == nullptr) return "";
+    if (sym->alias != nullptr) return sym->alias;
+    return sym->id != nullptr ? sym->id : "";
+}
+
+std::string llbeIncomingName(SymbolRecord *sym) {
+    return std::string(llbeMangled(sym)) + "$";
+}
+
+static bool isGlobalOwner(const SymbolRecord *owner) {
+    return owner == nullptr || owner == &symtab.globalNs;
+}
+
+// Two types of the same name (descriptor types of several shapes) get
+// their own names in one module.
+std::string llbeUdtName(SymbolRecord *sym) {
+    auto found = llbe.udtNames.find(sym);
+    if (found != llbe.udtNames.end()) return found->second;
+    std::string text = "%";
+    for (SymbolHash *h = sym->hashTable; h != nullptr && !isGlobalOwner(h->owner);
+         h = h->owner->hashTable) {
+        const SymbolRecord *owner = h->owner;
+        if (owner->id != nullptr) text += std::string(owner->id) + ".";
+    }
+    text += llbeSymbolName(sym);
+    std::string name = text;
+    for (int32_t n = 1; !llbe.typeNamesTaken.insert(name).second; n++)
+        name = text + "." + std::to_string(n);
+    llbe.udtNames[sym] = name;
+    return name;
+}
+
+// ---- types ----
+
+std::string llbeByteArrayType(int64_t n) {
+    return "[" + std::to_string(n) + " x i8]";
+}
+
+std::string llbeTypeName(TypeWord dtype, SymbolRecord *subtype) {
+    if (dtype == typeNone) return "void";
+    int32_t p = typePtrDepth(dtype);
+    int32_t b = typeBase(dtype);
+    std::string text;
+    switch (b) {
+    case btAny:
+        if (p == 0) return "void";
+        text = llbeTypeNames[btAny];
+        break;
+    case btZstring:
+    case btWstring: text = llbeTypeNames[symtabTypeTable[b].remap]; break;
+    case btEnum:
+    case btStruct:
+        if (subtype != nullptr && (subtype->symClass == scEnum || subtype->symClass == scStruct)) {
+            llbeEmitTypeDecl(subtype);
+            text = llbeUdtName(subtype);
+        } else {
+            text = b == btEnum ? llbeTypeNames[symtabTypeTable[btEnum].remap] : "i8";
+        }
+        break;
+    case btFunction:
+        if (subtype != nullptr && p > 0) {
+            p--;
+            text = llbeProcSignature(subtype, true, true) + "*";
+        } else {
+            text = "i8";
+        }
+        break;
+    default: text = b < typeTableRowCount ? llbeTypeNames[b] : "i8"; break;
+    }
+    if (text.empty()) text = "i8";
+    text.append(size_t(p), '*');
+    return text;
+}
+
+static bool isStringStorage(TypeWord t) {
+    TypeWord low = typeLow(t);
+    return low == btZstring || low == btWstring || low == btFixString;
+}
+
+std::string llbeArrayTypeFrom(SymbolRecord *sym, int32_t first) {
+    std::string text;
+    if (sym->attrs & saRefVar)
+        text = llbeTypeName(typeAddPtr(typeLow(sym->type)), sym->subtype);
+    else if (isStringStorage(sym->type))
+        text = llbeByteArrayType(int64_t(uint32_t(sym->length)));
+    else
+        text = llbeTypeName(typeLow(sym->type), sym->subtype);
+    if ((sym->attrs & (saDynamic | saParamByDesc)) != 0) return text;
+    if (sym->symClass != scVariable && sym->symClass != scField) return text;
+    if (sym->var.dims == nullptr) return text;
+    for (int32_t i = sym->var.dimCount - 1; i >= first; i--) {
+        int64_t n = sym->var.dims[i].upper - sym->var.dims[i].lower + 1;
+        text = "[" + std::to_string(n) + " x " + text + "]";
+    }
+    return text;
+}
+
+std::string llbeVarType(SymbolRecord *sym) {
+    return llbeArrayTypeFrom(sym, 0);
+}
+
+static int64_t fieldBytes(const SymbolRecord *f) {
+    return symtabVarByteSize(f);
+}
+
+// A structure is written packed, with explicit padding, so that every field
+// sits at the offset the compiler gave it whatever its FIELD setting, and a
+// member that overlaps an earlier one (unions, bitfields sharing a unit)
+// adds no item: the earlier one holds its bytes.
+static void emitUdt(SymbolRecord *sym) {
+    if (sym->status & ssUdtBeingWritten) return;
+    sym->status |= ssUdtBeingWritten;
+    for (SymbolRecord *f = symtabFirstField(sym); f != nullptr; f = symtabNextField(f))
+        if ((f->attrs & saDynamic) == 0) llbeEmitTypeDecl(f->subtype);
+    if (sym->status & ssDeclaredInOutput) return;
+    sym->status |= ssDeclaredInOutput;
+    std::string name = sym->id != nullptr ? llbeUdtName(sym) : "%" + std::string(symtabNewTempName(0));
+    std::string items;
+    int64_t pos = 0;
+    auto add = [&](const std::string &item) {
+        if (!items.empty()) items += ", ";
+        items += item;
+    };
+    for (SymbolRecord *f = symtabFirstField(sym); f != nullptr; f = symtabNextField(f)) {
+        if (f->attrs & saDynamic) continue;
+        int64_t size = fieldBytes(f);
+        if (f->offset < pos || size <= 0) continue;
+        if (f->offset > pos) add(llbeByteArrayType(f->offset - pos));
+        add(llbeVarType(f));
+        pos = f->offset + size;
+    }
+    if (sym->length > pos) add(llbeByteArrayType(sym->length - pos));
+    llbeEmitLine(name + " = type <{ " + items + " }>");
+    sym->status &= ~uint32_t(ssUdtBeingWritten);
+}
+
+void llbeEmitTypeDecl(SymbolRecord *sym) {
+    if (sym == nullptr || (sym->status & ssDeclaredInOutput)) return;
+    if (sym->symClass != scEnum && sym->symClass != scStruct) return;
+    int32_t saved = llbeSelectSection(lsHead);
+    int32_t indent = llbe.indent;
+    llbe.indent = 0;
+    if (sym->symClass == scEnum) {
+        sym->status |= ssDeclaredInOutput;
+        llbeEmitLine(llbeUdtName(sym) + " = type " + llbeTypeName(btEnum, nullptr));
+    } else {
+        emitUdt(sym);
+    }
+    llbe.indent = indent;
+    llbeSelectSection(saved);
+}
+
+// The layout items of a structure in order: a field, or null with the
+// bytes of padding before the next item.
+void llbeUdtLayout(SymbolRecord *sym, std::vector<SymbolRecord *> &fields,
+                   std::vector<int64_t> &pads) {
+    int64_t pos = 0;
+    for (SymbolRecord *f = symtabFirstField(sym); f != nullptr; f = symtabNextField(f)) {
+        if (f->attrs & saDynamic) continue;
+        int64_t size = fieldBytes(f);
+        if (f->offset < pos || size <= 0) continue;
+        if (f->offset > pos) {
+            fields.push_back(nullptr);
+            pads.push_back(f->offset - pos);
+        }
+        fields.push_back(f);
+        pads.push_back(0);
+        pos = f->offset + size;
+    }
+    if (sym->length > pos) {
+        fields.push_back(nullptr);
+        pads.push_back(sym->length - pos);
+    }
+}
+
+// ---- signatures ----
+
+std::string llbeCallConv(const SymbolRecord *proc) {
+    if (coreCpuFamily() != afX86 || proc == nullptr) return "";
+    switch (proc->proc.callConv) {
+    case ccStdcall:
+    case ccStdcallMs:
+    case ccPascal: return "x86_stdcallcc ";
+    case ccThiscall: return "x86_thiscallcc ";
+    default: return "";
+    }
+}
+
+static void paramOrder(SymbolRecord *proc, std::vector<SymbolRecord *> &order) {
+    for (SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next)
+        if (p->symClass == scParam) order.push_back(p);
+    if (proc->proc.callConv == ccPascal) std::reverse(order.begin(), order.end());
+}
+
+bool llbeProcIsVariadic(const SymbolRecord *proc) {
+    for (SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next)
+        if (p->symClass == scParam && p->param.mode == pmVarArg) return true;
+    return false;
+}
+
+static void hiddenResultType(SymbolRecord *proc, TypeWord *t, SymbolRecord **st) {
+    *t = typeAddPtr(typeLow(proc->type));
+    *st = proc->subtype;
+    if (typeBase(*t) != btStruct) {
+        *t = typeLow(proc->proc.realType);
+        *st = proc->proc.realSubtype;
+    }
+}
+
+static void paramPassType(SymbolRecord *p, TypeWord *t, SymbolRecord **st) {
+    if (p->status & ssMainArgv) {
+        *t = typeAddPtr(typeAddPtr(btByte));
+        *st = nullptr;
+        return;
+    }
+    symtabParamPassType(p, t, st);
+    *t = typeLow(*t);
+}
+
+void llbeParamTypes(SymbolRecord *proc, std::vector<TypeWord> &types,
+                    std::vector<SymbolRecord *> &subtypes) {
+    if (symtabProcHasHiddenResult(proc)) {
+        TypeWord t;
+        SymbolRecord *st;
+        hiddenResultType(proc, &t, &st);
+        types.push_back(t);
+        subtypes.push_back(st);
+    }
+    std::vector<SymbolRecord *> order;
+    paramOrder(proc, order);
+    for (SymbolRecord *p : order) {
+        if (p->param.mode == pmVarArg) break;
+        TypeWord t;
+        SymbolRecord *st;
+        paramPassType(p, &t, &st);
+        types.push_back(t);
+        subtypes.push_back(st);
+    }
+}
+
+static std::string resultTypeText(SymbolRecord *proc) {
+    TypeWord t = proc->proc.realType;
+    if (t == typeNone) return "void";
+    return llbeTypeName(typeLow(t), proc->proc.realSubtype);
+}
+
+static std::string paramList(SymbolRecord *proc, bool declarationForm) {
+    std::vector<std::string> items;
+    if (symtabProcHasHiddenResult(proc)) {
+        TypeWord t;
+        SymbolRecord *st;
+        hiddenResultType(proc, &t, &st);
+        SymbolRecord *result = proc->proc.ext != nullptr ? proc->proc.ext->resultVar : nullptr;
+        if (declarationForm || result == nullptr) {
+            items.push_back(llbeTypeName(t, st));
+        } else {
+            TypeWord rt;
+            SymbolRecord *rst;
+            symtabVarAccessType(result, &rt, &rst);
+            rt = typeLow(rt);
+            if (typePtrDepth(rt) == 0) rt = typeAddPtr(rt);
+            items.push_back(llbeTypeName(rt, rst) + " " + llbeIncomingName(result));
+        }
+    }
+    std::vector<SymbolRecord *> order;
+    paramOrder(proc, order);
+    for (SymbolRecord *p : order) {
+        if (p->param.mode == pmVarArg) {
+            items.push_back("...");
+            continue;
+        }
+        TypeWord t;
+        SymbolRecord *st;
+        paramPassType(p, &t, &st);
+        std::string item = llbeTypeName(t, st);
+        if (!declarationForm && p->param.var != nullptr) item += " " + llbeIncomingName(p->param.var);
+        items.push_back(item);
+    }
+    std::string text = "( ";
+    for (size_t i = 0; i < items.size(); i++) {
+        if (i > 0) text += ", ";
+        text += items[i];
+    }
+    return text + " )";
+}
+
+std::string llbeFunctionType(SymbolRecord *proc) {
+    return resultTypeText(proc) + " " + paramList(proc, true);
+}
+
+std::string llbeProcSignature(SymbolRecord *proc, bool declarationForm, bool typeOnly) {
+    std::string text = llbeCallConv(proc) + resultTypeText(proc) + " ";
+    if (!typeOnly) text += llbeMangled(proc);
+    text += paramList(proc, declarationForm);
+    if (!typeOnly) {
+        text += " nounwind";
+        if (proc->procFlags & pfNaked) text += " naked";
+    }
+    return text;
+}
+
+// ---- string bytes ----
+
+static const char hexDigits[] = "0123456789ABCDEF";
+
+static void hexByte(std::string &out, uint32_t c) {
+    out += '\\';
+    out += hexDigits[(c >> 4) & 15];
+    out += hexDigits[c & 15];
+}
+
+void llbeStringBytes(std::string &out, int64_t count, const char *data, int64_t len) {
+    if (len > count) len = count;
+    for (int64_t i = 0; i < len; i++) {
+        auto c = uint8_t(data[i]);
+        if (charNeedsEscape(c, '"')) hexByte(out, c);
+        else out += char(c);
+    }
+    for (int64_t i = len < 0 ? 0 : len; i < count; i++) out += "\\00";
+}
+
+static int32_t wcharSize() {
+    int32_t size = symtabTypeTable[btWstring].size;
+    return size > 0 ? size : 1;
+}
+
+void llbeWstringBytes(std::string &out, int64_t count, const uint32_t *data, int64_t len) {
+    int32_t w = wcharSize();
+    if (len > count) len = count;
+    for (int64_t i = 0; i < len; i++) {
+        uint32_t c = data[i];
+        if (c < 127 && !charNeedsEscape(int32_t(c), '"')) {
+            out += char(c);
+            for (int32_t k = 1; k < w; k++) out += "\\00";
+        } else {
+            for (int32_t k = 0; k < w; k++) hexByte(out, (c >> (8 * k)) & 0xff);
+        }
+    }
+    for (int64_t i = len < 0 ? 0 : len; i < count; i++)
+        for (int32_t k = 0; k < w; k++) out += "\\00";
+}
+
+// ---- variables ----
+
+static bool hasGlobalStorage(const SymbolRecord *sym) {
+    return (sym->attrs & (saShared | saStatic | saCommon | saExtern | saPublic)) != 0;
+}
+
+std::string llbeGlobalLinkage(const SymbolRecord *sym) {
+    if (sym->attrs & saPublic) return "";
+    if (sym->attrs & saCommon) return "common ";
+    if (sym->attrs & saExtern) return "external ";
+    return "internal ";
+}
+
+static void emitLiteral(SymbolRecord *sym) {
+    if ((sym->status & ssAccessed) == 0) return;
+    TypeWord low = typeLow(sym->type);
+    if (low != btZstring && low != btWstring) return;
+    std::string bytes;
+    int64_t count;
+    if (low == btZstring) {
+        int32_t len = 0;
+        const char *data = litDecodeBytes(sym->var.text != nullptr ? sym->var.text : "", &len);
+        count = int64_t(uint32_t(sym->length));
+        llbeStringBytes(bytes, count, data, std::min<int64_t>(len + 1, count));
+    } else {
+        int32_t len = 0;
+        const uint32_t *data = wlitDecodeBytes(sym->var.text != nullptr ? sym->var.text : "", &len);
+        count = sym->length / wcharSize();
+        std::vector<uint32_t> codes(data, data + len);
+        codes.push_back(0);
+        llbeWstringBytes(bytes, count, codes.data(), std::min<int64_t>(len + 1, count));
+    }
+    std::string type = low == btZstring ? llbeByteArrayType(count) : llbeByteArrayType(count * wcharSize());
+    llbeEmitLine(std::string(llbeMangled(sym)) + " = private unnamed_addr constant " + type + " c\"" +
+                 bytes + "\"");
+}
+
+static void emitVariable(SymbolRecord *sym, bool used) {
+    if (sym == nullptr || sym->symClass != scVariable) return;
+    if (llbe.emittedVars.count(sym) != 0) return;
+    if (sym->attrs & saLiteral) {
+        if (used) sym->status |= ssAccessed;
+        if ((sym->status & ssAccessed) == 0) return;
+        llbe.emittedVars.insert(sym);
+        int32_t saved = llbeSelectSection(lsHead);
+        int32_t indent = llbe.indent;
+        llbe.indent = 0;
+        emitLiteral(sym);
+        llbe.indent = indent;
+        llbeSelectSection(saved);
+        return;
+    }
+    bool global = hasGlobalStorage(sym);
+    if (sym->var.initTree != nullptr && ((sym->attrs & saLocal) == 0 || (sym->attrs & saStatic))) {
+        if (used || (sym->attrs & saLocal) || (sym->status & ssAccessed) || (sym->attrs & saPublic)) {
+            llbe.emittedVars.insert(sym);
+            int32_t saved = llbeSelectSection(lsHead);
+            int32_t indent = llbe.indent;
+            llbe.indent = 0;
+            irEmitSymbolInitializer(sym);
+            llbe.indent = indent;
+            llbeSelectSection(saved);
+        }
+        return;
+    }
+    if (sym->attrs & (saDynamic | saParamByDesc)) return;
+    std::string type = llbeVarType(sym);
+    if (!global) {
+        // a stack slot of the procedure being written, in its entry block
+        if (llbe.proc == nullptr || !llbe.procVars.insert(sym).second) return;
+        int32_t saved = llbeSelectSection(lsAllocas);
+        llbeEmitLine(std::string(llbeMangled(sym)) + " = alloca " + type);
+        llbeSelectSection(saved);
+        return;
+    }
+    llbe.emittedVars.insert(sym);
+    std::string linkage = llbeGlobalLinkage(sym);
+    std::string line = std::string(llbeMangled(sym)) + " = " + linkage + "global " + type;
+    if (linkage != "external ") line += " zeroinitializer";
+    int32_t saved = llbeSelectSection(lsHead);
+    int32_t indent = llbe.indent;
+    llbe.indent = 0;
+    llbeEmitLine(line);
+    llbe.indent = indent;
+    llbeSelectSection(saved);
+}
+
+void llbeEmitVariable(SymbolRecord *sym) {
+    emitVariable(sym, false);
+}
+
+// A variable an instruction names gets its storage now when nothing
+// allocated or defined it before (temporaries, statics used before their
+// procedure's statics are written, literals).
+void llbeEnsureStorage(SymbolRecord *sym) {
+    if (sym == nullptr || sym->symClass != scVariable || llbe.emittedVars.count(sym) != 0) return;
+    if (llbe.procVars.count(sym) != 0) return;
+    if (sym->attrs & (saParamByDesc | saParamByVal | saParamByRef)) return;
+    emitVariable(sym, true);
+}
+
+void llbeEmitGlobalVar(SymbolRecord *sym) {
+    if (symtabIsDataDescVar(sym)) return;
+    if ((sym->attrs & saExtern) && (sym->attrs & (saPublic | saCommon)) == 0 &&
+        (sym->status & ssAccessed) == 0)
+        return;
+    llbeEmitVariable(sym);
+}
+
+// The statics of a procedure and of its scope blocks are module globals.
+void llbeEmitProcStatics(SymbolRecord *first) {
+    for (SymbolRecord *sym = first; sym != nullptr; sym = sym->next) {
+        if (sym->symClass == scScope) {
+            llbeEmitProcStatics(sym->scope.members.head);
+        } else if (sym->symClass == scVariable && (sym->attrs & (saStatic | saShared))) {
+            llbeEmitVariable(sym);
+            if (sym->var.descriptor != nullptr) llbeEmitVariable(sym->var.descriptor);
+        }
+    }
+}
+
+void llbeDeclareProc(SymbolRecord *sym) {
+    if (sym->status & ssProcPtrProto) return;
+    if ((sym->status & ssAccessed) == 0) return;
+    if (sym->status & (ssClosedOk | ssEmitted)) return;
+    const char *name = llbeMangled(sym);
+    if (name[0] == '\0') return;
+    if (!llbe.declaredNames.insert(name).second) return;
+    int32_t saved = llbeSelectSection(lsHead);
+    llbeEmitLine("declare " + llbeProcSignature(sym, true, false));
+    llbeSelectSection(saved);
+}
+
+void llbeAllocParam(SymbolRecord *, SymbolRecord *sym) {
+    llbeBlankAndComment("paramvar " + llbeSymbolName(sym));
+    TypeWord t;
+    SymbolRecord *st;
+    symtabVarAccessType(sym, &t, &st);
+    t = typeLow(t);
+    std::string name = llbeMangled(sym);
+    std::string type = llbeTypeName(t, st);
+    int32_t saved = llbeSelectSection(lsAllocas);
+    llbeEmitLine(name + " = alloca " + type);
+    llbeEmitLine("store " + type + " " + llbeIncomingName(sym) + ", " + type + "* " + name);
+    llbeSelectSection(saved);
+}
+
+void llbeAllocLocal(SymbolRecord *proc, SymbolRecord *sym) {
+    // a temporary made while no body is written gets its slot when used
+    if (llbe.proc == nullptr || proc != llbe.proc) return;
+    llbeBlankAndComment("localvar " + llbeSymbolName(sym));
+    llbeEmitVariable(sym);
+}

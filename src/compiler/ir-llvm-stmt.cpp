@@ -1,0 +1,435 @@
+// ir-llvm-stmt: the operations that write a procedure body: operations,
+// conversions, stores, the result, address-of and dereference, calls,
+// labels and jumps, jump tables, memory operations, line marks, comments,
+// inline assembly, and the procedure frame whose allocations all sit in its
+// entry block.
+#include <cstring>
+#include <vector>
+
+#include "ast.h"
+#include "hlp-str.h"
+#include "ir-llvm.h"
+#include "ir.h"
+#include "list.h"
+#include "symb-mangle.h"
+#include "symb-proc.h"
+#include "symb-type.h"
+#include "symb.h"
+
+static VirtualReg *newReg(TypeWord t, SymbolRecord *st) {
+    return irNewVregReg(typeLow(t), st);
+}
+
+static std::string opName(int32_t op) {
+    const char *name = astOpName(op);
+    return name != nullptr ? name : "";
+}
+
+// ---- operations ----
+
+void llbeEmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *vr,
+                 SymbolRecord *label) {
+    const char *prefix = label != nullptr ? "branchbop " : vr != nullptr ? "bop " : "selfbop ";
+    llbeBlankAndComment(prefix + llbeVregText(left) + " " + opName(op) + " " + llbeVregText(right));
+    // the trees may name a memory operand again later: work on copies
+    VirtualReg a = *left, b = *right;
+    if (vr != nullptr || label != nullptr) {
+        llbeEmitBinary(op, &a, &b, vr, label);
+        return;
+    }
+    // without a result operand the left operand names the result
+    VirtualReg *r = newReg(left->dtype, left->subtype);
+    llbeEmitBinary(op, &a, &b, r, nullptr);
+    *left = *r;
+}
+
+static const char *mathName(int32_t op) {
+    switch (op) {
+    case opAbs: return "fabs";
+    case opSin: return "sin";
+    case opCos: return "cos";
+    case opSqrt: return "sqrt";
+    case opLog: return "log";
+    case opExp: return "exp";
+    case opFloor: return "floor";
+    default: return nullptr;
+    }
+}
+
+static int32_t mathRow(int32_t op) {
+    switch (op) {
+    case opSin: return 2;
+    case opCos: return 4;
+    case opExp: return 6;
+    case opLog: return 8;
+    case opSqrt: return 10;
+    case opFloor: return 12;
+    case opAbs: return 14;
+    default: return -1;
+    }
+}
+
+void llbeEmitUop(int32_t op, VirtualReg *src, VirtualReg *vr) {
+    llbeBlankAndComment(std::string(vr != nullptr ? "uop " : "selfuop ") + opName(op) + " " +
+                        llbeVregText(src));
+    // without a result operand the operand names the result
+    VirtualReg *target = src;
+    VirtualReg copy = *src;
+    src = &copy;
+    bool inPlace = vr == nullptr;
+    if (inPlace) vr = newReg(src->dtype, src->subtype);
+    TypeWord t = typeLow(vr->dtype);
+    llbeLoadVreg(src);
+    llbeSetVregType(src, t, vr->subtype);
+    std::string type = llbeTypeName(t, vr->subtype);
+    std::string x = llbeVregOperand(src);
+    std::string name = llbeVregName(vr);
+    switch (op) {
+    case opNeg:
+        if (llbeIsFloat(t)) llbeInstr(name + " = fneg " + type + " " + x);
+        else llbeInstr(name + " = sub " + type + " 0, " + x);
+        break;
+    case opNot: llbeInstr(name + " = xor " + type + " " + x + (t == btBoolean ? ", 1" : ", -1")); break;
+    default: {
+        const char *math = mathName(op);
+        if (math == nullptr || !llbeIsFloat(t)) {
+            llbeInstr(name + " = add " + type + " " + x + ", 0");
+            break;
+        }
+        bool single = t == btSingle;
+        llbeMarkIntrinsic(mathRow(op) + (single ? 0 : 1));
+        llbeInstr(name + " = call " + (single ? "float @llvm." : "double @llvm.") + math +
+                  (single ? ".f32(float " : ".f64(double ") + x + ")");
+        break;
+    }
+    }
+    if (inPlace) *target = *vr;
+}
+
+void llbeEmitConvert(VirtualReg *dst, VirtualReg *src) {
+    if (dst == nullptr) return;
+    llbeBlankAndComment("conv " + llbeVregText(src) + " => " + llbeVregText(dst));
+    VirtualReg s = *src;
+    llbeConvertInto(dst, &s);
+}
+
+void llbeEmitStore(VirtualReg *dst, VirtualReg *src) {
+    llbeBlankAndComment("store " + llbeVregText(dst) + " := " + llbeVregText(src));
+    VirtualReg d = *dst, s = *src;
+    llbeStoreInto(&d, &s);
+}
+
+void llbeEmitLoadResult(VirtualReg *v, VirtualReg *vr) {
+    llbeBlankAndComment("loadres " + llbeVregText(v));
+    VirtualReg copy = *v;
+    v = &copy;
+    llbeLoadVreg(v);
+    llbeSetVregType(v, typeLow(vr->dtype), vr->subtype);
+    llbeTerminator("ret " + llbeTypeName(typeLow(vr->dtype), vr->subtype) + " " +
+                   llbeVregOperand(v));
+}
+
+void llbeEmitAddrOp(int32_t op, VirtualReg *operand, VirtualReg *vr) {
+    VirtualReg copy = *operand;
+    VirtualReg *v = &copy;
+    if (op == opAddrOf) {
+        llbeBlankAndComment("addrof " + llbeVregText(v));
+        llbeAddressOf(v);
+        llbeSetVregType(v, typeLow(vr->dtype), vr->subtype);
+    } else if (op == opDeref) {
+        llbeBlankAndComment("deref " + llbeVregText(v));
+        llbeLoadVreg(v);
+    } else {
+        return;
+    }
+    *vr = *v;
+}
+
+// ---- calls ----
+
+struct CallArg {
+    SymbolRecord *param;
+    VirtualReg *vreg;
+};
+
+static void takeArg(const QueuedArg *arg, void *context) {
+    static_cast<std::vector<CallArg> *>(context)->push_back({arg->param, arg->vreg});
+}
+
+static void emitCallCommon(const std::string &callee, SymbolRecord *proc, VirtualReg *result,
+                           int32_t level) {
+    std::vector<CallArg> args;
+    irTakeQueuedArgs(level, takeArg, &args);
+    std::vector<TypeWord> types;
+    std::vector<SymbolRecord *> subtypes;
+    llbeParamTypes(proc, types, subtypes);
+    std::string list;
+    for (size_t i = 0; i < args.size(); i++) {
+        VirtualReg copy = *args[i].vreg;
+        VirtualReg *a = &copy;
+        llbeCommentLine("arg " + llbeVregText(a));
+        llbeLoadVreg(a);
+        TypeWord t = typeLow(a->dtype);
+        SymbolRecord *st = a->subtype;
+        if (i < types.size()) {
+            t = types[i];
+            st = subtypes[i];
+        } else if (t == btSingle) {
+            t = btDouble; // the promotion of a variadic argument
+        }
+        llbeSetVregType(a, t, st);
+        if (i > 0) list += ", ";
+        list += llbeTypeName(t, st) + " " + llbeVregOperand(a);
+    }
+    TypeWord rt = proc->proc.realType;
+    bool hasResult = rt != typeNone && typeLow(rt) != btAny;
+    std::string calleeType = llbeProcIsVariadic(proc) ? llbeFunctionType(proc)
+                                                      : (hasResult ? llbeTypeName(typeLow(rt), proc->proc.realSubtype)
+                                                                   : "void");
+    std::string call = "call " + llbeCallConv(proc) + calleeType + " " + callee + "( " + list + " )";
+    if (!hasResult) {
+        llbeInstr(call);
+        return;
+    }
+    VirtualReg *target = newReg(rt, proc->proc.realSubtype);
+    llbeInstr(llbeVregName(target) + " = " + call);
+    if (result == nullptr) return;
+    if (result->kind == vrReg) {
+        VirtualReg *r = newReg(result->dtype, result->subtype);
+        r->reg = result->reg;
+        llbeConvertInto(r, target);
+        *result = *r;
+    } else {
+        llbeStoreInto(result, target);
+    }
+}
+
+void llbeEmitCall(SymbolRecord *proc, int32_t, VirtualReg *result, int32_t level) {
+    llbeBlankAndComment("call " + llbeSymbolName(proc) + "()");
+    emitCallCommon(llbeMangled(proc), proc, result, level);
+}
+
+void llbeEmitCallIndirect(SymbolRecord *procType, VirtualReg *ptr, VirtualReg *result, int32_t,
+                          int32_t level) {
+    llbeBlankAndComment("callptr " + llbeVregText(ptr));
+    VirtualReg copy = *ptr;
+    ptr = &copy;
+    llbeLoadVreg(ptr);
+    if (procType != nullptr && procType->symClass == scProc) {
+        VirtualReg *p = newReg(btAny, nullptr);
+        p->dtype = typeAddPtr(btFunction);
+        p->subtype = procType;
+        llbeConvertInto(p, ptr);
+        *ptr = *p;
+    }
+    emitCallCommon(llbeVregOperand(ptr), procType, result, level);
+}
+
+// ---- labels and jumps ----
+
+void llbeEmitLabel(SymbolRecord *label) {
+    std::string name = llbeMangled(label);
+    llbeBlankAndComment("label " + llbeSymbolName(label));
+    if (!llbe.blockClosed) llbeTerminator("br label %" + name);
+    llbeLabelLine(name);
+}
+
+void llbeEmitBranch(int32_t, SymbolRecord *label) {
+    llbeBlankAndComment("goto " + llbeSymbolName(label));
+    llbeTerminator("br label %" + std::string(llbeMangled(label)));
+}
+
+// The destinations of a computed jump are the labels whose address the
+// procedure takes; the list is filled in at procedure end.
+void llbeEmitJumpIndirect(VirtualReg *v) {
+    llbeBlankAndComment("jumpptr " + llbeVregText(v));
+    VirtualReg copy = *v;
+    v = &copy;
+    llbeLoadVreg(v);
+    llbeSetVregType(v, typeAddPtr(btAny), nullptr);
+    llbeTerminator("indirectbr i8* " + llbeVregOperand(v) + ", [" + llbeJumpListMarker + "]");
+}
+
+void llbeEmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
+                       SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
+                       int64_t bias, int64_t) {
+    llbeBlankAndComment("jmptb " + llbeVregText(index));
+    VirtualReg copy = *index;
+    index = &copy;
+    llbeLoadVreg(index);
+    TypeWord t = typeLow(index->dtype);
+    std::string T = llbeTypeName(t, index->subtype);
+    llbeInstr("switch " + T + " " + llbeVregOperand(index) + ", label %" +
+              llbeMangled(defaultLabel) + " [");
+    llbe.indent++;
+    for (int32_t i = 0; i < count; i++)
+        llbeEmitLine(T + " " + llbeIntConstText(t, index->subtype, int64_t(uint64_t(bias) + uint64_t(values[i]))) +
+                     ", label %" + llbeMangled(labels[i]));
+    llbe.indent--;
+    llbeEmitLine("]");
+    llbe.blockClosed = true;
+}
+
+// ---- memory ----
+
+static void toBytePtr(VirtualReg *v) {
+    llbeLoadVreg(v);
+    llbeSetVregType(v, typeAddPtr(btByte), nullptr);
+}
+
+static void memmoveCall(const std::string &dst, const std::string &src, const std::string &bytes) {
+    llbeMarkIntrinsic(liMemmove);
+    llbeInstr("call void @llvm.memmove.p0i8.p0i8.i32( i8* " + dst + ", i8* " + src + ", i32 " +
+              bytes + ", i1 false )");
+}
+
+void llbeEmitMemOp(int32_t op, VirtualReg *dstOperand, VirtualReg *srcOperand, int64_t bytes) {
+    if (dstOperand == nullptr) return;
+    VirtualReg d = *dstOperand;
+    VirtualReg s = srcOperand != nullptr ? *srcOperand : *irNewVregImmInt(btLong, nullptr, bytes);
+    VirtualReg *dst = &d, *src = &s;
+    switch (op) {
+    case opMemClear: {
+        llbeBlankAndComment("memclear " + llbeVregText(dst));
+        toBytePtr(dst);
+        llbeLoadVreg(src);
+        llbeSetVregType(src, btLong, nullptr);
+        llbeMarkIntrinsic(liMemset);
+        llbeInstr("call void @llvm.memset.p0i8.i32( i8* " + llbeVregOperand(dst) + ", i8 0, i32 " +
+                  llbeVregOperand(src) + ", i1 false )");
+        break;
+    }
+    case opMemMove:
+        llbeBlankAndComment("memmove " + llbeVregText(dst) + " <= " + llbeVregText(src));
+        toBytePtr(dst);
+        toBytePtr(src);
+        memmoveCall(llbeVregOperand(dst), llbeVregOperand(src), std::to_string(uint64_t(bytes)));
+        break;
+    case opMemSwap: {
+        // through a buffer in the entry block
+        llbeBlankAndComment("memswap " + llbeVregText(dst) + " <=> " + llbeVregText(src));
+        toBytePtr(dst);
+        toBytePtr(src);
+        std::string buf = "%swap." + std::to_string(llbe.freshLabels++);
+        int32_t saved = llbeSelectSection(lsAllocas);
+        llbeEmitLine(buf + " = alloca " + llbeByteArrayType(bytes));
+        llbeSelectSection(saved);
+        VirtualReg *b = newReg(typeAddPtr(btByte), nullptr);
+        llbeInstr(llbeVregName(b) + " = bitcast " + llbeByteArrayType(bytes) + "* " + buf + " to i8*");
+        std::string n = std::to_string(uint64_t(bytes));
+        memmoveCall(llbeVregName(b), llbeVregOperand(dst), n);
+        memmoveCall(llbeVregOperand(dst), llbeVregOperand(src), n);
+        memmoveCall(llbeVregOperand(src), llbeVregName(b), n);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---- line marks, comments and inline assembly ----
+
+// With debug information each source line is marked by a comment.
+void llbeDebugLine(int32_t op, SymbolRecord *, intptr_t lineNumber, intptr_t fileName) {
+    if (op != opDbgLineIni) return;
+    const char *name = fileName != 0 ? reinterpret_cast<const char *>(fileName) : core.inputFile.name;
+    llbeCommentLine("line " + std::to_string(lineNumber) + " \"" + (name != nullptr ? name : "") + "\"");
+    llbe.lastLineNumber = int32_t(lineNumber);
+}
+
+void llbeEmitComment(const char *text) {
+    llbeCommentLine(text != nullptr ? text : "");
+}
+
+static void asmEscape(std::string &out, const std::string &text) {
+    static const char hex[] = "0123456789ABCDEF";
+    for (unsigned char c : text) {
+        if (c == '$') {
+            out += "$$";
+        } else if (c < 32 || c > 126 || c == '"' || c == '\\') {
+            out += '\\';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+}
+
+// The pieces become the text of an LLVM inline-assembly call; a global
+// symbol is named as the assembler knows it.
+void llbeEmitInlineAsm(AsmPiece *pieces) {
+    std::string text;
+    for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
+        if (p->kind == 0 && p->text != nullptr) {
+            text += p->text;
+        } else if (p->kind == 1 && p->sym != nullptr) {
+            std::string name = llbeMangled(p->sym);
+            if (!name.empty() && (name[0] == '@' || name[0] == '%')) name.erase(0, 1);
+            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+                name = name.substr(1, name.size() - 2);
+            text += name;
+            if (p->sym->offset > 0) text += "+";
+            if (p->sym->offset != 0) text += std::to_string(p->sym->offset);
+        }
+    }
+    std::string body;
+    asmEscape(body, text);
+    llbeCommentLine("asm " + text);
+    llbeInstr("call void asm sideeffect \"" + body + "\", \"~{dirflag},~{fpsr},~{flags},~{memory}\"()");
+}
+
+// ---- procedures ----
+
+void llbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
+    irResetVregNumbers();
+    llbe.proc = proc;
+    llbe.blockClosed = false;
+    llbe.addressedLabels.clear();
+    llbe.procVars.clear();
+    llbe.sections[lsAllocas].clear();
+    llbe.sections[lsBody].clear();
+    llbe.sectionSelector = lsBody;
+    llbe.indent = 1;
+}
+
+static std::string jumpList() {
+    std::string list;
+    std::vector<std::string> seen;
+    for (const std::string &l : llbe.addressedLabels) {
+        bool dup = false;
+        for (const std::string &s : seen) dup = dup || s == l;
+        if (dup) continue;
+        seen.push_back(l);
+        if (!list.empty()) list += ", ";
+        list += "label %" + l;
+    }
+    return list;
+}
+
+void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
+    TypeWord rt = proc->proc.realType;
+    if (rt == typeNone || typeLow(rt) == btAny) {
+        if (!llbe.blockClosed) llbeTerminator("ret void");
+    } else if (!llbe.blockClosed) {
+        llbeTerminator("unreachable");
+    }
+    std::string body = strReplaceAll(llbe.sections[lsBody], llbeJumpListMarker, jumpList());
+    llbe.sectionSelector = lsProcs;
+    llbe.indent = 0;
+    llbeEmitLine("");
+    std::string linkage;
+    if ((proc->attrs & saExport) && (coreOptionGet(optTargetOs) == osWin32 ||
+                                     coreOptionGet(optTargetOs) == osCygwin))
+        linkage = "dllexport ";
+    else if (proc->attrs & saPrivate)
+        linkage = "internal ";
+    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false));
+    llbeEmitLine("{");
+    llbe.sections[lsProcs] += llbe.sections[lsAllocas];
+    llbe.sections[lsProcs] += body;
+    llbeEmitLine("}");
+    llbe.sections[lsAllocas].clear();
+    llbe.sections[lsBody].clear();
+    llbe.proc = nullptr;
+    irFreeAllVregs();
+}
