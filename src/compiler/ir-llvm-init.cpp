@@ -46,6 +46,17 @@ static bool padUpTo(SymbolRecord *field) {
     return true;
 }
 
+// A record level may be opened with the structure itself.
+static SymbolRecord *recordType(SymbolRecord *sym) {
+    if (sym == nullptr) return nullptr;
+    return sym->symClass == scStruct ? sym : sym->subtype;
+}
+
+static std::string elementType(SymbolRecord *sym) {
+    if (sym->symClass == scStruct) return llbeTypeName(btStruct, sym);
+    return llbeTypeName(typeLow(sym->type), sym->subtype);
+}
+
 // The type written before an item: nothing at the outermost level; in an
 // array level the element type, itself an array for all but the last
 // dimension; in a structure level the field's type.
@@ -59,11 +70,11 @@ static bool itemType(SymbolRecord *sym) {
             dim + 1 < array->var.dimCount)
             text() += llbeArrayTypeFrom(array, dim + 1) + " ";
         else
-            text() += llbeTypeName(typeLow(sym->type), sym->subtype) + " ";
+            text() += elementType(sym) + " ";
         return true;
     }
     if (!padUpTo(sym)) return false;
-    text() += llbeVarType(sym) + " ";
+    text() += sym->symClass == scStruct ? elementType(sym) + " " : llbeVarType(sym) + " ";
     return true;
 }
 
@@ -246,7 +257,7 @@ void llbeVarIniScopeBegin(SymbolRecord *sym, zqbool isArray) {
     level.fields.clear();
     level.pads.clear();
     level.next = 0;
-    SymbolRecord *udt = sym != nullptr ? sym->subtype : nullptr;
+    SymbolRecord *udt = recordType(sym);
     if (udt != nullptr && udt->symClass == scStruct) llbeUdtLayout(udt, level.fields, level.pads);
     text() += "<{ ";
 }
