@@ -107,6 +107,7 @@ void gas64LoadInt(VirtualReg *v, const char *reg) {
             std::memcpy(&d, &value, sizeof d);
             value = int64_t(d);
         }
+        if (typeLow(v->dtype) == btBoolean) value = value != 0 ? 1 : 0;
         if (value == 0) emit("xor " + std::string(gas64Reg(reg, 4)) + ", " + gas64Reg(reg, 4));
         else emit("mov " + r + ", " + num(value));
         return;
