@@ -378,9 +378,13 @@ zqbool stmtAssignParse() {
         diagErrorNeedsDialect(featLet, 146, nullptr);
         return plainLet();
     }
+    SyntaxNode *proc = astState.astCurProc;
+    SyntaxNode *lastBefore = proc != nullptr ? proc->r : nullptr;
     SyntaxNode *target = exprLvalueParse(lvoSkipAllConv);
+    // A method called through a pointer (p->m()) made its call statement
+    // while the target was read.
     if (target == nullptr)
-        return zqFalse;
+        return proc != nullptr && proc->r != lastBefore ? zqTrue : zqFalse;
     if (stmtCallFromExpr(target))
         return zqTrue;
     if (astSkipPlainRetype(target) != astSkipAllConv(target)) {

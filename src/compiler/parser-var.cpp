@@ -538,9 +538,13 @@ static SyntaxNode *arrowMember(SyntaxNode *node, zqbool indexRequired, bool *sto
         stars++;
     }
     if (coreOptionGet(optNullPtrCheck) != 0) node = astMakeNullPtrCheckHere(node);
+    int32_t errorsBefore = diagErrorCount();
     SyntaxNode *member = exprUdtMember(target, node->subtype, node, indexRequired, 0);
     if (member == nullptr) {
         *stop = true;
+        // In a statement, a method reached through the pointer has become a
+        // call statement of its own: no value stands in for it.
+        if (!exprFlagSet(efInExpression) && diagErrorCount() == errorsBefore) return nullptr;
         return exprIntZero();
     }
     if (member->kind == nkNidxArray) {
