@@ -331,7 +331,9 @@ void llbeEmitMemOp(int32_t op, VirtualReg *dstOperand, VirtualReg *srcOperand, i
 // With debug information each source line is marked by a comment.
 void llbeDebugLine(int32_t op, SymbolRecord *, intptr_t lineNumber, intptr_t fileName) {
     if (op != opDbgLineIni) return;
-    const char *name = fileName != 0 ? reinterpret_cast<const char *>(fileName) : core.inputFile.name;
+    // the module's own file comes as its upper-cased key
+    const char *name = reinterpret_cast<const char *>(fileName);
+    if (name == nullptr || name == core.inputFile.includedItem) name = core.inputFile.name;
     llbeCommentLine("line " + std::to_string(lineNumber) + " \"" + (name != nullptr ? name : "") + "\"");
     llbe.lastLineNumber = int32_t(lineNumber);
 }
