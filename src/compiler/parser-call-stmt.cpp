@@ -594,6 +594,9 @@ zqbool stmtFuncResultAssign(zqbool isReturn) {
         options = assignInit;
     }
     SyntaxNode *target = astMakeVar(result, 0, typeNone, nullptr);
+    // A result the caller's hidden pointer receives is written through it.
+    if ((result->attrs & saParamByRef) != 0 && !byRef)
+        target = astMakeDeref(target, result->type, result->subtype, 0);
     SyntaxNode *assign = astMakeAssign(target, value, options);
     if (assign == nullptr) {
         diagError(181, false, nullptr);
