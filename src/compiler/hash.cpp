@@ -35,8 +35,8 @@ void htabPoolRelease() {
         poolListEnd(&hashState.itemPool);
 }
 
-HashChainItem *htabBucketAppend(HashBucket *bucket) {
-    auto *item = static_cast<HashChainItem *>(poolListNewNode(&hashState.itemPool));
+// Links the item at the end of the bucket's chain.
+static void linkAtTail(HashBucket *bucket, HashChainItem *item) {
     item->prev = bucket->tail;
     item->next = nullptr;
     if (bucket->tail)
@@ -44,6 +44,11 @@ HashChainItem *htabBucketAppend(HashBucket *bucket) {
     else
         bucket->head = item;
     bucket->tail = item;
+}
+
+HashChainItem *htabBucketAppend(HashBucket *bucket) {
+    auto *item = static_cast<HashChainItem *>(poolListNewNode(&hashState.itemPool));
+    linkAtTail(bucket, item);
     return item;
 }
 
@@ -124,14 +129,7 @@ static void growBuckets(HashTable *table) {
     for (int32_t i = 0; i < oldCount; i++) {
         for (HashChainItem *item = old[i].head, *next; item != nullptr; item = next) {
             next = item->next;
-            HashBucket *bucket = bucketOf(table, item->hash);
-            item->prev = bucket->tail;
-            item->next = nullptr;
-            if (bucket->tail)
-                bucket->tail->next = item;
-            else
-                bucket->head = item;
-            bucket->tail = item;
+            linkAtTail(bucketOf(table, item->hash), item);
         }
     }
     std::free(old);
