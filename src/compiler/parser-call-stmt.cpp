@@ -275,7 +275,16 @@ void baseInitializer() {
         skipStatement();
         return;
     }
-    ext->baseCtorCall = exprConstructedTemp(base);
+    // The base constructor runs on THIS's base part itself: no temporary.
+    SyntaxNode *init = exprConstructedTemp(base);
+    if (init != nullptr && init->kind == nkCallCtor) {
+        if (init->l == nullptr) {
+            astDiscardTree(init);
+            return;
+        }
+        init = astUnwrapCtorCall(init);
+    }
+    ext->baseCtorCall = init;
 }
 
 // BASE.member as a statement.
