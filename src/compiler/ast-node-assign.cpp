@@ -125,6 +125,13 @@ static SyntaxNode *registerResultStore(SyntaxNode *t, SyntaxNode *call) {
     int64_t length = t->subtype != nullptr ? t->subtype->length : 0;
     t = astDropPlainRetype(t);
     call = astDropPlainRetype(call);
+    // Returned as the structure itself (in a register pair, or by value in C):
+    // a whole-structure store that keeps the structure type on both sides.
+    if (typeLow(regType) == btStruct) {
+        SymbolRecord *sub = proc != nullptr ? proc->proc.realSubtype : call->subtype;
+        astSetTypeDeep(call, regType, sub);
+        return newAssign(t, call, 0);
+    }
     astSetTypeDeep(call, regType, nullptr);
     int64_t regSize = symtabTypeSize(regType, nullptr);
     if (length <= 0 || length >= regSize) {

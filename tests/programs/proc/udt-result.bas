@@ -1,4 +1,3 @@
-' configs: gas-linux llvm-linux
 ' A FUNCTION returning a TYPE through the caller's hidden pointer, by RETURN
 ' and by assigning the function's name
 type P
