@@ -364,7 +364,7 @@ static void readAlias(Declarator *d) {
 // REDIM of an expression naming a dynamic array: the whole-array use.
 static bool readExprTarget(Declarator *d) {
     int32_t saved = parser.exprFlags;
-    parser.exprFlags |= efNoArrayIndex;
+    parser.exprFlags = (parser.exprFlags | efNoArrayIndex) & ~efArrayNeedsIndex;
     SyntaxNode *tree = exprParse();
     parser.exprFlags = saved;
     SyntaxNode *target = tree != nullptr && tree->kind == nkNidxArray ? tree->l : nullptr;

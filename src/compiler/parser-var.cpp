@@ -345,6 +345,21 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
             wholeArray = true;
         } else if (lexerLookaheadId(1, lfNone) == tokRParen) {
             wholeArray = true;
+        } else if ((field->attrs & saDynamic) != 0 && field->var.descriptor != nullptr) {
+            // A dynamic array field: bounds and data come from the descriptor
+            // embedded in the structure.
+            lexerAdvance(lfNone);
+            SyntaxNode *desc = astMakeConversion(typeAddPtr(btByte), nullptr, address, convNoCheck, nullptr);
+            desc = astMakeBinOp(opAdd, desc, intConst(field->var.descriptor->offset), nullptr, bopResultReg);
+            SyntaxNode *index = linearIndex(field, astCopyTree(desc), elementLength(field));
+            closeParen();
+            SyntaxNode *data = astMakeDeref(astMakeBinOp(opAdd, desc, intConst(symtabArrayLayout.data), nullptr,
+                                                         bopResultReg),
+                                            typeAddPtr(btByte), nullptr, 0);
+            uint32_t dtype = field->type | outerConst;
+            SyntaxNode *at = astMakeBinOp(opAdd, data, index, nullptr, bopResultReg);
+            at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
+            return astMakeDeref(at, dtype, field->subtype, 0);
         } else {
             lexerAdvance(lfNone);
             SyntaxNode *index = linearIndex(field, nullptr, elementLength(field));
