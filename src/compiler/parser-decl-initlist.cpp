@@ -3,6 +3,7 @@
 // parenthesised field list for a structure ((a, b, (c, d))), or a value of
 // the structure's own type that copy-constructs. The result is a TYPEINI list.
 #include "ast-expr.h"
+#include "ast-typeini.h"
 #include "diag.h"
 #include "lex.h"
 #include "parser-decl-var.h"
@@ -48,6 +49,13 @@ int64_t elementSize(const InitContext &ctx) {
     if (t != nullptr && (base == btZstring || base == btWstring || base == btFixString))
         return t->length;
     return symtabTypeSize(ctx.dtype, ctx.subtype);
+}
+
+// Zero bytes up to offset at, which becomes the list's running offset.
+void padTo(InitContext &ctx, int64_t at) {
+    int64_t &running = ctx.list->payload[tiwOffset];
+    if (at > running) astInitListAddPad(ctx.list, at - running);
+    running = at;
 }
 
 bool addValue(InitContext &ctx, SyntaxNode *expr, bool silent) {
@@ -146,7 +154,9 @@ bool parseArrayLevel(InitContext &ctx, bool silent) {
             else if (!symtabIsVisibleHere(ctor)) diagError(204, false, nullptr);
             astInitListAddCtorRepeat(ctx.list, ctx.target, missing, ctx.dtype, ctx.subtype);
         } else {
-            astInitListAddPad(ctx.list, missing * elementSize(ctx));
+            int64_t bytes = missing * elementSize(ctx);
+            astInitListAddPad(ctx.list, bytes);
+            ctx.list->payload[tiwOffset] += bytes;
         }
     }
     if (opened) {
@@ -202,11 +212,13 @@ bool parseUdtInner(InitContext &ctx) {
     }
     InitContext saved = ctx;
     SymbolRecord *udt = ctx.subtype;
+    int64_t base = ctx.list->payload[tiwOffset];
     bool first = true;
     for (SymbolRecord *field = symtabFirstField(udt); field != nullptr;
          field = symtabNextFieldOutsideUnion(field), first = false) {
         if (!first && !lexerEatToken(',', lfNone)) break;
         if (!symtabIsVisibleHere(field)) diagError(202, false, nullptr);
+        padTo(ctx, base + field->offset);
         ctx.target = field;
         ctx.dtype = field->type;
         ctx.subtype = field->subtype;
@@ -242,6 +254,7 @@ bool parseUdtInner(InitContext &ctx) {
         }
         astInitListAddScopeClose(ctx.list, ctx.target);
     }
+    padTo(ctx, base + symtabTypeSize(ctx.dtype, ctx.subtype));
     return true;
 }
 
