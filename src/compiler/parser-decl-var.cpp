@@ -343,7 +343,8 @@ static SymbolRecord *findExisting(Declarator *d) {
         if (found == nullptr) {
             diagError(131, true, nullptr);
         } else if (!d->redimExisting &&
-                   (!(found->attrs & saExtern) || namespaceOf(found) != d->qualifier)) {
+                   (!(found->attrs & saExtern) || found->hashTable == nullptr ||
+                    found->hashTable->owner != d->qualifier)) {
             diagError(158, false, nullptr);
         }
         return found;

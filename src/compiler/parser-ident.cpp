@@ -53,7 +53,11 @@ SymbolRecord *candidateOf(SymbolRecord *sym, int32_t flags) {
     case scEnum: return sym;
     case scStruct:
     case scClass:
-        if ((flags & qlfTypeQualifier) == 0 || (sym->status & ssOpenUdt) == 0) return nullptr;
+        // A type opened as context qualifies; so does a closed one where its
+        // members are reached through its name (T.count, T.limit, DIM T.count),
+        // but not in a procedure header, which names the type by itself.
+        if ((flags & qlfTypeQualifier) == 0) return nullptr;
+        if ((sym->status & ssOpenUdt) == 0 && (flags & qlfNoTypeField) == 0) return nullptr;
         if ((flags & qlfTypeNeedsOption) != 0 && (sym->udt.options & 0x4000) == 0) return nullptr;
         return sym;
     case scTypeAlias:
@@ -227,8 +231,13 @@ SymbolRecord *identQualifiedDeclName(int32_t flags) {
         if ((flags & 0x1) == 0) diagError(120, false, nullptr);
         return walk.chain->symbol;
     }
-    if ((flags & qlfDeclaration) != 0 && walk.first != nullptr && walk.first != &symtab.globalNs &&
-        walk.first != symtab.currentContext) {
+    // A type written first stands for the namespace that holds it.
+    SymbolRecord *first = walk.first;
+    while (first != nullptr && (first->symClass == scStruct || first->symClass == scClass) &&
+           first != symtab.currentContext)
+        first = ownerOf(first);
+    if ((flags & qlfDeclaration) != 0 && first != nullptr && first != &symtab.globalNs &&
+        first != symtab.currentContext) {
         diagError(131, false, nullptr);
         return nullptr;
     }
