@@ -506,7 +506,12 @@ static void loadBL(VirtualReg *d, VirtualReg *s) {
     tempEnd(t);
 }
 
+// A boolean byte holds 0 or 1: a constant true (any nonzero) is stored as 1.
 static void loadBB(VirtualReg *d, VirtualReg *s) {
+    if (isImm(s)) {
+        x86PutMov(Tat(d, btByte), s->imm != 0 ? "1" : "0");
+        return;
+    }
     if (isReg(d) && isReg(s) && d->reg == s->reg) return;
     x86PutMov(Tat(d, btByte), Tat(s, btByte));
 }
@@ -1168,7 +1173,7 @@ static void stackAdjust(VirtualReg *a, int64_t) {
 
 static void pushI(VirtualReg *a, int64_t) {
     if (isImm(a)) {
-        x86PutPush(Tat(a, btInteger));
+        x86PutPush(Tat(a, isBoolType(a) ? uint32_t(btBoolean) : uint32_t(btInteger)));
         return;
     }
     if (isReg(a)) {
