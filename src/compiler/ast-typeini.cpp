@@ -247,6 +247,20 @@ zqbool astInitListIsStatic(SyntaxNode *ini) {
     return zqTrue;
 }
 
+zqbool astInitListIsWholeCtorCall(const SyntaxNode *ini, int64_t bytes) {
+    if (ini == nullptr || ini->kind != nkTypeIni || ini->l == nullptr) return zqFalse;
+    int64_t covered = 0;
+    for (const SyntaxNode *e = ini->l; e != nullptr; e = e->r) {
+        if (e->kind == nkTypeIniScopeIni || e->kind == nkTypeIniScopeEnd) continue;
+        if (e->kind != nkTypeIniCtorCall && e->kind != nkTypeIniCtorList) return zqFalse;
+        if (typeLow(e->dtype) != btStruct || e->subtype == nullptr) return zqFalse;
+        int64_t one = symtabTypeSize(e->dtype, e->subtype);
+        if (e->payload[tiwOffset] != covered) return zqFalse;
+        covered += e->kind == nkTypeIniCtorList ? one * e->payload[tiwCount] : one;
+    }
+    return covered > 0 && covered == bytes ? zqTrue : zqFalse;
+}
+
 zqbool astTreeHasLocalVar(const SyntaxNode *tree, uint32_t excludeAttrs) {
     if (tree == nullptr) return zqFalse;
     if (tree->kind == nkVar && tree->sym != nullptr && (tree->sym->attrs & saLocal) != 0 &&

@@ -35,6 +35,8 @@ void astInitListDiscard(SyntaxNode *ini);
 
 // Using.
 zqbool astInitListIsStatic(SyntaxNode *ini);
+// The list is constructor calls that build each of the bytes of the object.
+zqbool astInitListIsWholeCtorCall(const SyntaxNode *ini, int64_t bytes);
 bool astInitElemIsStatic(const SyntaxNode *elem);
 zqbool astTreeHasLocalVar(const SyntaxNode *tree, uint32_t excludeAttrs);
 SyntaxNode *astInitListAssign(SyntaxNode *target, SyntaxNode *ini, zqbool consumed,

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ast-expr.h"
+#include "ast-typeini.h"
 #include "diag.h"
 #include "lex.h"
 #include "parser-decl-var.h"
@@ -237,7 +238,11 @@ bool declVarFinish(DeclVarInput *in) {
     SyntaxNode *stmt = nullptr;
     bool hasDtor = symtabSymHasDtor(sym) != zqFalse;
     if (!in->alreadyDeclared) {
-        SyntaxNode *decl = astMakeDecl(sym, hasDefaultTree || in->single ? zqFalse : zqTrue);
+        // A constructor call that builds the object is its only construction.
+        bool built = ini != nullptr && !hasDefaultTree &&
+                     astInitListIsWholeCtorCall(ini, sym->var.elementCount * sym->length);
+        SyntaxNode *decl =
+            astMakeDecl(sym, hasDefaultTree || in->single || built ? zqFalse : zqTrue);
         SymbolRecord *desc = sym->var.dimCount != 0 ? sym->var.descriptor : nullptr;
         if (desc != nullptr) {
             decl = astMakeLink(decl, astMakeDecl(desc, desc->var.initTree == nullptr), 0);
