@@ -484,7 +484,7 @@ static TypeWord sysvReturnType(SymbolRecord *udt)
     case 5: udt->udt.sysvRetClass = 2; return btStruct;
     case 9: udt->udt.sysvRetClass = 3; return btStruct;
     case 10: udt->udt.sysvRetClass = 6; return btStruct;
-    case 6: udt->udt.sysvRetClass = 5; return ptrToStruct;
+    case 6: udt->udt.sysvRetClass = 5; return btStruct; // xmm0 then rax
     default: return ptrToStruct;
     }
 }

@@ -321,7 +321,7 @@ const ReturnCase returnCases[] = {
     {"two singles", linux64, {btSingle, btSingle}, btDouble, 0},
     {"two doubles", linux64, {btDouble, btDouble}, btStruct, 6},
     {"integer then double", linux64, {btInteger, btDouble}, btStruct, 3},
-    {"double then pointer", linux64, {btDouble, typeAddPtr(btAny)}, typeAddPtr(btStruct), 5},
+    {"double then pointer", linux64, {btDouble, typeAddPtr(btAny)}, btStruct, 5},
     {"twelve bytes of singles", linux64, {btSingle, btSingle, btSingle}, btStruct, 6},
 };
 
@@ -346,7 +346,7 @@ TEST_F(StructTest, NestedStructuresClassifiedAtTheirOffset)
 {
     struct Case { TypeWord outerFirst; TypeWord innerA, innerB; int32_t sum; TypeWord ret; int32_t code; };
     const Case cases[] = {
-        {btDouble, btLong, btLong, 6, typeAddPtr(btStruct), 5},
+        {btDouble, btLong, btLong, 6, btStruct, 5},
         {btLongint, btSingle, btSingle, 9, btStruct, 3},
         {btDouble, btSingle, btSingle, 10, btStruct, 6},
         {btLongint, btLong, btLong, 5, btStruct, 2},
