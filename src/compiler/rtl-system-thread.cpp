@@ -4,8 +4,9 @@
 // codes and address of argument 1, ...). The runtime copies every value
 // before the thread starts, so each address must stay valid until the call
 // returns: an argument that is not a variable goes through a temporary of
-// the statement, a string is copied into a heap descriptor the thread owns,
-// and a BYREF argument must name a variable.
+// the statement, a string is copied into a heap descriptor the thread owns
+// (the runtime frees it once the procedure returns), and a BYREF argument
+// must name a variable.
 #include "rtl-system-thread.h"
 
 #include <vector>
@@ -203,15 +204,11 @@ bool usesStringTemp(const SyntaxNode *e) {
 }
 
 // The text a ZSTRING PTR argument points to, copied into a heap string;
-// the argument becomes the copy's data pointer.
+// the argument becomes the address of the temporary holding the copy's
+// descriptor (the runtime passes the descriptor's data).
 SyntaxNode *textCopy(SyntaxNode **expr) {
-    SyntaxNode *text = astMakeDeref(*expr, btZstring, nullptr, 0);
-    SyntaxNode *copy = stringCopy(&text);
-    if (copy == nullptr) return nullptr;
-    // text is now the address of the temporary holding the heap descriptor
-    SyntaxNode *desc = astMakeDeref(text, typeAddPtr(btString), nullptr, 0);
-    *expr = astMakeDeref(desc, typeAddPtr(btZstring), nullptr, 0);
-    return copy;
+    *expr = astMakeDeref(*expr, btZstring, nullptr, 0);
+    return stringCopy(expr);
 }
 
 SyntaxNode *linkBefore(SyntaxNode *head, SyntaxNode *stmt) {
@@ -334,6 +331,8 @@ SyntaxNode *rtlBuildThreadCall(SyntaxNode *t) {
             diagErrorInParam(proc, i, nullptr, 288);
             ok = false;
         }
+        if (isString) code = thcOwnedString;
+        if (isTextPtr) code = thcOwnedText;
         ok = ok && addCode(&call, code, param->subtype, 0);
         if (!ok) {
             astDiscardTree(expr);
@@ -347,7 +346,6 @@ SyntaxNode *rtlBuildThreadCall(SyntaxNode *t) {
         SyntaxNode *pre = nullptr;
         if (isTextPtr) {
             pre = textCopy(&expr);
-            if (pre != nullptr) pre = linkBefore(pre, argAddress(&expr));
         } else {
             pre = isString ? stringCopy(&expr) : argAddress(&expr);
         }

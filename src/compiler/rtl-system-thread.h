@@ -10,6 +10,8 @@
 enum ThreadCallTypeCode : int32_t {
     thcNone = -1, thcByte = 2, thcUbyte = 3, thcShort = 4, thcUshort = 5, thcLong = 6, thcUlong = 7,
     thcLongint = 8, thcUlongint = 9, thcSingle = 10, thcDouble = 11, thcStruct = 12, thcPointer = 13,
+    // a heap string the thread owns, passed as its descriptor or as its text
+    thcOwnedString = 14, thcOwnedText = 15,
 };
 
 // The CALL of a SUB rebuilt as a LINK of the argument copies and the

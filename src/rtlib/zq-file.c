@@ -5,6 +5,9 @@
    LOCK, KILL, NAME and RESET. Positions count from 1: bytes in BINARY and
    text files, records in RANDOM ones. Every failure sets the runtime error
    number and returns it. */
+#if defined(ZQ_MT) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE /* the recursive mutex initialiser */
+#endif
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -14,6 +17,30 @@
 #include <unistd.h>
 
 #include "zq-rt.h"
+
+#ifdef ZQ_MT
+#include <pthread.h>
+
+/* Threads share the table: every entry point holds its lock until it
+   returns (entries call each other, so the lock is recursive). */
+static pthread_mutex_t tableLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+
+static pthread_mutex_t *lockTable(void)
+{
+    pthread_mutex_lock(&tableLock);
+    return &tableLock;
+}
+
+static void unlockTable(pthread_mutex_t **m)
+{
+    pthread_mutex_unlock(*m);
+}
+
+#define FILE_GUARD                                                                           \
+    pthread_mutex_t *tableGuard __attribute__((cleanup(unlockTable), unused)) = lockTable()
+#else
+#define FILE_GUARD ((void)0)
+#endif
 
 enum { MODE_BINARY = 0, MODE_RANDOM = 1, MODE_INPUT = 2, MODE_OUTPUT = 3, MODE_APPEND = 4 };
 enum { ACCESS_READ = 1, ACCESS_WRITE = 2 };
@@ -33,6 +60,12 @@ typedef struct ZqFile {
     int col, width;
     unsigned char pending[4]; /* UTF-8 bytes of a decoded character not yet read */
     int pendingCount, pendingPos;
+#ifdef ZQ_MT
+    /* FREEFILE gave this free number to a thread that has not opened it
+       yet; other threads' FREEFILE passes it by */
+    int reserved;
+    pthread_t reservedBy;
+#endif
 } ZqFile;
 
 static ZqFile files[MAX_FILES];
@@ -173,6 +206,7 @@ static int32_t openFile(const ZQSTRING *name, uint32_t mode, uint32_t access, in
 int32_t zq_FileOpen(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,
                     int32_t fnum, int32_t recLen)
 {
+    FILE_GUARD;
     (void)lock;
     return openFile(name, mode, access, fnum, recLen, NULL);
 }
@@ -180,6 +214,7 @@ int32_t zq_FileOpen(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32
 int32_t zq_FileOpenEncod(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,
                          int32_t fnum, int32_t recLen, const char *encoding)
 {
+    FILE_GUARD;
     (void)lock;
     return openFile(name, mode, access, fnum, recLen, encoding);
 }
@@ -232,6 +267,7 @@ static int32_t openDevice(int kind, const ZQSTRING *name, uint32_t mode, uint32_
     int32_t Name(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,        \
                  int32_t fnum, int32_t recLen, const char *encoding)                         \
     {                                                                                        \
+        FILE_GUARD;                                                                          \
         (void)lock;                                                                          \
         return openDevice(kind, name, mode, access, fnum, recLen, encoding);                 \
     }
@@ -244,6 +280,7 @@ DEVICE_OPEN(zq_FileOpenLpt, KIND_LPT)
 int32_t zq_FileOpenCom(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,
                        int32_t fnum, int32_t recLen, const char *encoding)
 {
+    FILE_GUARD;
     (void)mode, (void)access, (void)lock, (void)fnum, (void)recLen, (void)encoding;
     zq_strReleaseTemp(name);
     /* Serial ports are not supported here. */
@@ -255,6 +292,7 @@ int32_t zq_FileOpenCom(const ZQSTRING *name, uint32_t mode, uint32_t access, uin
 int32_t zq_FileOpenQB(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,
                       int32_t fnum, int32_t recLen)
 {
+    FILE_GUARD;
     (void)lock;
     ZqText t = zq_textOfDesc(name);
     static const struct { const char *prefix; int kind; } devices[] = {
@@ -284,6 +322,7 @@ int32_t zq_FileOpenQB(const ZQSTRING *name, uint32_t mode, uint32_t access, uint
 int32_t zq_FileOpenShort(const ZQSTRING *mode, int32_t fnum, const ZQSTRING *name,
                          int32_t recLen, const ZQSTRING *access, const ZQSTRING *lock)
 {
+    FILE_GUARD;
     ZqText m = zq_textOfDesc(mode), a = zq_textOfDesc(access);
     int c = m.n ? (m.p[0] | 0x20) : 'r';
     uint32_t md = c == 'i' ? MODE_INPUT : c == 'o' ? MODE_OUTPUT : c == 'a' ? MODE_APPEND
@@ -318,6 +357,7 @@ static void closeFile(ZqFile *f)
 
 int32_t zq_FileClose(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -327,6 +367,7 @@ int32_t zq_FileClose(int32_t fnum)
 
 int32_t zq_FileCloseAll(void)
 {
+    FILE_GUARD;
     for (int i = 1; i < MAX_FILES; i++)
         if (files[i].used)
             closeFile(&files[i]);
@@ -335,17 +376,20 @@ int32_t zq_FileCloseAll(void)
 
 void zq_filesShutdown(void)
 {
+    FILE_GUARD;
     zq_FileCloseAll();
 }
 
 void zq_FileReset(void)
 {
+    FILE_GUARD;
     zq_FileCloseAll();
 }
 
 /* RESET n: 0 makes standard input readable again, 1 standard output. */
 void zq_FileResetEx(int32_t streamNo)
 {
+    FILE_GUARD;
     if (streamNo == 0)
         clearerr(stdin);
     else if (streamNo == 1)
@@ -354,6 +398,7 @@ void zq_FileResetEx(int32_t streamNo)
 
 int zq_fileIsOpen(int32_t fnum)
 {
+    FILE_GUARD;
     return fileOf(fnum) != NULL;
 }
 
@@ -378,6 +423,7 @@ static void writeUnit(ZqFile *f, uint32_t c)
 
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -401,6 +447,7 @@ int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
 
 int *zq_fileColumn(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (f && (f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout)))
         return zq_conColumn();
@@ -409,6 +456,7 @@ int *zq_fileColumn(int32_t fnum)
 
 int zq_fileWidth(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f) {
         zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -419,6 +467,7 @@ int zq_fileWidth(int32_t fnum)
 
 int zq_fileSetWidth(int32_t fnum, int width)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -440,6 +489,7 @@ static int32_t readUnit(ZqFile *f)
 
 int zq_fileReadChar(int32_t fnum)
 {
+    FILE_GUARD;
     if (fnum == 0)
         return getchar();
     ZqFile *f = fileOf(fnum);
@@ -468,6 +518,7 @@ int zq_fileReadChar(int32_t fnum)
 
 void zq_fileUnreadChar(int32_t fnum, int c)
 {
+    FILE_GUARD;
     if (c < 0)
         return;
     if (fnum == 0) {
@@ -485,6 +536,7 @@ void zq_fileUnreadChar(int32_t fnum, int c)
 
 int32_t zq_FileEof(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f) {
         zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -519,6 +571,7 @@ static int32_t seekTo(ZqFile *f, int64_t pos)
 
 int32_t zq_FileSeekLarge(int32_t fnum, int64_t pos)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -529,12 +582,14 @@ int32_t zq_FileSeekLarge(int32_t fnum, int64_t pos)
 
 int32_t zq_FileSeek(int32_t fnum, int32_t pos)
 {
+    FILE_GUARD;
     return zq_FileSeekLarge(fnum, pos);
 }
 
 /* SEEK(n): the position the next read or write uses. */
 int64_t zq_FileTell(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f) {
         zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -550,6 +605,7 @@ int64_t zq_FileTell(int32_t fnum)
    position in other files. */
 int64_t zq_FileLocation(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f) {
         zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -562,6 +618,7 @@ int64_t zq_FileLocation(int32_t fnum)
 
 int64_t zq_FileSize(int32_t fnum)
 {
+    FILE_GUARD;
     ZqFile *f = fileOf(fnum);
     if (!f) {
         zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
@@ -578,9 +635,21 @@ int64_t zq_FileSize(int32_t fnum)
 
 int32_t zq_FileFree(void)
 {
+    FILE_GUARD;
+#ifdef ZQ_MT
+    pthread_t self = pthread_self();
+    for (int i = 1; i < MAX_FILES; i++)
+        if (!files[i].used &&
+            (!files[i].reserved || pthread_equal(files[i].reservedBy, self))) {
+            files[i].reserved = 1;
+            files[i].reservedBy = self;
+            return i;
+        }
+#else
     for (int i = 1; i < MAX_FILES; i++)
         if (!files[i].used)
             return i;
+#endif
     return 0;
 }
 
@@ -661,11 +730,13 @@ static int32_t getBytes(int32_t fnum, int64_t pos, void *data, size_t len, uintp
 
 int32_t zq_FilePutLarge(int32_t fnum, int64_t pos, const void *data, uintptr_t len)
 {
+    FILE_GUARD;
     return putBytes(fnum, pos, data, len);
 }
 
 int32_t zq_FilePut(int32_t fnum, int32_t pos, const void *data, uintptr_t len)
 {
+    FILE_GUARD;
     return putBytes(fnum, pos, data, len);
 }
 
@@ -673,6 +744,7 @@ int32_t zq_FilePut(int32_t fnum, int32_t pos, const void *data, uintptr_t len)
    bytes (a fixed-length string is written whole). */
 int32_t zq_FilePutStrLarge(int32_t fnum, int64_t pos, const void *str, intptr_t len)
 {
+    FILE_GUARD;
     if (len > 0 && str)
         return putBytes(fnum, pos, str, (size_t)len - 1);
     ZqText t = zq_textOf(str, len);
@@ -683,11 +755,13 @@ int32_t zq_FilePutStrLarge(int32_t fnum, int64_t pos, const void *str, intptr_t 
 
 int32_t zq_FilePutStr(int32_t fnum, int32_t pos, const void *str, intptr_t len)
 {
+    FILE_GUARD;
     return zq_FilePutStrLarge(fnum, pos, str, len);
 }
 
 int32_t zq_FilePutArrayLarge(int32_t fnum, int64_t pos, const ZQARRAY *array)
 {
+    FILE_GUARD;
     if (!array || !array->ptr)
         return putBytes(fnum, pos, "", 0);
     return putBytes(fnum, pos, array->ptr, (size_t)array->size);
@@ -695,28 +769,33 @@ int32_t zq_FilePutArrayLarge(int32_t fnum, int64_t pos, const ZQARRAY *array)
 
 int32_t zq_FilePutArray(int32_t fnum, int32_t pos, const ZQARRAY *array)
 {
+    FILE_GUARD;
     return zq_FilePutArrayLarge(fnum, pos, array);
 }
 
 int32_t zq_FileGetLargeIOB(int32_t fnum, int64_t pos, void *data, uintptr_t len,
                            uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     uintptr_t dummy;
     return getBytes(fnum, pos, data, len, bytesRead ? bytesRead : &dummy);
 }
 
 int32_t zq_FileGetIOB(int32_t fnum, int32_t pos, void *data, uintptr_t len, uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     return zq_FileGetLargeIOB(fnum, pos, data, len, bytesRead);
 }
 
 int32_t zq_FileGetLarge(int32_t fnum, int64_t pos, void *data, uintptr_t len)
 {
+    FILE_GUARD;
     return getBytes(fnum, pos, data, len, NULL);
 }
 
 int32_t zq_FileGet(int32_t fnum, int32_t pos, void *data, uintptr_t len)
 {
+    FILE_GUARD;
     return getBytes(fnum, pos, data, len, NULL);
 }
 
@@ -741,6 +820,7 @@ static int32_t getStr(int32_t fnum, int64_t pos, void *str, intptr_t len, uintpt
 int32_t zq_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *str, intptr_t len,
                               uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     uintptr_t dummy;
     return getStr(fnum, pos, str, len, bytesRead ? bytesRead : &dummy);
 }
@@ -748,16 +828,19 @@ int32_t zq_FileGetStrLargeIOB(int32_t fnum, int64_t pos, void *str, intptr_t len
 int32_t zq_FileGetStrIOB(int32_t fnum, int32_t pos, void *str, intptr_t len,
                          uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     return zq_FileGetStrLargeIOB(fnum, pos, str, len, bytesRead);
 }
 
 int32_t zq_FileGetStrLarge(int32_t fnum, int64_t pos, void *str, intptr_t len)
 {
+    FILE_GUARD;
     return getStr(fnum, pos, str, len, NULL);
 }
 
 int32_t zq_FileGetStr(int32_t fnum, int32_t pos, void *str, intptr_t len)
 {
+    FILE_GUARD;
     return getStr(fnum, pos, str, len, NULL);
 }
 
@@ -776,6 +859,7 @@ static int32_t getWstr(int32_t fnum, int64_t pos, zq_wchar *str, intptr_t chars,
 int32_t zq_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, zq_wchar *str, intptr_t chars,
                                uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     uintptr_t dummy;
     return getWstr(fnum, pos, str, chars, bytesRead ? bytesRead : &dummy);
 }
@@ -783,16 +867,19 @@ int32_t zq_FileGetWstrLargeIOB(int32_t fnum, int64_t pos, zq_wchar *str, intptr_
 int32_t zq_FileGetWstrIOB(int32_t fnum, int32_t pos, zq_wchar *str, intptr_t chars,
                           uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     return zq_FileGetWstrLargeIOB(fnum, pos, str, chars, bytesRead);
 }
 
 int32_t zq_FileGetWstrLarge(int32_t fnum, int64_t pos, zq_wchar *str, intptr_t chars)
 {
+    FILE_GUARD;
     return getWstr(fnum, pos, str, chars, NULL);
 }
 
 int32_t zq_FileGetWstr(int32_t fnum, int32_t pos, zq_wchar *str, intptr_t chars)
 {
+    FILE_GUARD;
     return getWstr(fnum, pos, str, chars, NULL);
 }
 
@@ -805,22 +892,26 @@ static int32_t getArray(int32_t fnum, int64_t pos, ZQARRAY *array, uintptr_t *go
 
 int32_t zq_FileGetArrayLargeIOB(int32_t fnum, int64_t pos, ZQARRAY *array, uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     uintptr_t dummy;
     return getArray(fnum, pos, array, bytesRead ? bytesRead : &dummy);
 }
 
 int32_t zq_FileGetArrayIOB(int32_t fnum, int32_t pos, ZQARRAY *array, uintptr_t *bytesRead)
 {
+    FILE_GUARD;
     return zq_FileGetArrayLargeIOB(fnum, pos, array, bytesRead);
 }
 
 int32_t zq_FileGetArrayLarge(int32_t fnum, int64_t pos, ZQARRAY *array)
 {
+    FILE_GUARD;
     return getArray(fnum, pos, array, NULL);
 }
 
 int32_t zq_FileGetArray(int32_t fnum, int32_t pos, ZQARRAY *array)
 {
+    FILE_GUARD;
     return getArray(fnum, pos, array, NULL);
 }
 
@@ -851,15 +942,16 @@ static int32_t lockRange(int32_t fnum, int64_t from, int64_t to, int lock)
     return zq_errSet(0);
 }
 
-int32_t zq_FileLock(int32_t fnum, uint32_t from, uint32_t to) { return lockRange(fnum, from, to, 1); }
-int32_t zq_FileLockLarge(int32_t fnum, int64_t from, int64_t to) { return lockRange(fnum, from, to, 1); }
-int32_t zq_FileUnlock(int32_t fnum, uint32_t from, uint32_t to) { return lockRange(fnum, from, to, 0); }
-int32_t zq_FileUnlockLarge(int32_t fnum, int64_t from, int64_t to) { return lockRange(fnum, from, to, 0); }
+int32_t zq_FileLock(int32_t fnum, uint32_t from, uint32_t to) { FILE_GUARD; return lockRange(fnum, from, to, 1); }
+int32_t zq_FileLockLarge(int32_t fnum, int64_t from, int64_t to) { FILE_GUARD; return lockRange(fnum, from, to, 1); }
+int32_t zq_FileUnlock(int32_t fnum, uint32_t from, uint32_t to) { FILE_GUARD; return lockRange(fnum, from, to, 0); }
+int32_t zq_FileUnlockLarge(int32_t fnum, int64_t from, int64_t to) { FILE_GUARD; return lockRange(fnum, from, to, 0); }
 
 /* ---- KILL and NAME ---- */
 
 int32_t zq_FileKill(const ZQSTRING *name)
 {
+    FILE_GUARD;
     ZqText t = zq_textOfDesc(name);
     char *path = zq_alloc(t.n + 1);
     memcpy(path, t.p, t.n);
@@ -880,6 +972,7 @@ int32_t zq_FileKill(const ZQSTRING *name)
 /* NAME old AS new: the old file must exist and the new name must be free. */
 int32_t zq_FileRename(const char *oldName, const char *newName)
 {
+    FILE_GUARD;
     struct stat st;
     if (!oldName || !*oldName || stat(oldName, &st) != 0)
         return zq_errSet(ZQ_ERR_FILE_NOT_FOUND);
@@ -894,6 +987,7 @@ int32_t zq_FileRename(const char *oldName, const char *newName)
 
 int32_t zq_LPos(int32_t printer)
 {
+    FILE_GUARD;
     (void)printer;
     return zq_outColumn(-1) + 1;
 }

@@ -4,7 +4,12 @@
    structure's code 12 is followed by its field count and each field's
    codes) and the address of its value:
      2 byte, 3 ubyte, 4 short, 5 ushort, 6 long, 7 ulong, 8 longint,
-     9 ulongint, 10 single, 11 double, 12 structure, 13 pointer.
+     9 ulongint, 10 single, 11 double, 12 structure, 13 pointer,
+     14 a heap string descriptor handed to the thread (passed as its
+        address), 15 the same passed as its text (the address given is
+        that of the descriptor's pointer; the procedure gets its data).
+   A string of code 14 or 15 is the thread's own: it and its descriptor are
+   freed once the procedure returns.
    The values are copied before the thread starts; structures are laid out
    as C lays them out. On x86_64 the call is made through libffi; on x86 the
    arguments are laid out as the cdecl stack block and passed whole. The
@@ -20,7 +25,7 @@
 #include <ffi.h>
 #endif
 
-enum { TC_STRUCT = 12, TC_POINTER = 13, MAX_DEPTH = 8 };
+enum { TC_STRUCT = 12, TC_POINTER = 13, TC_STRING = 14, TC_TEXT = 15, MAX_DEPTH = 8 };
 
 typedef struct TypeDesc {
     int code;
@@ -40,7 +45,7 @@ static size_t scalarSize(int code)
     case 4: case 5: return 2;
     case 6: case 7: case 10: return 4;
     case 8: case 9: case 11: return 8;
-    case TC_POINTER: return sizeof(void *);
+    case TC_POINTER: case TC_STRING: case TC_TEXT: return sizeof(void *);
     default: return 0;
     }
 }
@@ -101,6 +106,7 @@ typedef struct ThreadCallRecord {
     int argc;
     TypeDesc *types;
     void **values; /* copies of the arguments */
+    ZQSTRING **owned; /* the strings handed to the thread, freed after the call */
 #if defined(__x86_64__)
     ffi_cif cif;
     ffi_type **argTypes;
@@ -117,7 +123,12 @@ static void freeRecord(ThreadCallRecord *r)
             freeDesc(&r->types[i]);
         if (r->values)
             free(r->values[i]);
+        if (r->owned && r->owned[i]) {
+            zq_StrDelete(r->owned[i]);
+            free(r->owned[i]);
+        }
     }
+    free(r->owned);
     free(r->types);
     free(r->values);
 #if defined(__x86_64__)
@@ -242,7 +253,8 @@ void *zq_ThreadCall(void *proc, int32_t abi, intptr_t zero, int32_t argc, ...)
     r->argc = argc;
     r->types = calloc((size_t)argc + 1, sizeof(TypeDesc));
     r->values = calloc((size_t)argc + 1, sizeof(void *));
-    int ok = r->types && r->values;
+    r->owned = calloc((size_t)argc + 1, sizeof(ZQSTRING *));
+    int ok = r->types && r->values && r->owned;
     va_list ap;
     va_start(ap, argc);
     for (int i = 0; ok && i < argc; i++) {
@@ -253,6 +265,13 @@ void *zq_ThreadCall(void *proc, int32_t abi, intptr_t zero, int32_t argc, ...)
             ok = r->values[i] != NULL;
             if (ok)
                 memcpy(r->values[i], addr, r->types[i].size);
+            int code = r->types[i].code;
+            if (ok && (code == TC_STRING || code == TC_TEXT)) {
+                ZQSTRING *s = *(ZQSTRING **)r->values[i];
+                r->owned[i] = s;
+                if (code == TC_TEXT)
+                    *(char **)r->values[i] = s ? s->data : NULL;
+            }
         } else {
             ok = 0;
         }
