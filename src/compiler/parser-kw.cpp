@@ -24,114 +24,54 @@ void kwRequireClose() {
     }
 }
 
-// The routine of a keyword statement, once the block allows it.
-static zqbool keywordStatement(int32_t id) {
-    switch (id) {
-    case kwReturn:
-    case kwGoto:
-    case kwGosub:
-    case kwResume:
-        return stmtJump(id);
-    case '?':
-    case kwPrint:
-    case kwLprint:
-        return stmtPrint(id);
-    case kwRestore:
-    case kwRead:
-    case kwData:
-        return stmtData(id);
-    case kwErase:
-        return stmtErase();
-    case kwSwap:
-        return stmtSwap();
-    case kwLine:
-        return stmtLineInput();
-    case kwInput:
-        return stmtInput();
-    case kwPoke:
-        return stmtPoke();
-    case kwOpen:
-    case kwClose:
-    case kwSeek:
-    case kwPut:
-    case kwGet:
-    case kwLock:
-    case kwName:
-    case kwUnlock:
-        return stmtFileStatement(id);
-    case kwOn:
-        return stmtOn();
-    case kwWrite:
-        return stmtWrite();
-    case kwError:
-        return stmtError();
-    case kwErr:
-        return stmtErrAssign();
-    case kwView:
-        return parseViewPrint(zqFalse) != nullptr ? zqTrue : zqFalse;
-    case kwMid:
-        return stmtMidAssign();
-    case kwLset:
-    case kwRset:
-        return stmtLsetRset(id);
-    case kwWidth:
-        return parseWidth(zqFalse) != nullptr ? zqTrue : zqFalse;
-    case kwColor:
-        return parseColor(zqFalse) != nullptr ? zqTrue : zqFalse;
-    case kwCvaStart:
-    case kwCvaEnd:
-    case kwCvaCopy:
-        return stmtCvaStatement(id);
-    default:
-        return zqFalse;
-    }
-}
+// The keyword statements with a syntax of their own: one row each, the
+// routine called once the block allows an executable statement.
+using KeywordStatementRoutine = zqbool (*)(int32_t id);
 
-// Whether the keyword has a row of its own (REM only in the qb dialect).
-static bool hasStatementRow(int32_t id) {
-    switch (id) {
-    case kwReturn:
-    case kwGoto:
-    case kwGosub:
-    case kwResume:
-    case '?':
-    case kwPrint:
-    case kwLprint:
-    case kwRestore:
-    case kwRead:
-    case kwData:
-    case kwErase:
-    case kwSwap:
-    case kwLine:
-    case kwInput:
-    case kwPoke:
-    case kwOpen:
-    case kwClose:
-    case kwSeek:
-    case kwPut:
-    case kwGet:
-    case kwLock:
-    case kwName:
-    case kwUnlock:
-    case kwOn:
-    case kwWrite:
-    case kwError:
-    case kwErr:
-    case kwView:
-    case kwMid:
-    case kwLset:
-    case kwRset:
-    case kwWidth:
-    case kwColor:
-    case kwCvaStart:
-    case kwCvaEnd:
-    case kwCvaCopy:
-        return true;
-    case kwRem:
-        return coreOptionGet(optDialect) == dlQb;
-    default:
-        return false;
-    }
+static zqbool eraseStatement(int32_t) { return stmtErase(); }
+static zqbool swapStatement(int32_t) { return stmtSwap(); }
+static zqbool lineInputStatement(int32_t) { return stmtLineInput(); }
+static zqbool inputStatement(int32_t) { return stmtInput(); }
+static zqbool pokeStatement(int32_t) { return stmtPoke(); }
+static zqbool onStatement(int32_t) { return stmtOn(); }
+static zqbool writeStatement(int32_t) { return stmtWrite(); }
+static zqbool errorStatement(int32_t) { return stmtError(); }
+static zqbool errAssignStatement(int32_t) { return stmtErrAssign(); }
+static zqbool midStatement(int32_t) { return stmtMidAssign(); }
+static zqbool remStatement(int32_t) { return stmtCommentSkip(lfNone); }
+// VIEW PRINT, WIDTH and COLOR are taken when they built a tree.
+static zqbool viewPrintStatement(int32_t) { return parseViewPrint(zqFalse) != nullptr ? zqTrue : zqFalse; }
+static zqbool widthStatement(int32_t) { return parseWidth(zqFalse) != nullptr ? zqTrue : zqFalse; }
+static zqbool colorStatement(int32_t) { return parseColor(zqFalse) != nullptr ? zqTrue : zqFalse; }
+
+struct KeywordStatementRow {
+    int32_t id;
+    KeywordStatementRoutine routine;
+};
+
+static constexpr KeywordStatementRow keywordStatements[] = {
+    {kwReturn, stmtJump},          {kwGoto, stmtJump},            {kwGosub, stmtJump},
+    {kwResume, stmtJump},          {'?', stmtPrint},              {kwPrint, stmtPrint},
+    {kwLprint, stmtPrint},         {kwRestore, stmtData},         {kwRead, stmtData},
+    {kwData, stmtData},            {kwErase, eraseStatement},     {kwSwap, swapStatement},
+    {kwLine, lineInputStatement},  {kwInput, inputStatement},     {kwPoke, pokeStatement},
+    {kwOpen, stmtFileStatement},   {kwClose, stmtFileStatement},  {kwSeek, stmtFileStatement},
+    {kwPut, stmtFileStatement},    {kwGet, stmtFileStatement},    {kwLock, stmtFileStatement},
+    {kwName, stmtFileStatement},   {kwUnlock, stmtFileStatement}, {kwOn, onStatement},
+    {kwWrite, writeStatement},     {kwError, errorStatement},     {kwErr, errAssignStatement},
+    {kwView, viewPrintStatement},  {kwMid, midStatement},         {kwLset, stmtLsetRset},
+    {kwRset, stmtLsetRset},        {kwWidth, widthStatement},     {kwColor, colorStatement},
+    {kwCvaStart, stmtCvaStatement}, {kwCvaEnd, stmtCvaStatement}, {kwCvaCopy, stmtCvaStatement},
+};
+
+// The keyword's routine; REM has one only in the qb dialect; null when none.
+static KeywordStatementRoutine statementRoutine(int32_t id) {
+    if (id == kwRem)
+        return coreOptionGet(optDialect) == dlQb ? remStatement : nullptr;
+    for (const KeywordStatementRow &row : keywordStatements)
+        if (row.id == id)
+            return row.routine;
+    return nullptr;
 }
 
 zqbool builtinStmtDispatch(int32_t tokenId) {
@@ -147,13 +87,12 @@ zqbool builtinStmtDispatch(int32_t tokenId) {
             return zqFalse;
         }
     }
-    if (hasStatementRow(id)) {
+    if (KeywordStatementRoutine routine = statementRoutine(id)) {
         if (!compoundAllowed(ccExecutable)) {
             parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
             return zqFalse;
         }
-        zqbool taken = id == kwRem ? stmtCommentSkip(lfNone) : keywordStatement(id);
-        if (taken)
+        if (routine(id))
             return zqTrue;
     }
     // LINE not followed by INPUT, VIEW not by PRINT, PUT and GET not by '#'.
