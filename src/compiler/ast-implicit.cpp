@@ -273,10 +273,28 @@ SyntaxNode *astComposeVptrInit(SymbolRecord *proc) {
     return astMakeAssign(slot, value, assignNoCheck);
 }
 
+// A dynamic array field declared with bounds: REDIM to them, the bounds
+// being the values of its initialiser list; cleared unless declared = ANY.
+static SyntaxNode *dynamicFieldRedim(SymbolRecord *self, SymbolRecord *field) {
+    SyntaxNode *bounds[2 * 8] = {};
+    int32_t count = 0;
+    const SyntaxNode *ini = field->var.initTree;
+    if (ini == nullptr || ini->kind != nkTypeIni) return nullptr;
+    for (const SyntaxNode *elem = ini->l; elem != nullptr && count < 16; elem = elem->r)
+        if (elem->kind == nkTypeIniAssign && elem->l != nullptr) bounds[count++] = astCopyTree(elem->l);
+    if (count == 0 || count % 2 != 0) {
+        for (int32_t i = 0; i < count; i++) astDiscardTree(bounds[i]);
+        return nullptr;
+    }
+    zqbool clear = (field->status & ssCExtern) != 0 ? zqFalse : zqTrue;
+    return rtlBuildArrayRedim(placeOf(self, field), count / 2, bounds, zqFalse, clear);
+}
+
 // A field's initialiser (a copy) applied to THIS: a descriptor's initialiser
 // holds offsets inside the structure, any other initialiser those inside
 // its field.
 static SyntaxNode *fieldInit(SymbolRecord *self, SymbolRecord *field) {
+    if ((field->attrs & saDynamic) != 0) return dynamicFieldRedim(self, field);
     SyntaxNode *init = astCopyTree(field->var.initTree);
     if (init == nullptr) return nullptr;
     if (init->kind == nkTypeIni) {

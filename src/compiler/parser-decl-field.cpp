@@ -25,6 +25,7 @@ struct FieldShape {
     int32_t bits;
     int32_t dimCount; // -1 after REDIM without bounds
     ArrayDim dims[declMaxDims];
+    SyntaxNode *boundInit; // a dynamic field's given bounds, as INTEGERs
 };
 
 } // namespace
@@ -85,12 +86,25 @@ static void udtFieldShape(int32_t keyword, FieldShape *shape) {
                     diagError(182, false, nullptr);
                     lower = upper = 0;
                 }
+            } else if (known && lo != nullptr && hi != nullptr) {
+                // Real bounds of a dynamic field: every constructor REDIMs
+                // the field to them.
+                if (shape->boundInit == nullptr)
+                    shape->boundInit = astInitListOpen(btInteger, nullptr, zqFalse, 0);
+                for (SyntaxNode *bound : {lo, hi}) {
+                    if (bound->dtype != btInteger) {
+                        SyntaxNode *conv = astMakeConversion(btInteger, nullptr, bound, convNoCheck, nullptr);
+                        bound = conv != nullptr ? conv : bound;
+                    }
+                    astInitListAddValue(shape->boundInit, bound, nullptr, btInteger, nullptr);
+                }
             } else {
                 if (lo != nullptr) astDiscardTree(lo);
                 if (hi != nullptr) astDiscardTree(hi);
             }
             shape->dims[i] = {lower, upper};
         }
+        if (shape->boundInit != nullptr) astInitListClose(shape->boundInit, zqTrue);
         if (!lexerEatToken(')', lfNone)) {
             diagError(7, false, nullptr);
             parseRecoverTo(')', zqTrue, lfNone, zqFalse);
@@ -118,7 +132,12 @@ static void udtFieldType(uint32_t *dtype, SymbolRecord **subtype, int64_t *lengt
 }
 
 // [= init | = ANY]: the field's default.
-static void udtFieldInit(SymbolRecord *udt, SymbolRecord *field) {
+static void udtFieldInit(SymbolRecord *udt, SymbolRecord *field, SyntaxNode *boundInit) {
+    if (boundInit != nullptr) {
+        udt->udt.options |= uoFieldInits;
+        udtEnterContext(udt);
+        field->var.initTree = boundInit;
+    }
     if (!declAtAssign()) {
         if (typeLow(field->type) == btStruct && typePtrDepth(field->type) == 0 &&
             field->subtype != nullptr && field->subtype->symClass == scStruct) {
@@ -200,7 +219,9 @@ static bool udtAddField(SymbolRecord *udt, const char *name, FieldShape *shape, 
     }
     if (subtype != nullptr && subtype->symClass == scFwdRef) symtabAddFwdRefUser(subtype, field);
     if (dynamic && (dtype & typeConstMask)) diagError(275, false, nullptr);
-    udtFieldInit(udt, field);
+    SyntaxNode *boundInit = shape->boundInit;
+    shape->boundInit = nullptr;
+    udtFieldInit(udt, field, boundInit);
     return true;
 }
 
