@@ -74,6 +74,8 @@ std::string llbeIntConstText(TypeWord dtype, SymbolRecord *subtype, int64_t valu
         return "inttoptr (" + llbeTypeName(intPtrType(), nullptr) + " " + std::to_string(value) +
                " to " + llbeTypeName(typeLow(dtype), subtype) + ")";
     }
+    // a boolean byte holds 0 or 1, whatever nonzero value stands for true
+    if (typeLow(dtype) == btBoolean) return value != 0 ? "1" : "0";
     int32_t size = llbeTypeSize(dtype);
     if (size == 1) value = int8_t(value);
     else if (size == 2) value = int16_t(value);

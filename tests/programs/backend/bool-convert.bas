@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64
 ' Booleans set from constants, stored in variables, arrays and fields,
 ' passed and returned, then converted to integers and negated
 type Flags
