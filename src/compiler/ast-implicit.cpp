@@ -117,7 +117,7 @@ static SymbolRecord *newGeneratedProc(const char *alias) {
     SymbolRecord *shell = symtabNewProcShell(nullptr);
     std::string id = symtabNewLabelName();
     SymbolRecord *proc = symtabCreateProc(shell, &symtab.globalNs, &symtab.globalNs.table.members,
-                                          &symtab.globalNs.table.hash, id.c_str(), alias, typeNone,
+                                          &symtab.globalNs.table.hash, id.c_str(), alias, btAny,
                                           nullptr, saPrivate, 0, ccCdecl, pcoKeepCase | pcoDefined);
     if (proc == nullptr) {
         symtabFreeProcShell(shell);

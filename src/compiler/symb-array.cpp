@@ -174,7 +174,10 @@ SymbolRecord *symtabArrayDescType(int32_t dimCount, TypeWord elementType,
     if (SymbolRecord *found = symtabLookupClassIn(table, id.c_str(), scStruct, zqTrue, zqFalse))
         return found;
 
-    uint32_t attrs = saDescriptor | (atModuleLevel() ? saShared : saLocal);
+    // The type sits in a module-wide table and is found again from every
+    // procedure: it is local only when its element type is a procedure's own.
+    bool local = !atModuleLevel() && elementSubtype != nullptr && (elementSubtype->attrs & saLocal) != 0;
+    uint32_t attrs = saDescriptor | (local ? saLocal : saShared);
     SymbolRecord *desc = symtabBeginStruct(&table->table.members, &table->table.hash, nullptr,
                                            id.c_str(), alias.c_str(), zqFalse, 0, zqFalse, attrs,
                                            sboKeepCase);
