@@ -96,6 +96,23 @@ void gosubEmitGosubVia(SymbolRecord *proc, SyntaxNode *jumpStmt, SymbolRecord *r
     astAddStatement(astMakeBranch(opJmp, returnLabel, nullptr));
 }
 
+void gosubEmitOnGosubElse(SymbolRecord *proc, SymbolRecord *const *targets, int32_t count,
+                          SymbolRecord *elseLabel) {
+    SymbolRecord *ctx = contextOf(proc);
+    if (ctx == nullptr || !nativeMode()) {
+        astAddStatement(astMakeLabel(elseLabel, zqTrue));
+        return;
+    }
+    // every target is entered like a called subroutine; so is the way out
+    // for a selector out of range, which drops the pushed return address
+    for (int32_t i = 0; i < count; i++)
+        if (targets[i] != nullptr) targets[i]->label.gosubTarget = 1;
+    elseLabel->label.gosubTarget = 1;
+    astAddStatement(astMakeLabel(elseLabel, zqTrue));
+    astAddStatement(astComposeVarBump(ctx, -1));
+    astAddStatement(astMakeStackOp(opPop, intConst(core.ptrByteSize)));
+}
+
 zqbool gosubEmitReturn(SymbolRecord *proc, SymbolRecord *label) {
     SymbolRecord *ctx = contextOf(proc);
     if (ctx == nullptr) return zqFalse;

@@ -11,5 +11,9 @@ void gosubEmitGosub(SymbolRecord *proc, SymbolRecord *target);
 // ON ... GOSUB: jumpStmt is the caller's dispatch; returnLabel is placed by
 // the caller after these statements.
 void gosubEmitGosubVia(SymbolRecord *proc, SyntaxNode *jumpStmt, SymbolRecord *returnLabel);
+// After gosubEmitGosubVia of ON ... GOSUB: places the jump's else label,
+// where a selector out of range undoes what the GOSUB set up.
+void gosubEmitOnGosubElse(SymbolRecord *proc, SymbolRecord *const *targets, int32_t count,
+                          SymbolRecord *elseLabel);
 zqbool gosubEmitReturn(SymbolRecord *proc, SymbolRecord *label);
 void gosubReleaseContext(SymbolRecord *proc);

@@ -599,9 +599,37 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
 void gas64EmitLabel(SymbolRecord *label) {
     if (label == nullptr) return;
     gas64EmitRaw(gas64LabelName(label) + ":");
+    // a GOSUB target runs with its return address and this dummy above the
+    // caller's frame, so the stack keeps the 16-byte alignment of calls
+    if (label->symClass == scLabel && label->label.gosubTarget != 0)
+        emit("push rax #dummy push for gosub");
 }
 
-void gas64EmitGosubReturn(int32_t) { emit("ret"); }
+void gas64EmitGosubReturn(int32_t) {
+    emit("pop rax # dummy pop for gosub");
+    emit("ret");
+}
+
+// ON ... GOSUB pushes its return address before the jump through the
+// table; the target's RETURN comes back to it.
+void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t) {
+    // RETURN label and an ON ... GOSUB selector out of range drop the
+    // return address below the target's dummy
+    if (op == opPop && value != nullptr && value->kind == vrImm) {
+        emit("pop rax # dummy pop for gosub");
+        emit("add rsp, " + num(value->imm));
+        return;
+    }
+    if (op != opPush || value == nullptr) {
+        gas64Fault("stack operation " + num(op));
+        return;
+    }
+    if (value->kind == vrVar && value->sym != nullptr && value->sym->symClass == scLabel)
+        emit("lea rax, [rip+" + gas64LabelName(value->sym) + "]");
+    else
+        gas64LoadInt(value, "rax");
+    emit("push rax");
+}
 
 void gas64EmitBranch(int32_t op, SymbolRecord *label) {
     switch (op) {

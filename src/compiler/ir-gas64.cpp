@@ -440,7 +440,7 @@ extern const IrBackendTable gas64OpTable = {
     nothing,
     nothingVreg,
     gas64EmitLoadResult,
-    plainStackOp,
+    gas64EmitStackOp,
     gas64EmitAddr,
     gas64EmitCall,
     gas64EmitCallIndirect,

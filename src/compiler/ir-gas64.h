@@ -91,6 +91,7 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result);
 void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result);
 void gas64EmitJumpIndirect(VirtualReg *pointer);
 void gas64EmitBranch(int32_t op, SymbolRecord *label);
+void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t extra);
 void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *values,
                         SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                         int64_t bias, int64_t span);

@@ -167,12 +167,15 @@ static zqbool stmtOnGoto(SyntaxNode *selector, bool isGoto) {
     for (int32_t i = 0; i < count; i++)
         values[i] = i;
     SymbolRecord *exitLabel = blockNewLabel(0);
-    SyntaxNode *table = astComposeJumpTable(temp, values, labels, count, exitLabel, 1,
+    SymbolRecord *elseLabel = isGoto ? exitLabel : blockNewLabel(0);
+    SyntaxNode *table = astComposeJumpTable(temp, values, labels, count, elseLabel, 1,
                                             count > 0 ? count - 1 : 0);
-    if (isGoto)
+    if (isGoto) {
         astAddStatement(table);
-    else
+    } else {
         gosubEmitGosubVia(parser.currentProc, table, exitLabel);
+        gosubEmitOnGosubElse(parser.currentProc, labels, count, elseLabel);
+    }
     astAddStatement(astMakeLabel(exitLabel, zqTrue));
     return zqTrue;
 }

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' GOSUB and RETURN by line number and by name, ON n GOSUB, GOTO forward.
 n = 1
 GOSUB 100

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux
 ' ON ... GOSUB jumps to the chosen label and comes back after the statement
 ON 2 GOSUB s1, s2
 PRINT "done"
