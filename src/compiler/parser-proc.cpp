@@ -662,6 +662,9 @@ SymbolRecord *procParseHeader(ProcHeader *h) {
         } else if (shell->proc.params.tail != nullptr &&
                    shell->proc.params.tail->param.mode == pmVarArg) {
             diagErrorInParam(shell, 1, nullptr, 143);
+            // Dropped, so the rest of the module sees the constructor without it.
+            symtabDeleteSymbol(shell->proc.params.tail, zqFalse);
+            shell->proc.paramCount--;
         }
         if (!refused) memberResult(h, false, false, &dtype, &subtype, &floatMode);
     } else if (h->kind == dkOperator) {
