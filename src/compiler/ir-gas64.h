@@ -8,6 +8,9 @@
 //   ir-gas64.cpp        state, line writer, module lifecycle, storage, data
 //   ir-gas64-ops.cpp    operand texts, loads and stores, operations, branches
 //   ir-gas64-calls.cpp  procedure frame, incoming parameters, calls
+//   ir-gas64-class.cpp  argument classes of System V and Windows x64
+//   ir-gas64-vararg.cpp variadic lists
+//   ir-gas64-debug.cpp  debug records
 #pragma once
 
 #include <string>
@@ -39,6 +42,12 @@ struct Gas64Context {
     SymbolRecord *resultSubtype;
     int64_t resultSlot;         // rbp offset of that value, 0 none
     std::string initText;       // the initialiser being written
+    // incoming parameters and variadic lists (ir-gas64-calls, ir-gas64-vararg)
+    int32_t paramGprCount;      // general argument registers the named parameters take
+    int32_t paramXmmCount;      // XMM argument registers they take
+    int64_t paramStackOffset;   // rbp offset of the first argument after them on the stack
+    bool isVariadicProc;        // the procedure's last parameter is "..."
+    int64_t vaSaveArea;         // rbp offset of the register save area, 0 none
 };
 
 extern Gas64Context gas64;
@@ -99,6 +108,18 @@ void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t 
 // Calls a C library routine of one or two double arguments in xmm0, xmm1.
 void gas64CallHelper(const char *name);
 
+// ---- argument classes (ir-gas64-class.cpp) ----
+enum Gas64ParamClass : int32_t {
+    pcGpr = 0, pcXmm = 1, pcGprPair = 2, pcGprXmm = 3, pcXmmGpr = 4, pcXmmPair = 5,
+    pcMemory = 10, pcSmallUdtStack = 11, pcRefInReg = 12, pcRefOnStack = 13,
+};
+// True when the module follows System V (linux), false for Windows x64.
+bool gas64IsSysV();
+// Where an argument of the type goes; position, general and XMM counters
+// of the caller are advanced in place.
+Gas64ParamClass gas64ClassifyParam(uint32_t dtype, SymbolRecord *udt, int32_t &pos, int32_t &gpr,
+                                   int32_t &xmm);
+
 // ---- frame and calls (ir-gas64-calls.cpp) ----
 // The System V classes of the eight-byte words of a structure of at most
 // 16 bytes (0 integer, 1 SSE); gives the number of words.
@@ -110,4 +131,8 @@ void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exi
 void gas64EmitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level);
 void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result,
                            int32_t bytesToPop, int32_t level);
+// Counts the argument registers and stack bytes of the named parameters.
+void gas64CountNamedParams(SymbolRecord *proc);
+
+// ---- variadic lists (ir-gas64-vararg.cpp) ----
 void gas64EmitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result);

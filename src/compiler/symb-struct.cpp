@@ -435,43 +435,77 @@ static int32_t loneFieldType(const SymbolRecord *udt)
     return -1;
 }
 
-// Walks the fields in order with their offsets from the start of the outer
-// structure: a nested structure's fields lie at its own offset plus theirs.
+// Walks the fields with their offsets from the start of the outer structure,
+// element by element through arrays and nested structures, and gives each
+// eight-byte word the class of what lies in it: integer beats SSE. A field
+// that does not sit at its natural alignment puts the structure in memory.
 struct RegClassWalk {
-    int32_t first, second;
-    bool inSecond;
+    int32_t word[2]; // 0 nothing seen, 1 integer, 2 SSE
+    bool memory;
 };
 
-static void classifyFields(const SymbolRecord *udt, int64_t base, RegClassWalk &w, int32_t depth)
+static void classifyRun(int64_t at, int64_t bytes, int32_t cls, RegClassWalk &w)
 {
-    if (!udt || depth > 64)
-        return;
-    for (SymbolRecord *f = symtabFirstField(udt); f; f = symtabNextField(f)) {
-        int64_t at = base + f->offset;
-        if (!w.inSecond && at >= 8) {
-            w.inSecond = true;
-            w.second = 8;
+    for (int64_t b = at / 8; b <= (at + bytes - 1) / 8; b++) {
+        if (b < 0 || b > 1) {
+            w.memory = true;
+            return;
         }
-        if (typeLow(f->type) == btStruct) {
-            classifyFields(f->subtype, at, w, depth + 1);
-            continue;
-        }
-        if (symtabTypeRow(f->type)->typeClass == typeClassInteger) {
-            if (w.inSecond)
-                w.second = 4;
-            else
-                w.first = 1;
-        }
+        if (w.word[b] != 1)
+            w.word[b] = cls;
     }
 }
 
+static void classifyFields(const SymbolRecord *udt, int64_t base, RegClassWalk &w, int32_t depth)
+{
+    if (!udt || depth > 64) {
+        w.memory = true;
+        return;
+    }
+    for (SymbolRecord *f = symtabFirstField(udt); f && !w.memory; f = symtabNextField(f)) {
+        int64_t at = base + f->offset;
+        int64_t total = symtabVarByteSize(f);
+        if (total <= 0)
+            continue;
+        if (typeLow(f->type) == btStruct && !(f->attrs & saRefVar)) {
+            int64_t each = f->subtype ? f->subtype->length : 0;
+            if (each <= 0 || f->offset % symtabTypeAlign(f->type, f->subtype) != 0) {
+                w.memory = true;
+                return;
+            }
+            for (int64_t e = 0; e < total / each && !w.memory; e++)
+                classifyFields(f->subtype, at + e * each, w, depth + 1);
+            continue;
+        }
+        TypeWord t = (f->attrs & saRefVar) ? typeAddPtr(f->type) : f->type;
+        int64_t each = symtabTypeSize(t, f->subtype);
+        if (each <= 0 || each > total)
+            each = total > 8 ? 1 : total;
+        int32_t cls = symtabTypeRow(t)->typeClass == typeClassInteger || typePtrDepth(t) > 0 ? 1 : 2;
+        if (f->var.bitWidth <= 0 && f->offset % symtabTypeAlign(t, f->subtype) != 0) {
+            w.memory = true;
+            return;
+        }
+        for (int64_t e = 0; e < total / each && !w.memory; e++)
+            classifyRun(at + e * each, each, cls, w);
+    }
+}
+
+// The System V class code of a structure of at most 16 bytes: 1 or 2 for
+// one integer or SSE word, 5, 6, 9 or 10 for two (INTEGER+INTEGER, SSE then
+// INTEGER, INTEGER then SSE, SSE+SSE); 0 when it travels in memory.
 int32_t symtabUdtRegClass(const SymbolRecord *udt)
 {
-    RegClassWalk w = {2, 0, false};
+    RegClassWalk w = {{0, 0}, false};
+    if (udt->length > 16)
+        return 0;
     classifyFields(udt, 0, w, 0);
-    if (udt->length > 8 && !w.inSecond)
-        w.second = w.first * 4;
-    return w.first + w.second;
+    if (w.memory)
+        return 0;
+    int32_t first = w.word[0] == 1 ? 1 : 2;
+    if (udt->length <= 8)
+        return first;
+    return first + (w.word[1] == 1 ? 4 : 8);
 }
 
 static TypeWord sysvReturnType(SymbolRecord *udt)
