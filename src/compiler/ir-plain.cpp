@@ -176,5 +176,3 @@ static void sharedPoolEnd() {
 
 // ---- stand-ins of the C backend's operations that other areas build ----
 
-// Inline assembly of the C backend: nothing is written yet.
-[[gnu::weak]] void cbeEmitInlineAsm(AsmPiece *) {}

@@ -74,7 +74,7 @@ static double floatLiteralValue(const char *text) {
     return strtod(copy.c_str(), nullptr);
 }
 
-static SyntaxNode *numberLiteral() {
+SyntaxNode *exprNumberLiteralNode() {
     LexToken *tok = lexerCurrent->current;
     uint32_t dtype = uint32_t(tok->dtype);
     SyntaxNode *node;
@@ -85,12 +85,16 @@ static SyntaxNode *numberLiteral() {
     } else {
         node = astMakeIntConst(int64_t(integerLiteralValue(tok->text)), dtype, nullptr);
     }
+    return node;
+}
+
+static SyntaxNode *numberLiteral() {
+    SyntaxNode *node = exprNumberLiteralNode();
     lexerAdvance(lfNone);
     return node;
 }
 
-// One string literal token as the VAR of its pooled literal.
-static SyntaxNode *oneStringLiteral() {
+SyntaxNode *exprStringLiteralNode() {
     LexToken *tok = lexerCurrent->current;
     bool wide = typeLow(uint32_t(tok->dtype)) == btWstring;
     std::string text(tok->text);
@@ -114,6 +118,12 @@ static SyntaxNode *oneStringLiteral() {
         }
         node = wide ? astMakeWstrLiteral(text.c_str()) : astMakeZstrLiteral(text.c_str());
     }
+    return node;
+}
+
+// One string literal token as the VAR of its pooled literal.
+static SyntaxNode *oneStringLiteral() {
+    SyntaxNode *node = exprStringLiteralNode();
     lexerAdvance(lfNone);
     return node;
 }

@@ -48,6 +48,10 @@ inline bool exprSetFlag(int32_t bit, bool on) {
     return was;
 }
 
+// The number literal, or the one string literal (as the VAR of its pooled
+// literal), at the current token; the token stays current.
+SyntaxNode *exprNumberLiteralNode();
+SyntaxNode *exprStringLiteralNode();
 // The integer constant 0 that stands in for a failed operand.
 SyntaxNode *exprIntZero();
 // Whether the token ends a statement (end of line or file, ':', a comment).

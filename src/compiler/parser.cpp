@@ -161,10 +161,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
     return zqFalse;
 }
 
-[[gnu::weak]] zqbool stmtAsm() {
-    return zqFalse;
-}
-
 [[gnu::weak]] void compoundModuleInit() {}
 [[gnu::weak]] void compoundModuleEnd() {}
 
@@ -192,23 +188,8 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 [[gnu::weak]] SyntaxNode *exprMathFunction(int32_t, zqbool) { return nullptr; }
 [[gnu::weak]] SyntaxNode *exprLenSizeof(int32_t, zqbool) { return nullptr; }
 
-[[gnu::weak]] void asmModuleInit() {}
-[[gnu::weak]] void asmModuleEnd() {}
-
 [[gnu::weak]] SymbolRecord *declDimList(uint32_t, zqbool, int32_t, zqbool) {
     return nullptr;
-}
-
-[[gnu::weak]] zqbool asmReserveName(const char *) {
-    return zqTrue;
-}
-
-[[gnu::weak]] zqbool asmReserveGlobalName(const char *) {
-    return zqTrue;
-}
-
-[[gnu::weak]] zqbool asmIsReservedGlobalName(const char *) {
-    return zqFalse;
 }
 
 

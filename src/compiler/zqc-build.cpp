@@ -38,6 +38,11 @@ static std::string gccArguments(bool js) {
     }
     if (coreOptionGet(optPic))
         args += "-fPIC ";
+    else if (family == afX86 && coreOptionGet(optTargetOs) == osLinux)
+        // The objects are linked into a program at a fixed address. Position-
+        // independent 32-bit code would also keep a register for its global
+        // table, which inline assembly that clobbers every register leaves none.
+        args += "-fno-pie ";
     if (js) {
         args += "-c -nostdlib -nostdinc -Wall -Wno-unused-label -Wno-unused-function "
                 "-Wno-unused-variable ";

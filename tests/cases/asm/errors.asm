@@ -1,0 +1,3 @@
+	.intel_syntax noprefix
+
+.section .note.GNU-stack,"",@progbits
