@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "emit-x86-sse.h"
 #include "emit-x86.h"
 #include "emit.h"
 #include "ir-tac.h"
@@ -224,7 +225,7 @@ static bool eaxUsable(const VirtualReg *d) {
     return false;
 }
 
-static void loadLFBody(VirtualReg *d) {
+void x86LoadLFBody(VirtualReg *d) {
     if (sgn(d)) {
         ins("sub esp, 8");
         ins("fistp qword ptr [esp]");
@@ -263,7 +264,7 @@ static void loadLFBody(VirtualReg *d) {
 
 static void loadLF(VirtualReg *d, VirtualReg *s) {
     fldIfMem(s);
-    loadLFBody(d);
+    x86LoadLFBody(d);
 }
 
 static void storeLF(VirtualReg *d, VirtualReg *s) {
@@ -272,7 +273,7 @@ static void storeLF(VirtualReg *d, VirtualReg *s) {
         ins1("fistp", Tat(d, btLongint));
         return;
     }
-    loadLFBody(d);
+    x86LoadLFBody(d);
 }
 
 static void loadFI(VirtualReg *, VirtualReg *s, bool byteTemp) {
@@ -333,7 +334,7 @@ static void storeFI(VirtualReg *d, VirtualReg *s) {
 }
 
 // Corrects a just-loaded unsigned 64-bit value whose top bit was set.
-static void unsigned64Fixup(VirtualReg *s) {
+void x86Unsigned64Fixup(VirtualReg *s) {
     string l1 = newLabel();
     if (isImm(s)) {
         int64_t high = s->high != nullptr ? s->high->imm : 0;
@@ -360,7 +361,7 @@ static void loadFL(VirtualReg *, VirtualReg *s) {
         ins("fild qword ptr [esp]");
         ins("add esp, 8");
     }
-    if (!sgn(s)) unsigned64Fixup(s);
+    if (!sgn(s)) x86Unsigned64Fixup(s);
 }
 
 static void storeFL(VirtualReg *d, VirtualReg *s) {
@@ -425,7 +426,7 @@ static void loadLB(VirtualReg *d, VirtualReg *s) {
     tempEnd(t);
 }
 
-static void loadFB(VirtualReg *, VirtualReg *s) {
+void x86LoadFB(VirtualReg *, VirtualReg *s) {
     if (isImm(s)) {
         if (s->imm != 0) {
             ins("fld1");
@@ -445,7 +446,7 @@ static void loadFB(VirtualReg *, VirtualReg *s) {
 }
 
 static void storeFB(VirtualReg *d, VirtualReg *s) {
-    loadFB(d, s);
+    x86LoadFB(d, s);
     ins1("fstp", T(d));
 }
 
@@ -462,6 +463,8 @@ static void loadBI(VirtualReg *d, VirtualReg *s) {
 // where the compare needs it and is restored before the set, so a
 // destination addressed through eax is written with its address intact.
 static void loadBF(VirtualReg *d, VirtualReg *s) {
+    // In SSE mode a float register may hold its value in xmm: onto the x87 stack first.
+    sseToX87IfXmm(s);
     fldIfMem(s);
     if (cpu() >= cpu686) {
         ins("fldz");
@@ -1447,7 +1450,7 @@ static void setBin(int32_t slot, Bin fn) { x86OpHandlerTable[slot].binary = fn; 
 void x86OpHandlersInit() {
     std::memset(x86OpHandlerTable, 0, sizeof x86OpHandlerTable);
     // Loads: slot 1 + 4 * destination class + source class (I F L B).
-    const Bin loads[16] = {loadII, loadIF, loadII, loadIB, loadFIh, loadFF, loadFL, loadFB,
+    const Bin loads[16] = {loadII, loadIF, loadII, loadIB, loadFIh, loadFF, loadFL, x86LoadFB,
                            loadLI, loadLF, loadLL, loadLB, loadBI, loadBF, loadBL, loadBB};
     const Bin stores[16] = {storeII, loadIF, storeII, loadIB, storeFI, storeFF, storeFL, storeFB,
                             loadLI, storeLF, loadLL, loadLB, loadBI, loadBF, loadBL, loadBB};

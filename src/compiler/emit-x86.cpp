@@ -10,6 +10,7 @@
 #include <string>
 
 #include "diag.h"
+#include "emit-x86-sse.h"
 #include "emit.h"
 #include "hlp-str.h"
 #include "hlp.h"
@@ -559,6 +560,7 @@ zqbool x86ApiInit() {
     x86.aliased.clear();
     irBackendCaps |= capIntFlagBranch | capIntSelfOps | capScaledIndex;
     if (coreOptionGet(optFpu) == 1) irBackendCaps |= capSseFloat;
+    if (coreOptionGet(optFpu) > 0) sseInstallHandlers(x86OpHandlerTable);
     stabsPatchWcharType();
     return zqTrue;
 }
