@@ -291,44 +291,42 @@ void llbeParamTypes(SymbolRecord *proc, std::vector<TypeWord> &types,
     }
 }
 
-static std::string resultTypeText(SymbolRecord *proc) {
+static std::string resultTypeText(SymbolRecord *proc, const LlbeProcAbi &abi) {
+    if (abi.result != lrDirect) return abi.resultType;
     TypeWord t = proc->proc.realType;
     if (t == typeNone) return "void";
     return llbeTypeName(typeLow(t), proc->proc.realSubtype);
 }
 
-static std::string paramList(SymbolRecord *proc, bool declarationForm) {
-    std::vector<std::string> items;
+// The parameter list: types as passed, with their attributes when
+// withAttrs, and the incoming names unless declarationForm.
+static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool declarationForm,
+                             bool withAttrs) {
+    std::vector<std::string> names;
     if (symtabProcHasHiddenResult(proc)) {
-        TypeWord t;
-        SymbolRecord *st;
-        hiddenResultType(proc, &t, &st);
         SymbolRecord *result = proc->proc.ext != nullptr ? proc->proc.ext->resultVar : nullptr;
-        if (declarationForm || result == nullptr) {
-            items.push_back(llbeTypeName(t, st));
-        } else {
-            TypeWord rt;
-            SymbolRecord *rst;
-            symtabVarAccessType(result, &rt, &rst);
-            rt = typeLow(rt);
-            if (typePtrDepth(rt) == 0) rt = typeAddPtr(rt);
-            items.push_back(llbeTypeName(rt, rst) + " " + llbeIncomingName(result));
-        }
+        names.push_back(result != nullptr ? llbeIncomingName(result) : "");
     }
     std::vector<SymbolRecord *> order;
     paramOrder(proc, order);
+    bool variadic = false;
     for (SymbolRecord *p : order) {
         if (p->param.mode == pmVarArg) {
-            items.push_back("...");
-            continue;
+            variadic = true;
+            break;
         }
-        TypeWord t;
-        SymbolRecord *st;
-        paramPassType(p, &t, &st);
-        std::string item = llbeTypeName(t, st);
-        if (!declarationForm && p->param.var != nullptr) item += " " + llbeIncomingName(p->param.var);
+        names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
+    }
+    std::vector<std::string> items;
+    for (size_t i = 0; i < abi.args.size(); i++) {
+        const LlbeArgAbi &a = abi.args[i];
+        if (a.kind == laHiddenCoerced) continue;
+        std::string item = a.type;
+        if (withAttrs) item += a.attrs;
+        if (!declarationForm && i < names.size() && !names[i].empty()) item += " " + names[i];
         items.push_back(item);
     }
+    if (variadic) items.push_back("...");
     std::string text = "( ";
     for (size_t i = 0; i < items.size(); i++) {
         if (i > 0) text += ", ";
@@ -338,13 +336,17 @@ static std::string paramList(SymbolRecord *proc, bool declarationForm) {
 }
 
 std::string llbeFunctionType(SymbolRecord *proc) {
-    return resultTypeText(proc) + " " + paramList(proc, true);
+    LlbeProcAbi abi;
+    llbeProcAbi(proc, abi);
+    return resultTypeText(proc, abi) + " " + paramList(proc, abi, true, false);
 }
 
 std::string llbeProcSignature(SymbolRecord *proc, bool declarationForm, bool typeOnly) {
-    std::string text = llbeCallConv(proc) + resultTypeText(proc) + " ";
+    LlbeProcAbi abi;
+    llbeProcAbi(proc, abi);
+    std::string text = llbeCallConv(proc) + resultTypeText(proc, abi) + " ";
     if (!typeOnly) text += llbeMangled(proc);
-    text += paramList(proc, declarationForm);
+    text += paramList(proc, abi, declarationForm, !typeOnly);
     if (!typeOnly) {
         text += " nounwind";
         if (proc->procFlags & pfNaked) text += " naked";
@@ -526,17 +528,42 @@ void llbeDeclareProc(SymbolRecord *sym) {
     llbeSelectSection(saved);
 }
 
-void llbeAllocParam(SymbolRecord *, SymbolRecord *sym) {
+// A parameter's stack slot receives the value as it arrives: a structure in
+// registers is stored word by word, a structure copied by the call is used
+// where it lies, and a result in registers gets a slot of its own for the
+// hidden pointer to point to.
+void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym) {
     llbeBlankAndComment("paramvar " + llbeSymbolName(sym));
     TypeWord t;
     SymbolRecord *st;
     symtabVarAccessType(sym, &t, &st);
     t = typeLow(t);
     std::string name = llbeMangled(sym);
+    std::string incoming = llbeIncomingName(sym);
     std::string type = llbeTypeName(t, st);
+    LlbeProcAbi abi;
+    const LlbeArgAbi *a = llbeParamAbiOf(proc, sym, abi);
+    int32_t kind = a != nullptr ? a->kind : laDirect;
     int32_t saved = llbeSelectSection(lsAllocas);
-    llbeEmitLine(name + " = alloca " + type);
-    llbeEmitLine("store " + type + " " + llbeIncomingName(sym) + ", " + type + "* " + name);
+    switch (kind) {
+    case laCoerce: {
+        std::string words = "%abi." + std::to_string(llbe.freshLabels++);
+        llbeEmitLine(name + " = alloca " + type);
+        llbeEmitLine(words + " = bitcast " + type + "* " + name + " to " + a->type + "*");
+        llbeEmitLine("store " + a->type + " " + incoming + ", " + a->type + "* " + words + ", align 1");
+        break;
+    }
+    case laByval:
+        llbeEmitLine(name + " = getelementptr " + type + ", " + type + "* " + incoming + ", i32 0");
+        break;
+    case laHiddenCoerced:
+        llbeEmitLine(incoming + " = alloca " + llbeTypeName(typeRemovePtr(t), st));
+        [[fallthrough]];
+    default:
+        llbeEmitLine(name + " = alloca " + type);
+        llbeEmitLine("store " + type + " " + incoming + ", " + type + "* " + name);
+        break;
+    }
     llbeSelectSection(saved);
 }
 

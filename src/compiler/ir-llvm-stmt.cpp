@@ -25,6 +25,44 @@ static std::string opName(int32_t op) {
     return name != nullptr ? name : "";
 }
 
+// ---- structures in registers ----
+
+// The address of a structure argument's storage; a structure value is put
+// into a stack slot first.
+static void structAddress(VirtualReg *a) {
+    if (a->kind == vrReg && !llbeIsPointer(a->dtype)) {
+        std::string type = llbeTypeName(typeLow(a->dtype), a->subtype);
+        std::string slot = "%abi." + std::to_string(llbe.freshLabels++);
+        int32_t saved = llbeSelectSection(lsAllocas);
+        llbeEmitLine(slot + " = alloca " + type);
+        llbeSelectSection(saved);
+        llbeInstr("store " + type + " " + llbeVregOperand(a) + ", " + type + "* " + slot);
+        VirtualReg *p = newReg(typeAddPtr(typeLow(a->dtype)), a->subtype);
+        llbeInstr(llbeVregName(p) + " = getelementptr " + type + ", " + type + "* " + slot + ", i32 0");
+        *a = *p;
+        return;
+    }
+    llbeAddressOf(a);
+}
+
+// The register words at a structure's address.
+static std::string loadWords(VirtualReg *addr, const std::string &words) {
+    VirtualReg *c = newReg(typeAddPtr(btAny), nullptr);
+    llbeInstr(llbeVregName(c) + " = bitcast " + llbeTypeName(typeLow(addr->dtype), addr->subtype) +
+              " " + llbeVregOperand(addr) + " to " + words + "*");
+    VirtualReg *v = newReg(typeAddPtr(btAny), nullptr);
+    llbeInstr(llbeVregName(v) + " = load " + words + ", " + words + "* " + llbeVregName(c) +
+              ", align 1");
+    return llbeVregName(v);
+}
+
+static void storeWords(VirtualReg *addr, const std::string &words, const std::string &value) {
+    VirtualReg *c = newReg(typeAddPtr(btAny), nullptr);
+    llbeInstr(llbeVregName(c) + " = bitcast " + llbeTypeName(typeLow(addr->dtype), addr->subtype) +
+              " " + llbeVregOperand(addr) + " to " + words + "*");
+    llbeInstr("store " + words + " " + value + ", " + words + "* " + llbeVregName(c) + ", align 1");
+}
+
 // ---- operations ----
 
 void llbeEmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *vr,
@@ -125,6 +163,18 @@ void llbeEmitLoadResult(VirtualReg *v, VirtualReg *vr) {
     v = &copy;
     llbeLoadVreg(v);
     llbeSetVregType(v, typeLow(vr->dtype), vr->subtype);
+    LlbeProcAbi abi;
+    if (llbe.proc != nullptr) llbeProcAbi(llbe.proc, abi);
+    else abi.result = lrDirect;
+    // a structure result leaves in registers or through the hidden pointer alone
+    if (abi.result == lrSret) {
+        llbeTerminator("ret void");
+        return;
+    }
+    if (abi.result == lrCoerce) {
+        llbeTerminator("ret " + abi.resultType + " " + loadWords(v, abi.resultType));
+        return;
+    }
     llbeTerminator("ret " + llbeTypeName(typeLow(vr->dtype), vr->subtype) + " " +
                    llbeVregOperand(v));
 }
@@ -163,36 +213,70 @@ static void emitCallCommon(const std::string &callee, SymbolRecord *proc, Virtua
     std::vector<TypeWord> types;
     std::vector<SymbolRecord *> subtypes;
     llbeParamTypes(proc, types, subtypes);
+    LlbeProcAbi abi;
+    llbeProcAbi(proc, abi);
     std::string list;
+    VirtualReg hiddenPtr{};
+    bool haveHidden = false;
     for (size_t i = 0; i < args.size(); i++) {
         VirtualReg copy = *args[i].vreg;
         VirtualReg *a = &copy;
         llbeCommentLine("arg " + llbeVregText(a));
-        llbeLoadVreg(a);
-        TypeWord t = typeLow(a->dtype);
-        SymbolRecord *st = a->subtype;
-        if (i < types.size()) {
-            t = types[i];
-            st = subtypes[i];
-        } else if (t == btSingle) {
-            t = btDouble; // the promotion of a variadic argument
+        int32_t kind = i < abi.args.size() ? abi.args[i].kind : laDirect;
+        std::string item;
+        if (kind == laCoerce) {
+            structAddress(a);
+            item = abi.args[i].type + " " + loadWords(a, abi.args[i].type);
+        } else if (kind == laByval) {
+            structAddress(a);
+            llbeSetVregType(a, typeAddPtr(types[i]), subtypes[i]);
+            item = abi.args[i].type + abi.args[i].attrs + " " + llbeVregOperand(a);
+        } else {
+            llbeLoadVreg(a);
+            TypeWord t = typeLow(a->dtype);
+            SymbolRecord *st = a->subtype;
+            if (i < types.size()) {
+                t = types[i];
+                st = subtypes[i];
+            } else if (t == btSingle) {
+                t = btDouble; // the promotion of a variadic argument
+            }
+            llbeSetVregType(a, t, st);
+            if (kind == laHiddenCoerced || kind == laSret) {
+                hiddenPtr = *a;
+                haveHidden = true;
+            }
+            if (kind == laHiddenCoerced) continue;
+            item = llbeTypeName(t, st);
+            if (i < abi.args.size()) item += abi.args[i].attrs;
+            item += " " + llbeVregOperand(a);
         }
-        llbeSetVregType(a, t, st);
-        if (i > 0) list += ", ";
-        list += llbeTypeName(t, st) + " " + llbeVregOperand(a);
+        if (!list.empty()) list += ", ";
+        list += item;
     }
     TypeWord rt = proc->proc.realType;
     bool hasResult = rt != typeNone && typeLow(rt) != btAny;
-    std::string calleeType = llbeProcIsVariadic(proc) ? llbeFunctionType(proc)
-                                                      : (hasResult ? llbeTypeName(typeLow(rt), proc->proc.realSubtype)
-                                                                   : "void");
+    std::string resultType = abi.result != lrDirect ? abi.resultType
+                             : hasResult ? llbeTypeName(typeLow(rt), proc->proc.realSubtype)
+                                         : "void";
+    std::string calleeType = llbeProcIsVariadic(proc) ? llbeFunctionType(proc) : resultType;
     std::string call = "call " + llbeCallConv(proc) + calleeType + " " + callee + "( " + list + " )";
     if (!hasResult) {
         llbeInstr(call);
         return;
     }
     VirtualReg *target = newReg(rt, proc->proc.realSubtype);
-    llbeInstr(llbeVregName(target) + " = " + call);
+    if (abi.result == lrSret && haveHidden) {
+        llbeInstr(call);
+        *target = hiddenPtr;
+    } else if (abi.result == lrCoerce && haveHidden) {
+        VirtualReg *words = newReg(typeAddPtr(btAny), nullptr);
+        llbeInstr(llbeVregName(words) + " = " + call);
+        storeWords(&hiddenPtr, abi.resultType, llbeVregName(words));
+        *target = hiddenPtr;
+    } else {
+        llbeInstr(llbeVregName(target) + " = " + call);
+    }
     if (result == nullptr) return;
     if (result->kind == vrReg) {
         VirtualReg *r = newReg(result->dtype, result->subtype);

@@ -115,6 +115,41 @@ void llbeCollectCtorDtor(SymbolRecord *sym);
 void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym);
 void llbeAllocLocal(SymbolRecord *proc, SymbolRecord *sym);
 
+// ---- structures across calls (ir-llvm-abi.cpp) ----
+
+// How one argument of a signature is passed.
+enum LlbeArgKind : int32_t {
+    laDirect = 0,        // as its own type
+    laCoerce = 1,        // a structure as its register words, loaded from its storage
+    laByval = 2,         // a structure as a pointer to a copy the call makes
+    laSret = 3,          // the hidden result pointer, marked as such
+    laHiddenCoerced = 4, // the hidden result pointer of a result in registers: not passed
+};
+
+// How the result comes back.
+enum LlbeResultKind : int32_t {
+    lrDirect = 0, // as the procedure's result type
+    lrCoerce = 1, // a structure as its register words, stored through the hidden pointer
+    lrSret = 2,   // through the hidden pointer only: the function is void
+};
+
+struct LlbeArgAbi {
+    int32_t kind;      // LlbeArgKind
+    std::string type;  // the type passed
+    std::string attrs; // parameter attributes after the type (" byval(%T) align 8")
+};
+
+struct LlbeProcAbi {
+    int32_t result;         // LlbeResultKind
+    std::string resultType; // for lrCoerce and lrSret
+    std::vector<LlbeArgAbi> args; // one per entry of llbeParamTypes
+};
+
+void llbeProcAbi(SymbolRecord *proc, LlbeProcAbi &abi);
+// The entry of abi for a parameter variable (or the hidden result variable)
+// of proc, or null.
+const LlbeArgAbi *llbeParamAbiOf(SymbolRecord *proc, SymbolRecord *var, LlbeProcAbi &abi);
+
 // ---- operands and value flow (ir-llvm-expr.cpp) ----
 
 bool llbeIsFloat(TypeWord t);

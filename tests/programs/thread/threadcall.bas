@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux
 ' Threads started with THREADCALL: scalar, string, structure and by-reference
 ' arguments; every thread writes its own slot, so the output does not
 ' depend on scheduling

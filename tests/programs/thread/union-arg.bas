@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux
 ' A structure holding an anonymous union passed by value to a thread: the
 ' union is one member of its real size, so the fields after it arrive
 type Tagged

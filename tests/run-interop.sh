@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Runs the mixed-language program tests of one folder: every <name>.bas there
+# is compiled with its <name>.c (built by gcc for the configuration's CPU),
+# linked, run and what it prints compared exactly, through each backend
+# configuration, so that BASIC and C agree on how values cross a call.
+#
+#   <name>.bas    the BASIC module (the main module); a first line
+#                 "' configs: NAME ..." limits it to those configurations
+#   <name>.c      the C module linked with it
+#   <name>.out    what the program prints on standard output
+#
+# ZQC_CONFIGS (blank-separated names) picks some configurations.
+#
+# Usage: run-interop.sh ZQC DIR [NAME...]
+set -u
+export LC_ALL=C
+zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
+
+declare -A config_opts=(
+    [gcc-linux]="-gen gcc -target linux"
+    [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
+    [gas-linux]="-gen gas -target linux"
+    [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
+    [llvm-linux]="-gen llvm -target linux"
+    [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
+)
+declare -A config_cc=(
+    [gcc-linux]="-m32" [gas-linux]="-m32" [llvm-linux]="-m32"
+    [gcc-linux-x86_64]="-m64" [gas64-linux-x86_64]="-m64" [llvm-linux-x86_64]="-m64"
+)
+all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
+configs=${ZQC_CONFIGS:-$all_configs}
+pass=0; fail=0
+work=""
+trap '[ -n "$work" ] && rm -rf "$work"' EXIT
+
+wanted_configs() {
+    local first
+    first=$(head -n 1 "$1")
+    if [[ $first =~ ^\'[[:space:]]*configs:(.*)$ ]]; then
+        echo "${BASH_REMATCH[1]}"
+    else
+        echo "$configs"
+    fi
+}
+
+run_one() { # NAME CONFIG
+    local name=$1 config=$2 opts=() out rc problem=""
+    work=$(mktemp -d)
+    cp "$dir/$name.bas" "$dir/$name.c" "$work/"
+    read -r -a opts <<< "${config_opts[$config]}"
+    if ! out=$(cd "$work" && gcc ${config_cc[$config]} -O1 -Wall -Wextra -c "$name.c" -o "$name-c.o" 2>&1); then
+        problem="gcc failed:"$'\n'"$out"
+    elif ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" "$name-c.o" -x prog 2>&1); then
+        problem="zqc failed:"$'\n'"$out"
+    else
+        (cd "$work" && timeout 20 ./prog < /dev/null 2> stderr | head -c 1048576 > stdout
+         exit "${PIPESTATUS[0]}")
+        rc=$?
+        if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
+            problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
+        elif [ "$rc" != 0 ]; then
+            problem="exit status $rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
+        fi
+    fi
+    if [ -z "$problem" ]; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $dir/$name [$config]"
+        echo "$problem"
+    fi
+    rm -rf "$work"
+    work=""
+}
+
+if [ $# -gt 0 ]; then
+    names=("$@")
+else
+    names=()
+    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+    echo "no programs in $dir"
+    exit 1
+fi
+for n in "${names[@]}"; do
+    for c in $(wanted_configs "$dir/$n.bas"); do
+        if [ -z "${config_opts[$c]+set}" ]; then
+            echo "FAIL: $dir/$n: unknown configuration $c"; fail=$((fail + 1)); continue
+        fi
+        [[ " $configs " == *" $c "* ]] && run_one "$n" "$c"
+    done
+done
+echo "$pass passed, $fail failed"
+[ $fail -eq 0 ]
