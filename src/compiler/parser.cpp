@@ -173,8 +173,6 @@ void parseRecoverTo(int32_t stopToken, zqbool eatStop, int32_t lexFlags, zqbool 
 }
 
 // Keyword statements and functions of the families not built yet: not taken.
-[[gnu::weak]] zqbool gfxStmtDispatch(int32_t) { return zqFalse; }
-[[gnu::weak]] SyntaxNode *gfxFuncDispatch(int32_t) { return nullptr; }
 [[gnu::weak]] zqbool stmtMidAssign() { return zqFalse; }
 [[gnu::weak]] zqbool stmtLsetRset(int32_t) { return zqFalse; }
 [[gnu::weak]] SyntaxNode *exprStringFunction(int32_t) { return nullptr; }
