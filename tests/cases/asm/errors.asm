@@ -1,3 +1,0 @@
-	.intel_syntax noprefix
-
-.section .note.GNU-stack,"",@progbits
