@@ -1,0 +1,9 @@
+' configs: gcc-linux gcc-linux-x86_64
+' In AT&T syntax the source writes the whole GNU asm body, operands included.
+dim shared g as long = 5
+sub s()
+    dim x as long = 3
+    asm "addl %1, %0" : "+r" (x) : "m" (g)
+    print x
+end sub
+s

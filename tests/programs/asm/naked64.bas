@@ -1,0 +1,12 @@
+' configs: gcc-linux-x86_64 gas64-linux-x86_64
+' A NAKED function is its own assembly; a global is named by its assembler name.
+dim shared g as long = 100
+function add3 naked cdecl (byval a as long, byval b as long) as long
+    asm
+        mov eax, edi
+        add eax, esi
+        add eax, [g]
+        ret
+    end asm
+end function
+print add3(2, 3)
