@@ -113,6 +113,16 @@ constexpr int32_t asmRegisterTableCount =
 static_assert(asmKeywordTableCount == 555);
 static_assert(asmRegisterTableCount == 177);
 
+// The sets are looked up in lower case.
+constexpr bool lowerCaseNames(const char *const *table, int32_t count) {
+    for (int32_t i = 0; i < count; i++)
+        for (const char *c = table[i]; *c != '\0'; c++)
+            if (!((*c >= 'a' && *c <= 'z') || (*c >= '0' && *c <= '9'))) return false;
+    return true;
+}
+static_assert(lowerCaseNames(asmKeywordTable, asmKeywordTableCount));
+static_assert(lowerCaseNames(asmRegisterTable, asmRegisterTableCount));
+
 constexpr int32_t keywordBuckets = 800;
 constexpr int32_t reservedBuckets = 200;
 constexpr int32_t addedNameNodes = 16;

@@ -40,11 +40,21 @@ sub addtotal(byval k as long)
     asm add [total], eax
 end sub
 
+' Several instructions on one line: each variable is an operand of its own,
+' and a line that also jumps to a label reads its variables as inputs.
+function sumdown(byval n as long) as long
+    dim acc as long
+more:
+    asm mov eax, [n]; add [acc], eax; dec dword ptr [n]; cmp dword ptr [n], 0; jg more
+    return acc
+end function
+
 dim sz as long
 asm mov dword ptr [sz], sizeof(pair) + SIZEOF(long)
 print sz
 print addit(3, 4)
 print countdown(5)
+print sumdown(4)
 dim q as long = 2
 scale q
 print q
