@@ -374,6 +374,8 @@ void astAddImplicitCtorCode(SymbolRecord *proc) {
         SyntaxNode *init = field->var.initTree != nullptr ? fieldInit(self, field)
                                                           : defaultFieldInit(self, field);
         chain = astMakeLink(chain, init, 0);
+        // The temporaries of the field's initialiser end with it.
+        if (init != nullptr) chain = astMakeLink(chain, astPendingDtorsFlush(0), 0);
         field = symtabNextField(field);
     }
     chain = astMakeLink(chain, astComposeVptrInit(proc), 0);

@@ -13,6 +13,7 @@
 
 #include "ast-areas.h"
 #include "ast-branch.h"
+#include "ast-expr.h"
 #include "ast-helpers.h"
 #include "ast-stmt.h"
 #include "ast.h"
@@ -63,6 +64,42 @@ SyntaxNode *astCloseScope(SyntaxNode *scopeBegin) {
     SyntaxNode *end = astNewNode(nkScopeEnd, astNoType, nullptr);
     end->sym = scope;
     return astAddStatement(end);
+}
+
+SymbolRecord *astOpenTempScope(SymbolRecord **savedScope, SyntaxNode *node) {
+    SymbolRecord *scope = symtabCreateScope(node);
+    *savedScope = parser.currentScope;
+    parser.scopeLevel++;
+    scope->scopeLevel = uint16_t(parser.scopeLevel);
+    parser.currentScope = scope;
+    symtab.currentList = &scope->scope.members;
+    return scope;
+}
+
+// The scope leaves the symbol table with its members; its variables are no
+// statement's temporaries any more.
+void astCloseTempScope(SymbolRecord *scope, SymbolRecord *savedScope) {
+    symtabUnhashScope(scope);
+    symtab.currentList = scope->list;
+    symtabUnlinkFromTable(scope);
+    parser.currentScope = savedScope;
+    parser.scopeLevel--;
+    for (SymbolRecord *m = scope->scope.members.head; m != nullptr; m = m->next)
+        if (m->symClass == scVariable) astPendingDtorsForget(m);
+}
+
+// Every member gets a copy where the tree is used, swapped in throughout it.
+void astCloneTempScope(SymbolRecord *scope, SyntaxNode *tree) {
+    for (SymbolRecord *m = scope->scope.members.head; m != nullptr; m = m->next) {
+        SymbolRecord *copy = symtabCloneSymbol(m);
+        if (copy == nullptr) continue;
+        astSwapSymbolInTree(tree, m, copy);
+        if (copy->symClass == scVariable) astPendingDtorsAdd(copy);
+    }
+}
+
+void astFreeTempScope(SymbolRecord *scope) {
+    symtabDeleteScope(scope);
 }
 
 void astAddScopeVarDtors(SymbolRecord *first) {

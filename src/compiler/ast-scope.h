@@ -28,3 +28,10 @@ SyntaxNode *astCloseScope(SyntaxNode *scopeBegin);
 // A jump to label that may leave scopes: appended (the statement is
 // returned), and checked when the procedure closes.
 SyntaxNode *astMakeScopeBreak(SymbolRecord *label);
+
+// Temporary scopes: the temporaries made while an initialiser is built
+// belong to it, so each place that uses a copy of it gets its own.
+SymbolRecord *astOpenTempScope(SymbolRecord **savedScope, SyntaxNode *node);
+void astCloseTempScope(SymbolRecord *scope, SymbolRecord *savedScope);
+void astCloneTempScope(SymbolRecord *scope, SyntaxNode *tree);
+void astFreeTempScope(SymbolRecord *scope);

@@ -10,6 +10,7 @@
 #include "ast-decl.h"
 #include "ast-expr.h"
 #include "ast-helpers.h"
+#include "ast-scope.h"
 #include "ast.h"
 #include "diag.h"
 #include "symb-label.h"
@@ -27,10 +28,26 @@ static bool hasOffset(int32_t kind) {
 
 // ---- building ----
 
-SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool, int64_t startOffset) {
+static SymbolRecord *tempScopeOf(const SyntaxNode *ini) {
+    return astPayloadPtr<SymbolRecord>(ini, tiwTempScope);
+}
+
+// Inside another initialiser's temporary scope, that one keeps the temporaries.
+static bool inInitTempScope() {
+    const SymbolRecord *scope = parser.currentScope;
+    return scope != nullptr && scope->symClass == scScope && scope->scope.beginNode != nullptr &&
+           scope->scope.beginNode->kind == nkTypeIni;
+}
+
+SyntaxNode *astInitListOpen(uint32_t dtype, SymbolRecord *subtype, zqbool noScope, int64_t startOffset) {
     SyntaxNode *ini = astNewNode(nkTypeIni, dtype, subtype);
     for (int64_t &word : ini->payload) word = 0;
     ini->payload[tiwOffset] = startOffset;
+    if (!noScope && !inInitTempScope()) {
+        SymbolRecord *saved = nullptr;
+        astSetPayloadPtr(ini, tiwTempScope, astOpenTempScope(&saved, ini));
+        astSetPayloadPtr(ini, tiwPrevScope, saved);
+    }
     return ini;
 }
 
@@ -141,6 +158,8 @@ void astInitListClose(SyntaxNode *ini, zqbool noCount) {
     ini->r = nullptr;
     if (!noCount) astState.astPendingInitLists++;
     flatten(ini);
+    if (SymbolRecord *scope = tempScopeOf(ini); scope != nullptr && scope->list != nullptr)
+        astCloseTempScope(scope, astPayloadPtr<SymbolRecord>(ini, tiwPrevScope));
 }
 
 void astInitListDropLast(SyntaxNode *ini) {
@@ -181,13 +200,28 @@ void astInitListSetElement(SyntaxNode *ini, int32_t n, SyntaxNode *expr) {
     astDiscardTree(expr);
 }
 
-void astInitListCopy(const SyntaxNode *, SyntaxNode *) {}
+// A copy's temporaries are its own, made where the copy is used.
+void astInitListCopy(const SyntaxNode *source, SyntaxNode *copy) {
+    copy->payload[tiwTempScope] = 0;
+    if (SymbolRecord *scope = tempScopeOf(source)) astCloneTempScope(scope, copy);
+}
+
+// An initialiser used where it was not copied: its temporaries move to
+// where it is used, and its own scope goes.
+static void settleTempScope(SyntaxNode *ini) {
+    SymbolRecord *scope = tempScopeOf(ini);
+    if (scope == nullptr || scope->list != nullptr) return;
+    astCloneTempScope(scope, ini);
+    ini->payload[tiwTempScope] = 0;
+    astFreeTempScope(scope);
+}
 
 SyntaxNode *astInitListCollapseSingle(SyntaxNode *ini) {
     if (ini == nullptr || ini->kind != nkTypeIni) return ini;
     SyntaxNode *elem = ini->l;
     if (elem == nullptr || elem->r != nullptr || elem->kind != nkTypeIniAssign) return ini;
     if (typeBase(elem->dtype) != typeBase(ini->dtype) || elem->subtype != ini->subtype) return ini;
+    settleTempScope(ini);
     SyntaxNode *value = elem->l;
     elem->l = nullptr;
     astReleaseNode(elem);
@@ -197,6 +231,14 @@ SyntaxNode *astInitListCollapseSingle(SyntaxNode *ini) {
 }
 
 void astInitListDiscard(SyntaxNode *ini) {
+    if (ini != nullptr && ini->kind == nkTypeIni) {
+        if (SymbolRecord *scope = tempScopeOf(ini); scope != nullptr && scope->list == nullptr) {
+            ini->payload[tiwTempScope] = 0;
+            astDiscardTree(ini);
+            astFreeTempScope(scope);
+            return;
+        }
+    }
     astDiscardTree(ini);
 }
 
@@ -294,6 +336,7 @@ SyntaxNode *astInitListAssign(SyntaxNode *target, SyntaxNode *ini, zqbool consum
         return nullptr;
     }
     if (consumed && astState.astPendingInitLists > 0) astState.astPendingInitLists--;
+    if (ini->kind == nkTypeIni) settleTempScope(ini);
     SyntaxNode *chain = nullptr;
     if (ini->l != nullptr && ini->l->r != nullptr && astTreeHasCall(target))
         chain = astIsolateSideEffects(&target);
@@ -403,6 +446,7 @@ static void emitStaticValue(SyntaxNode *elem, SymbolRecord *sym) {
 
 void astInitListEmitStatic(SyntaxNode *ini, SymbolRecord *sym) {
     if (ini == nullptr) return;
+    settleTempScope(ini);
     irActiveTable.slotVarInitBegin(sym);
     SyntaxNode *elem = ini->l;
     ini->l = ini->r = nullptr;

@@ -10,6 +10,8 @@
 enum TypeIniWord : int32_t {
     tiwOffset = 0,  // TYPEINI: running offset; elements: their offset (SCOPEINI: is-array)
     tiwCount = 2,   // PAD: bytes; CTORLIST: repeat count
+    tiwTempScope = 4, // TYPEINI: the scope of its temporaries, or null
+    tiwPrevScope = 5, // TYPEINI: the scope that was current before it
 };
 
 // Building.

@@ -90,7 +90,7 @@ static void udtFieldShape(int32_t keyword, FieldShape *shape) {
                 // Real bounds of a dynamic field: every constructor REDIMs
                 // the field to them.
                 if (shape->boundInit == nullptr)
-                    shape->boundInit = astInitListOpen(btInteger, nullptr, zqFalse, 0);
+                    shape->boundInit = astInitListOpen(btInteger, nullptr, zqTrue, 0);
                 for (SyntaxNode *bound : {lo, hi}) {
                     if (bound->dtype != btInteger) {
                         SyntaxNode *conv = astMakeConversion(btInteger, nullptr, bound, convNoCheck, nullptr);
@@ -174,9 +174,9 @@ static void udtFieldInit(SymbolRecord *udt, SymbolRecord *field, SyntaxNode *bou
     udtEnterContext(udt);
     SyntaxNode *tree = varInitParse(field, 0, typeNone, nullptr);
     if (tree == nullptr) return;
-    if (astTreeHasLocalVar(tree, 0)) {
+    if (astTreeHasLocalVar(tree, saTemp | saDescriptor)) {
         diagError(272, true, nullptr);
-        astDiscardTree(tree);
+        astInitListDiscard(tree);
         return;
     }
     astUncountBitfields(tree);

@@ -282,7 +282,7 @@ SyntaxNode *varInitParse(SymbolRecord *target, int32_t options, uint32_t dtype,
     ctx.options = options & 0x1;
     if (symtabTypeHasCtor(ctx.dtype, ctx.subtype)) ctx.options |= 0x2;
     ctx.list = astInitListOpen(ctx.dtype, ctx.subtype,
-                               target != nullptr && (target->attrs & saLocal) ? zqFalse : zqTrue,
+                               target != nullptr && (target->attrs & saLocal) ? zqTrue : zqFalse,
                                0);
     bool ok;
     if (target != nullptr && (target->symClass == scVariable || target->symClass == scField))
@@ -293,7 +293,7 @@ SyntaxNode *varInitParse(SymbolRecord *target, int32_t options, uint32_t dtype,
         ok = parseScalar(ctx, false);
     astInitListClose(ctx.list, (options & 0x1) ? zqTrue : zqFalse);
     if (!ok) {
-        astDiscardTree(ctx.list);
+        astInitListDiscard(ctx.list);
         return nullptr;
     }
     return ctx.list;
