@@ -23,6 +23,17 @@ typedef struct ConsoleState {
 
 static ConsoleState con = {0, 80, 25, 0, 1, 0, 0, 7, 0, 0, 80};
 
+const ZqGfxHooks *zq_gfxHooks;
+
+void zq_conSetSize(int width, int height)
+{
+    con.width = width > 0 ? width : 80;
+    con.height = height > 0 ? height : 25;
+    con.col = 0;
+    con.row = 1;
+    con.viewTop = con.viewBottom = 0;
+}
+
 void zq_consoleStartup(void)
 {
     con.terminal = isatty(1);
@@ -81,6 +92,10 @@ void zq_conTrack(const char *p, size_t n)
 
 static void conWrite(const char *p, size_t n)
 {
+    if (zq_gfxHooks) {
+        zq_gfxHooks->write(p, n, &con.col, &con.row, con.viewTop, con.viewBottom);
+        return;
+    }
     if (n)
         fwrite(p, 1, n, stdout);
     zq_conTrack(p, n);
@@ -136,7 +151,12 @@ void zq_outFlushAll(void)
 
 void zq_Cls(int32_t mode)
 {
-    (void)mode;
+    if (zq_gfxHooks) {
+        zq_gfxHooks->cls(mode, con.viewTop, con.viewBottom);
+        con.col = 0;
+        con.row = con.viewTop ? con.viewTop : 1;
+        return;
+    }
     if (con.terminal) {
         if (con.viewTop) {
             char seq[48];
@@ -163,7 +183,7 @@ int32_t zq_Locate(int32_t row, int32_t column, int32_t cursor, int32_t start, in
     int newRow = row > 0 ? row : con.row, newCol = column > 0 ? column - 1 : con.col;
     if (newRow < top || newRow > bottom || newCol >= con.width)
         return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
-    if (con.terminal) {
+    if (con.terminal && !zq_gfxHooks) {
         char seq[32];
         snprintf(seq, sizeof seq, "\x1b[%d;%dH", newRow, newCol + 1);
         fputs(seq, stdout);
@@ -203,6 +223,8 @@ static int ansiColour(int c)
 
 int32_t zq_Color(int32_t fg, int32_t bg, int32_t omitted)
 {
+    if (zq_gfxHooks)
+        return zq_gfxHooks->color(fg, bg, omitted);
     int32_t prev = (con.fg & 0xFFFF) | (con.bg << 16);
     if (!(omitted & 1))
         con.fg = fg & 15;
@@ -292,6 +314,8 @@ int32_t zq_WidthFile(int32_t fnum, int32_t width)
 
 int32_t zq_PageCopy(int32_t src, int32_t dst)
 {
+    if (zq_gfxHooks)
+        return zq_gfxHooks->pageCopy(src, dst);
     (void)src;
     (void)dst;
     return 0;
@@ -299,6 +323,8 @@ int32_t zq_PageCopy(int32_t src, int32_t dst)
 
 int32_t zq_PageSet(int32_t active, int32_t visible)
 {
+    if (zq_gfxHooks)
+        return zq_gfxHooks->pageSet(active, visible);
     (void)active;
     (void)visible;
     return 0;
@@ -364,6 +390,11 @@ static size_t keyText(const unsigned char *b, int n, char *out)
 
 ZQSTRING *zq_Inkey(void)
 {
+    if (zq_gfxHooks) {
+        ZQSTRING *k = zq_gfxHooks->inkey();
+        if (k)
+            return k;
+    }
     unsigned char b[8];
     int n = readKeyBytes(b, sizeof b, 0);
     if (n == 0)
@@ -383,6 +414,11 @@ ZQSTRING *zq_InkeyQB(void)
 
 int32_t zq_Getkey(void)
 {
+    if (zq_gfxHooks) {
+        int32_t k = zq_gfxHooks->getkey();
+        if (k != -1)
+            return k;
+    }
     unsigned char b[8];
     int n = readKeyBytes(b, sizeof b, -1);
     if (n == 0)

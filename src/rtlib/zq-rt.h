@@ -160,6 +160,24 @@ int zq_conIsTerminal(void);
 int zq_conWidth(void);
 int *zq_conColumn(void);
 void zq_conShutdown(void);
+/* The text columns and rows of the screen (WIDTH's values). */
+void zq_conSetSize(int width, int height);
+
+/* While the graphics library has a screen open, console output, CLS,
+   COLOR, the page statements and the keys go through it. The text
+   cursor stays the console's: column 0-based, row 1-based, and the rows
+   of VIEW PRINT (0 when unset). inkey and getkey return null and -1 to
+   leave the key to the terminal. */
+typedef struct ZqGfxHooks {
+    void (*write)(const char *p, size_t n, int *col, int *row, int top, int bottom);
+    void (*cls)(int32_t mode, int top, int bottom);
+    int32_t (*color)(int32_t fg, int32_t bg, int32_t omitted);
+    ZQSTRING *(*inkey)(void);
+    int32_t (*getkey)(void);
+    int32_t (*pageSet)(int32_t active, int32_t visible);
+    int32_t (*pageCopy)(int32_t src, int32_t dst);
+} ZqGfxHooks;
+extern const ZqGfxHooks *zq_gfxHooks;
 
 /* ---- text to number ---- */
 double zq_valText(const char *p, size_t n);

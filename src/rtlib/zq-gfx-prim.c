@@ -1,0 +1,530 @@
+/* The drawing primitives: pixels, lines, boxes, circles and ellipses with
+   arcs, clipped to the surface; VIEW and WINDOW with the coordinate
+   mapping they make, POINT, PMAP and POINTCOORD. */
+#include <math.h>
+#include <string.h>
+
+#include "zq-gfx.h"
+
+#define TWO_PI 6.283185307179586
+
+/* POINT's y when the program gives only one argument. */
+#define POINT_NO_Y -8388607.0f
+
+/* ---- coordinates ---- */
+
+void gfxResetView(void)
+{
+    zq_gfx.viewX1 = zq_gfx.viewY1 = 0;
+    zq_gfx.viewX2 = zq_gfx.w - 1;
+    zq_gfx.viewY2 = zq_gfx.h - 1;
+    zq_gfx.viewScreen = 0;
+    zq_gfx.winOn = 0;
+    zq_gfx.lastX = zq_gfx.lastY = 0;
+}
+
+void gfxScreenClip(GfxSurface *s)
+{
+    s->clipX1 = zq_gfx.viewX1;
+    s->clipY1 = zq_gfx.viewY1;
+    s->clipX2 = zq_gfx.viewX2;
+    s->clipY2 = zq_gfx.viewY2;
+}
+
+static int roundCoord(double v)
+{
+    if (v > 1e9)
+        return 1000000000;
+    if (v < -1e9)
+        return -1000000000;
+    return (int)floor(v + 0.5);
+}
+
+/* Window to view coordinates (pixels from the view's corner). */
+static void windowToView(float x, float y, double *vx, double *vy)
+{
+    if (!zq_gfx.winOn) {
+        *vx = x;
+        *vy = y;
+        return;
+    }
+    double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
+    *vx = (x - zq_gfx.winX1) * vw / (zq_gfx.winX2 - zq_gfx.winX1);
+    if (zq_gfx.winFlipY)
+        *vy = (zq_gfx.winY2 - y) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
+    else
+        *vy = (y - zq_gfx.winY1) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
+}
+
+static void viewToWindow(double vx, double vy, float *x, float *y)
+{
+    if (!zq_gfx.winOn) {
+        *x = (float)vx;
+        *y = (float)vy;
+        return;
+    }
+    double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
+    *x = (float)(zq_gfx.winX1 + (vw ? vx * (zq_gfx.winX2 - zq_gfx.winX1) / vw : 0));
+    if (zq_gfx.winFlipY)
+        *y = (float)(zq_gfx.winY2 - (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
+    else
+        *y = (float)(zq_gfx.winY1 + (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
+}
+
+void gfxMapPoint(const GfxSurface *s, float x, float y, int *px, int *py)
+{
+    if (!s->isScreen) {
+        *px = roundCoord(x);
+        *py = roundCoord(y);
+        return;
+    }
+    double vx, vy;
+    windowToView(x, y, &vx, &vy);
+    *px = roundCoord(vx);
+    *py = roundCoord(vy);
+    if (!zq_gfx.viewScreen) {
+        *px += zq_gfx.viewX1;
+        *py += zq_gfx.viewY1;
+    }
+}
+
+float gfxMapLenX(const GfxSurface *s, float d)
+{
+    if (!s->isScreen || !zq_gfx.winOn)
+        return d;
+    return (float)fabs(d * (zq_gfx.viewX2 - zq_gfx.viewX1) / (zq_gfx.winX2 - zq_gfx.winX1));
+}
+
+/* The point of a statement: STEP makes it relative to the last point,
+   and it becomes the last point. */
+static void takePoint(float *x, float *y, int relative)
+{
+    if (relative) {
+        *x += zq_gfx.lastX;
+        *y += zq_gfx.lastY;
+    }
+    zq_gfx.lastX = *x;
+    zq_gfx.lastY = *y;
+}
+
+/* ---- pixels ---- */
+
+void gfxPutPixel(GfxSurface *s, int x, int y, uint32_t c)
+{
+    if (x < s->clipX1 || x > s->clipX2 || y < s->clipY1 || y > s->clipY2)
+        return;
+    uint8_t *p = s->pixels + (size_t)y * (size_t)s->pitch + (size_t)x * (size_t)s->bpp;
+    if (s->bpp == 1) {
+        *p = (uint8_t)c;
+    } else if (s->bpp == 2) {
+        uint16_t v = (uint16_t)c;
+        memcpy(p, &v, 2);
+    } else {
+        memcpy(p, &c, 4);
+    }
+}
+
+uint32_t gfxGetPixel(const GfxSurface *s, int x, int y)
+{
+    if (x < 0 || x >= s->w || y < 0 || y >= s->h)
+        return 0xFFFFFFFFu;
+    const uint8_t *p = s->pixels + (size_t)y * (size_t)s->pitch + (size_t)x * (size_t)s->bpp;
+    if (s->bpp == 1)
+        return *p;
+    if (s->bpp == 2) {
+        uint16_t v;
+        memcpy(&v, p, 2);
+        return v;
+    }
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c)
+{
+    if (x1 > x2) {
+        int t = x1;
+        x1 = x2;
+        x2 = t;
+    }
+    if (y < s->clipY1 || y > s->clipY2 || x2 < s->clipX1 || x1 > s->clipX2)
+        return;
+    if (x1 < s->clipX1)
+        x1 = s->clipX1;
+    if (x2 > s->clipX2)
+        x2 = s->clipX2;
+    for (int x = x1; x <= x2; x++)
+        gfxPutPixel(s, x, y, c);
+}
+
+void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c)
+{
+    if (y1 > y2) {
+        int t = y1;
+        y1 = y2;
+        y2 = t;
+    }
+    if (y1 < s->clipY1)
+        y1 = s->clipY1;
+    if (y2 > s->clipY2)
+        y2 = s->clipY2;
+    for (int y = y1; y <= y2; y++)
+        gfxHLine(s, x1, x2, y, c);
+}
+
+/* A line with Bresenham's steps; the style's bits, highest first, say
+   which of each 16 pixels are drawn. Far-off end points are cut to the
+   clip rectangle's neighbourhood first so a huge line costs little. */
+void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint32_t style)
+{
+    int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    int64_t err = adx - ady;
+    int64_t steps = adx > ady ? adx : ady;
+    int bit = 15;
+    style &= 0xFFFF;
+    int64_t x = x1, y = y1;
+    for (int64_t i = 0; i <= steps; i++) {
+        if (style == 0xFFFF || (style >> bit & 1))
+            if (x >= s->clipX1 && x <= s->clipX2 && y >= s->clipY1 && y <= s->clipY2)
+                gfxPutPixel(s, (int)x, (int)y, c);
+        bit = (bit + 15) & 15;
+        int64_t e2 = 2 * err;
+        if (e2 > -ady) {
+            err -= ady;
+            x += sx;
+        }
+        if (e2 < adx) {
+            err += adx;
+            y += sy;
+        }
+        /* Once past the clip rectangle in the direction of travel, stop. */
+        if ((sx > 0 && x > s->clipX2 && dx > 0) || (sx < 0 && x < s->clipX1 && dx < 0) ||
+            (sy > 0 && y > s->clipY2 && dy > 0) || (sy < 0 && y < s->clipY1 && dy < 0))
+            break;
+    }
+}
+
+/* The angle of a pixel seen from the centre, y up, in [0, 2 pi). */
+static double pixelAngle(int dx, int dy)
+{
+    double a = atan2(-(double)dy, (double)dx);
+    return a < 0 ? a + TWO_PI : a;
+}
+
+static int inArc(double a, double start, double end)
+{
+    if (start <= end)
+        return a >= start - 1e-9 && a <= end + 1e-9;
+    return a >= start - 1e-9 || a <= end + 1e-9;
+}
+
+/* An ellipse of radius r around (cx, cy) in pixels: aspect below 1
+   flattens it, above 1 makes it tall; start and end (radians) cut an arc,
+   a negative one also draws the radius to that end; fill paints it. */
+void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float aspect, float start,
+                    float end, int fill)
+{
+    if (!(r >= 0) || r > 1e6f)
+        return;
+    double rx = r, ry = r;
+    if (aspect > 1)
+        rx = r / aspect;
+    else
+        ry = r * aspect;
+    int irx = (int)floor(rx + 0.5), iry = (int)floor(ry + 0.5);
+    int spokeStart = start < 0, spokeEnd = end < 0;
+    double a0 = fabs(start), a1 = fabs(end);
+    if (a0 > TWO_PI)
+        a0 = fmod(a0, TWO_PI);
+    if (a1 > TWO_PI)
+        a1 = fmod(a1, TWO_PI);
+    int full = a0 == 0 && (a1 == 0 || fabs(a1 - TWO_PI) < 1e-5);
+    if (fill) {
+        for (int dy = -iry; dy <= iry; dy++) {
+            double t = iry ? 1.0 - (double)dy * dy / ((double)iry * iry) : 1.0;
+            int span = (int)floor(irx * sqrt(t < 0 ? 0 : t) + 0.5);
+            if (full) {
+                gfxHLine(s, cx - span, cx + span, cy + dy, c);
+                continue;
+            }
+            for (int dx = -span; dx <= span; dx++)
+                if ((dx == 0 && dy == 0) || inArc(pixelAngle(dx, dy), a0, a1))
+                    gfxPutPixel(s, cx + dx, cy + dy, c);
+        }
+        return;
+    }
+    /* The outline by the midpoint method, one quadrant mirrored four ways. */
+    int64_t a2 = (int64_t)irx * irx, b2 = (int64_t)iry * iry;
+    int x = 0, y = iry;
+    int64_t px = 0, py = 2 * a2 * y;
+#define PLOT4(X, Y)                                                                   \
+    do {                                                                              \
+        int qx[4] = {X, -(X), X, -(X)}, qy[4] = {Y, Y, -(Y), -(Y)};                   \
+        for (int q = 0; q < 4; q++)                                                   \
+            if (full || inArc(pixelAngle(qx[q], qy[q]), a0, a1))                      \
+                gfxPutPixel(s, cx + qx[q], cy + qy[q], c);                            \
+    } while (0)
+    if (irx == 0 || iry == 0) {
+        for (int i = -irx; i <= irx; i++)
+            PLOT4(i, 0);
+        for (int i = -iry; i <= iry; i++)
+            PLOT4(0, i);
+    } else {
+        double p = (double)b2 - (double)a2 * iry + 0.25 * (double)a2;
+        while (px < py) {
+            PLOT4(x, y);
+            x++;
+            px += 2 * b2;
+            if (p < 0) {
+                p += (double)(b2 + px);
+            } else {
+                y--;
+                py -= 2 * a2;
+                p += (double)(b2 + px - py);
+            }
+        }
+        p = (double)b2 * (x + 0.5) * (x + 0.5) + (double)a2 * (y - 1) * (y - 1) -
+            (double)a2 * b2;
+        while (y >= 0) {
+            PLOT4(x, y);
+            y--;
+            py -= 2 * a2;
+            if (p > 0) {
+                p += (double)(a2 - py);
+            } else {
+                x++;
+                px += 2 * b2;
+                p += (double)(a2 - py + px);
+            }
+        }
+    }
+#undef PLOT4
+    if (spokeStart)
+        gfxDrawLine(s, cx, cy, cx + (int)floor(rx * cos(a0) + 0.5),
+                    cy - (int)floor(ry * sin(a0) + 0.5), c, 0xFFFF);
+    if (spokeEnd)
+        gfxDrawLine(s, cx, cy, cx + (int)floor(rx * cos(a1) + 0.5),
+                    cy - (int)floor(ry * sin(a1) + 0.5), c, 0xFFFF);
+}
+
+/* ---- the statements ---- */
+
+void zq_GfxPset(void *target, float x, float y, uint32_t col, int32_t flags, int32_t preset)
+{
+    GfxSurface s;
+    if (!gfxSurface(target, &s))
+        return;
+    if ((uint32_t)flags & ZQ_GFX_NOCOLOUR)
+        col = preset ? zq_gfx.bg : zq_gfx.fg;
+    takePoint(&x, &y, flags & 1);
+    int px, py;
+    gfxMapPoint(&s, x, y, &px, &py);
+    gfxPutPixel(&s, px, py, gfxColour(&s, col));
+}
+
+uint32_t zq_GfxPoint(void *target, float x, float y)
+{
+    if (y == POINT_NO_Y && !target) {
+        /* POINT(n): where the last point is, in pixels or in the window. */
+        int what = (int)x;
+        GfxSurface s;
+        if (!gfxSurface(NULL, &s))
+            return 0;
+        if (what == 2 || what == 3)
+            return (uint32_t)(int32_t)(what == 2 ? zq_gfx.lastX : zq_gfx.lastY);
+        double vx, vy;
+        windowToView(zq_gfx.lastX, zq_gfx.lastY, &vx, &vy);
+        if (what == 0)
+            return (uint32_t)roundCoord(vx);
+        if (what == 1)
+            return (uint32_t)roundCoord(vy);
+        return 0;
+    }
+    GfxSurface s;
+    if (!gfxSurface(target, &s))
+        return 0xFFFFFFFFu;
+    int px, py;
+    gfxMapPoint(&s, x, y, &px, &py);
+    if (px < s.clipX1 || px > s.clipX2 || py < s.clipY1 || py > s.clipY2)
+        return 0xFFFFFFFFu;
+    return gfxGetPixel(&s, px, py);
+}
+
+float zq_GfxCursor(int32_t what)
+{
+    double vx, vy;
+    switch (what) {
+    case 0:
+    case 1:
+        windowToView(zq_gfx.lastX, zq_gfx.lastY, &vx, &vy);
+        return (float)roundCoord(what == 0 ? vx : vy);
+    case 2:
+        return zq_gfx.lastX;
+    case 3:
+        return zq_gfx.lastY;
+    default:
+        zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+        return 0;
+    }
+}
+
+void zq_GfxLine(void *target, float x1, float y1, float x2, float y2, uint32_t col, int32_t box,
+                uint32_t style, int32_t flags)
+{
+    GfxSurface s;
+    if (!gfxSurface(target, &s))
+        return;
+    if ((uint32_t)flags & ZQ_GFX_NOCOLOUR)
+        col = zq_gfx.fg;
+    col = gfxColour(&s, col);
+    if (flags & 2) {
+        x1 += zq_gfx.lastX;
+        y1 += zq_gfx.lastY;
+    }
+    if (flags & 1) {
+        x2 += x1;
+        y2 += y1;
+    }
+    zq_gfx.lastX = x2;
+    zq_gfx.lastY = y2;
+    int ax, ay, bx, by;
+    gfxMapPoint(&s, x1, y1, &ax, &ay);
+    gfxMapPoint(&s, x2, y2, &bx, &by);
+    if (box == 2) {
+        int l = ax < bx ? ax : bx, r = ax < bx ? bx : ax;
+        gfxFillRect(&s, l, ay, r, by, col);
+    } else if (box == 1) {
+        gfxDrawLine(&s, ax, ay, bx, ay, col, style);
+        gfxDrawLine(&s, bx, ay, bx, by, col, style);
+        gfxDrawLine(&s, bx, by, ax, by, col, style);
+        gfxDrawLine(&s, ax, by, ax, ay, col, style);
+    } else {
+        gfxDrawLine(&s, ax, ay, bx, by, col, style);
+    }
+}
+
+void zq_GfxEllipse(void *target, float x, float y, float r, uint32_t col, float aspect,
+                   float start, float end, int32_t fill, int32_t flags)
+{
+    GfxSurface s;
+    if (!gfxSurface(target, &s))
+        return;
+    if ((uint32_t)flags & ZQ_GFX_NOCOLOUR)
+        col = zq_gfx.fg;
+    takePoint(&x, &y, flags & 1);
+    int px, py;
+    gfxMapPoint(&s, x, y, &px, &py);
+    /* The default aspect makes circles round on the 4:3 screen. */
+    if (aspect == 0) {
+        aspect = 1;
+        if (s.isScreen && zq_gfx.mode > 0 && zq_gfx.mode <= 13)
+            aspect = (float)(4.0 / 3.0 * zq_gfx.h / zq_gfx.w);
+    }
+    if (!(aspect > 0))
+        aspect = 1;
+    gfxDrawEllipse(&s, px, py, gfxMapLenX(&s, r), gfxColour(&s, col), aspect, start, end, fill);
+}
+
+/* VIEW [SCREEN] (x1, y1)-(x2, y2)[, fill[, border]]; without corners the
+   whole screen again. */
+void zq_GfxView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill, uint32_t border,
+                int32_t flags)
+{
+    if (!zq_gfx.open)
+        return;
+    if (x1 == -32768 && y1 == -32768 && x2 == -32768 && y2 == -32768) {
+        int winOn = zq_gfx.winOn;
+        gfxResetView();
+        zq_gfx.winOn = winOn;
+        return;
+    }
+    if (x1 > x2) {
+        int32_t t = x1;
+        x1 = x2;
+        x2 = t;
+    }
+    if (y1 > y2) {
+        int32_t t = y1;
+        y1 = y2;
+        y2 = t;
+    }
+    if (x1 < 0)
+        x1 = 0;
+    if (y1 < 0)
+        y1 = 0;
+    if (x2 >= zq_gfx.w)
+        x2 = zq_gfx.w - 1;
+    if (y2 >= zq_gfx.h)
+        y2 = zq_gfx.h - 1;
+    if (x1 > x2 || y1 > y2) {
+        zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+        return;
+    }
+    GfxSurface s;
+    gfxSurface(NULL, &s);
+    s.clipX1 = s.clipY1 = 0;
+    s.clipX2 = s.w - 1;
+    s.clipY2 = s.h - 1;
+    if (!((uint32_t)flags & ZQ_GFX_NOBORDER)) {
+        uint32_t c = gfxColour(&s, border);
+        gfxDrawLine(&s, x1 - 1, y1 - 1, x2 + 1, y1 - 1, c, 0xFFFF);
+        gfxDrawLine(&s, x1 - 1, y2 + 1, x2 + 1, y2 + 1, c, 0xFFFF);
+        gfxDrawLine(&s, x1 - 1, y1 - 1, x1 - 1, y2 + 1, c, 0xFFFF);
+        gfxDrawLine(&s, x2 + 1, y1 - 1, x2 + 1, y2 + 1, c, 0xFFFF);
+    }
+    if (!((uint32_t)flags & ZQ_GFX_NOCOLOUR))
+        gfxFillRect(&s, x1, y1, x2, y2, gfxColour(&s, fill));
+    zq_gfx.viewX1 = x1;
+    zq_gfx.viewY1 = y1;
+    zq_gfx.viewX2 = x2;
+    zq_gfx.viewY2 = y2;
+    zq_gfx.viewScreen = flags & 1;
+}
+
+/* WINDOW [SCREEN] (x1, y1)-(x2, y2): the program's coordinates across the
+   view, y growing upwards unless SCREEN; without corners pixels again. */
+void zq_GfxWindow(float x1, float y1, float x2, float y2, int32_t flags)
+{
+    if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0) {
+        zq_gfx.winOn = 0;
+        return;
+    }
+    if (x1 == x2 || y1 == y2 || !isfinite(x1) || !isfinite(x2) || !isfinite(y1) ||
+        !isfinite(y2)) {
+        zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+        return;
+    }
+    zq_gfx.winOn = 1;
+    zq_gfx.winX1 = x1 < x2 ? x1 : x2;
+    zq_gfx.winX2 = x1 < x2 ? x2 : x1;
+    zq_gfx.winY1 = y1 < y2 ? y1 : y2;
+    zq_gfx.winY2 = y1 < y2 ? y2 : y1;
+    zq_gfx.winFlipY = !(flags & 1);
+}
+
+/* PMAP (coordinate, n): 0 and 1 window to view x and y, 2 and 3 back. */
+float zq_GfxPMap(float coord, int32_t what)
+{
+    double vx, vy;
+    float x, y;
+    switch (what) {
+    case 0:
+        windowToView(coord, 0, &vx, &vy);
+        return (float)roundCoord(vx);
+    case 1:
+        windowToView(0, coord, &vx, &vy);
+        return (float)roundCoord(vy);
+    case 2:
+        viewToWindow(coord, 0, &x, &y);
+        return x;
+    case 3:
+        viewToWindow(0, coord, &x, &y);
+        return y;
+    default:
+        zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+        return 0;
+    }
+}
