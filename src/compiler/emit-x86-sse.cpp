@@ -988,6 +988,7 @@ static void sseFrac(VirtualReg *r, VirtualReg *) { fixOrFrac(r, true); }
 
 // Element 0 into every element.
 static void sseSwzRep(VirtualReg *r, VirtualReg *) {
+    x87Operands(r, nullptr);
     string rr = d(r);
     if (dbl(r))
         ins2("unpcklpd", rr, rr);
@@ -999,6 +1000,7 @@ static void sseSwzRep(VirtualReg *r, VirtualReg *) {
 
 // The sum of the elements into element 0.
 static void sseHadd(VirtualReg *r, VirtualReg *) {
+    x87Operands(r, nullptr);
     string rr = d(r);
     auto pshufd = [&] { x86PutInsn("pshufd xmm7, " + rr + ", 0x01"); };
     if (dbl(r)) {

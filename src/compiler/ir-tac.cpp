@@ -271,6 +271,8 @@ static void tacSpillToTemp(VirtualReg *v, VirtualReg *parent) {
     }
     if (!dies(v)) {
         SymbolRecord *temp = symtabNewTempVar(v->dtype, nullptr);
+        // A vector keeps every lane: its temporary holds a whole xmm register.
+        if (temp != nullptr && v->vectorWidth > 0) temp->length = 16;
         if (temp != nullptr) x86ApiAllocLocal(x86BodyProc(), temp);
         v->kind = vrVar;
         v->sym = temp;
