@@ -56,7 +56,3 @@
     if (var != nullptr) var->status |= ssNoDebug;
     return var;
 }
-
-// ---- vectoriser ----
-
-[[gnu::weak]] void astVectorizeProc(SyntaxNode *) {}

@@ -459,17 +459,26 @@ VirtualReg *astEmitIndex(SyntaxNode *node) {
     node->r = nullptr;
     if (!emitting()) return nullptr;
     uint32_t dtype = typeLow(node->dtype);
-    if (index == nullptr) return irActiveTable.slotNewVregVar(dtype, node->subtype, operandSym, offset);
-    if (index->kind != vrReg) irActiveTable.slotLoad(index);
-    return irActiveTable.slotNewVregIndexed(dtype, node->subtype, operandSym, offset,
-                                            int32_t(node->payload[2]), index);
+    VirtualReg *v = nullptr;
+    if (index == nullptr) {
+        v = irActiveTable.slotNewVregVar(dtype, node->subtype, operandSym, offset);
+    } else {
+        if (index->kind != vrReg) irActiveTable.slotLoad(index);
+        v = irActiveTable.slotNewVregIndexed(dtype, node->subtype, operandSym, offset,
+                                             int32_t(node->payload[2]), index);
+    }
+    if (v != nullptr) v->vectorWidth = node->vectorWidth;
+    return v;
 }
 
 VirtualReg *astEmitDeref(SyntaxNode *node) {
     uint32_t dtype = typeLow(node->dtype);
+    VirtualReg *v = nullptr;
     if (node->l == nullptr) {
         if (!emitting()) return nullptr;
-        return irActiveTable.slotNewVregPointer(dtype, node->subtype, node->payload[0], nullptr);
+        v = irActiveTable.slotNewVregPointer(dtype, node->subtype, node->payload[0], nullptr);
+        if (v != nullptr) v->vectorWidth = node->vectorWidth;
+        return v;
     }
     VirtualReg *pointer = emitChild(node->l);
     uint32_t ptrType = typeLow(node->l->dtype);
@@ -481,7 +490,9 @@ VirtualReg *astEmitDeref(SyntaxNode *node) {
                                             nullptr);
         irActiveTable.slotAddressOp(opDeref, pointer, base);
     }
-    return irActiveTable.slotNewVregPointer(dtype, node->subtype, node->payload[0], base);
+    v = irActiveTable.slotNewVregPointer(dtype, node->subtype, node->payload[0], base);
+    if (v != nullptr) v->vectorWidth = node->vectorWidth;
+    return v;
 }
 
 VirtualReg *astEmitAddrOf(SyntaxNode *node) {
