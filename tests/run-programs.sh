@@ -28,11 +28,12 @@ declare -A config_opts=(
     [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
     [gas-linux]="-gen gas -target linux"
     [gas-linux-sse]="-gen gas -target linux -fpu sse"
+    [gas-linux-vec]="-gen gas -target linux -fpu sse -vec 2"
     [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
     [llvm-linux]="-gen llvm -target linux"
     [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
 )
-all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
+all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
 configs=${ZQC_CONFIGS:-$all_configs}
 pass=0; fail=0
 work=""
