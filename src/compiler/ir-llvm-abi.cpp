@@ -132,7 +132,13 @@ void llbeProcAbi(SymbolRecord *proc, LlbeProcAbi &abi) {
         TypeWord t = types[i];
         SymbolRecord *st = subtypes[i];
         LlbeArgAbi a{laDirect, llbeTypeName(t, st), ""};
-        if (lower && isByValueStruct(t, st)) {
+        if (isSysv() && isByValueStruct(t, st) &&
+            ((st->udt.options & uoVaListKindMask) >> uoVaListKindShift) == 3) {
+            // the System V list is an array of one record: C hands on its address
+            a.kind = laByval;
+            a.type = structType(st) + "*";
+            ints++;
+        } else if (lower && isByValueStruct(t, st)) {
             int32_t ni = 0, ns = 0;
             std::string words = isSysv() ? sysvWords(st, &ni, &ns) : "";
             if (!words.empty() && ints + ni <= sysvIntRegs && sses + ns <= sysvSseRegs) {

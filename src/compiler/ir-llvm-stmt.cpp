@@ -410,6 +410,53 @@ void llbeEmitMemOp(int32_t op, VirtualReg *dstOperand, VirtualReg *srcOperand, i
     }
 }
 
+// ---- variadic lists ----
+
+// The list's storage as a byte pointer, as the intrinsics take it.
+static std::string listPointer(VirtualReg *list) {
+    VirtualReg copy = *list;
+    llbeAddressOf(&copy);
+    llbeSetVregType(&copy, typeAddPtr(btByte), nullptr);
+    return llbeVregOperand(&copy);
+}
+
+// CVA_START, CVA_ARG, CVA_COPY and CVA_END on the System V list record,
+// through the intrinsics and the va_arg instruction, so that a list is
+// read and handed on as C does.
+void llbeEmitVarArgOp(int32_t op, VirtualReg *list, VirtualReg *second, VirtualReg *result) {
+    if (list == nullptr) return;
+    switch (op) {
+    case opVaStart:
+        llbeBlankAndComment("va_start " + llbeVregText(list));
+        llbeMarkIntrinsic(liVaStart);
+        llbeInstr("call void @llvm.va_start(i8* " + listPointer(list) + ")");
+        break;
+    case opVaEnd:
+        llbeBlankAndComment("va_end " + llbeVregText(list));
+        llbeMarkIntrinsic(liVaEnd);
+        llbeInstr("call void @llvm.va_end(i8* " + listPointer(list) + ")");
+        break;
+    case opVaCopy: {
+        if (second == nullptr) return;
+        llbeBlankAndComment("va_copy " + llbeVregText(list) + " <= " + llbeVregText(second));
+        std::string d = listPointer(list);
+        std::string s = listPointer(second);
+        llbeMarkIntrinsic(liVaCopy);
+        llbeInstr("call void @llvm.va_copy(i8* " + d + ", i8* " + s + ")");
+        break;
+    }
+    case opVaArg: {
+        if (result == nullptr) return;
+        llbeBlankAndComment("va_arg " + llbeVregText(list));
+        std::string p = listPointer(list);
+        llbeInstr(llbeVregName(result) + " = va_arg i8* " + p + ", " +
+                  llbeTypeName(typeLow(result->dtype), result->subtype));
+        break;
+    }
+    default: break;
+    }
+}
+
 // ---- line marks, comments and inline assembly ----
 
 // With debug information each source line is marked by a comment.

@@ -47,6 +47,9 @@ static constexpr LlbeIntrinsic intrinsicDecls[liCount] = {
     {"declare double @llvm.fabs.f64(double) nounwind"},
     {"declare float  @llvm.nearbyint.f32(float ) nounwind"},
     {"declare double @llvm.nearbyint.f64(double) nounwind"},
+    {"declare void @llvm.va_start(i8*) nounwind"},
+    {"declare void @llvm.va_end(i8*) nounwind"},
+    {"declare void @llvm.va_copy(i8*, i8*) nounwind"},
 };
 
 // ---- line writer ----
@@ -156,8 +159,6 @@ static void llbeNothingSym(SymbolRecord *) {}
 static void llbeNothing() {}
 
 static void llbeNothingVreg(VirtualReg *) {}
-
-static void llbeNothingVarArg(int32_t, VirtualReg *, VirtualReg *, VirtualReg *) {}
 
 // ---- module begin ----
 
@@ -282,7 +283,7 @@ extern const IrBackendTable llbeOpTable = {
     llbeEmitBranch,
     llbeEmitJumpTable,
     llbeEmitMemOp,
-    llbeNothingVarArg,
+    llbeEmitVarArgOp,
     llbeNothingSym,
     llbeNothingSym,
     llbeNothingSym,

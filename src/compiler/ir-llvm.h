@@ -26,7 +26,8 @@ constexpr int32_t llbeMaxIniScopes = 128;
 // The rows of the intrinsic declaration table.
 enum LlbeIntrinsicRow : int32_t {
     liMemset = 0, liMemmove = 1, liSinF = 2, liNearbyintF = 16, liNearbyintD = 17,
-    liCount = 18,
+    liVaStart = 18, liVaEnd = 19, liVaCopy = 20,
+    liCount = 21,
 };
 
 // The one module-global state record of the LLVM backend.
@@ -193,6 +194,7 @@ void llbeEmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *va
                        SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                        int64_t bias, int64_t span);
 void llbeEmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *src, int64_t bytes);
+void llbeEmitVarArgOp(int32_t op, VirtualReg *list, VirtualReg *second, VirtualReg *result);
 void llbeDebugLine(int32_t op, SymbolRecord *proc, intptr_t lineNumber, intptr_t fileName);
 
 // ---- initialisers and compile-time info (ir-llvm-init.cpp) ----

@@ -268,6 +268,9 @@ int32_t coreVaListKind() {
     case beGas64:
         kind = win32 ? 2 : 3;
         break;
+    case beLlvm:
+        kind = coreCpuFamily() == afX86_64 && !win32 ? 3 : 1;
+        break;
     default:
         kind = 1;
         break;

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux
 ' Variadic SUBs and FUNCTIONs reading integers, doubles, strings and pointers
 function sumints cdecl(byval count as long, ...) as long
     dim args as cva_list
