@@ -251,7 +251,8 @@ TEST_F(CoreTest, BackendNameAndVaListKind) {
         zqbool valistAsPointer;
         int32_t kind;
     } cases[] = {
-        {beGas, osDos, cpu686, zqFalse, 1},          {beLlvm, osLinux, cpuX86_64, zqFalse, 1},
+        {beGas, osDos, cpu686, zqFalse, 1},          {beLlvm, osLinux, cpuX86_64, zqFalse, 3},
+        {beLlvm, osLinux, cpu686, zqFalse, 1},       {beLlvm, osWin32, cpuX86_64, zqFalse, 1},
         {beGcc, osLinux, cpu686, zqFalse, 2},        {beGcc, osLinux, cpu686, zqTrue, 1},
         {beGcc, osWin32, cpuX86_64, zqFalse, 2},     {beGcc, osLinux, cpuX86_64, zqFalse, 3},
         {beGcc, osLinux, cpuX86_64, zqTrue, 3},      {beGcc, osLinux, cpuArmv6, zqFalse, 5},
