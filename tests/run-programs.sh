@@ -12,8 +12,6 @@
 #   <name>.args   optional: the program's own arguments on one line
 #   <name>.err    optional: what it prints on standard error (else not checked)
 #   <name>.exit   optional: its exit status (else 0)
-#   <name>.c      optional: C code compiled by gcc for the configuration's
-#                 word size and linked into the program
 #
 # The configurations are the backends that build programs today; ZQC_CONFIGS
 # (blank-separated names) picks some of them.
@@ -63,18 +61,7 @@ run_one() { # NAME CONFIG
     [ -f "$dir/$name.in" ] && input=$dir/$name.in
     [ -f "$dir/$name.exit" ] && expect_rc=$(cat "$dir/$name.exit")
     local problem=""
-    if [ -f "$dir/$name.c" ]; then
-        local bits=-m32
-        [[ $config == *x86_64 ]] && bits=-m64
-        # compiled from where it stands: the C backend writes <name>.c
-        if ! out=$(gcc $bits -O1 -Wall -Wextra -c "$dir/$name.c" -o "$work/$name-c.o" 2>&1); then
-            problem="gcc failed:"$'\n'"$out"
-        fi
-        opts+=("$name-c.o")
-    fi
-    if [ -n "$problem" ]; then
-        :
-    elif ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
+    if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
         # What a program prints is cut at 1 MiB, so a loop that never ends

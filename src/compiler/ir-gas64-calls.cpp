@@ -405,9 +405,11 @@ static bool isUdtValue(const OutArg &a) {
 
 static int64_t udtSize(const OutArg &a) { return a.subtype != nullptr ? a.subtype->length : 8; }
 
-// The address of a structure argument's memory.
+// The address of a structure argument's memory. A REG vreg of a pointer
+// type holds that address; any other REG vreg holds the structure itself
+// in its slot (a result that came back in registers as a number).
 static void structAddress(VirtualReg *v, const char *reg) {
-    if (v->kind == vrReg && typeLow(v->dtype) != btStruct) gas64LoadInt(v, reg);
+    if (v->kind == vrReg && typePtrDepth(v->dtype) > 0) gas64LoadInt(v, reg);
     else gas64LoadAddress(v, reg);
 }
 
