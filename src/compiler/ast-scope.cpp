@@ -8,6 +8,7 @@
 // procedure is error 104.
 #include "ast-scope.h"
 
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -339,7 +340,15 @@ zqbool astScopeBreakChecks(SyntaxNode *procNode) {
 
 // ---- emission ----
 
+static ProcExtension *frameOwner() {
+    SymbolRecord *proc = parser.currentProc;
+    return proc != nullptr && proc->symClass == scProc ? proc->proc.ext : nullptr;
+}
+
+// The block's locals take frame bytes from where the block begins; when it
+// ends they are given back, so sibling blocks share the space.
 VirtualReg *astEmitScopeBegin(SyntaxNode *node) {
+    if (ProcExtension *ext = frameOwner()) node->sym->scope.savedFrameBytes = ext->frameBytes;
     if (!emitting()) return nullptr;
     irActiveTable.slotScopeBegin(node->sym);
     astDeclareLocals(node->sym->scope.members.head);
@@ -348,5 +357,7 @@ VirtualReg *astEmitScopeBegin(SyntaxNode *node) {
 
 VirtualReg *astEmitScopeEnd(SyntaxNode *node) {
     if (emitting()) irActiveTable.slotScopeEnd(node->sym);
+    if (ProcExtension *ext = frameOwner())
+        ext->frameBytes = std::max(node->sym->scope.savedFrameBytes, ext->frameFloor);
     return nullptr;
 }

@@ -649,9 +649,21 @@ static intptr_t &frameWord(SymbolRecord *proc, int32_t word) {
     return proc->proc.ext->backend[word];
 }
 
+// The frame bytes given out so far, kept where the scope blocks see them.
+static intptr_t &frameBytes(SymbolRecord *proc) {
+    frameWord(proc, xfNextParam);
+    static intptr_t dummy;
+    if (proc == nullptr || proc->symClass != scProc || proc->proc.ext == nullptr) {
+        dummy = 0;
+        return dummy;
+    }
+    return proc->proc.ext->frameBytes;
+}
+
 void x86ApiProcOpen(SymbolRecord *proc) {
     frameWord(proc, xfNextParam) = 8;
-    frameWord(proc, xfLocalBytes) = 0;
+    frameBytes(proc) = 0;
+    if (proc != nullptr && proc->proc.ext != nullptr) proc->proc.ext->frameFloor = 0;
     frameWord(proc, xfLargestLocal) = 0;
     frameWord(proc, xfThisSlot) = 0;
     stabsProcFirstLine(proc);
@@ -672,6 +684,8 @@ SymbolRecord *x86FloatResultSlot() {
         SymbolRecord *temp = symtabNewTempVar(btDouble, nullptr);
         if (temp == nullptr) return nullptr;
         x86ApiAllocLocal(proc, temp);
+        // Live until the epilog: no later scope may reuse the slot.
+        if (proc != nullptr && proc->proc.ext != nullptr) proc->proc.ext->frameFloor = proc->proc.ext->frameBytes;
         word = reinterpret_cast<intptr_t>(temp);
     }
     return reinterpret_cast<SymbolRecord *>(word);
@@ -680,8 +694,8 @@ SymbolRecord *x86FloatResultSlot() {
 static int32_t roundUp4(int64_t n) { return int32_t((n + 3) & ~int64_t(3)); }
 
 static void allocLocalBytes(SymbolRecord *proc, SymbolRecord *var, int64_t bytes) {
-    intptr_t &local = frameWord(proc, xfLocalBytes);
     intptr_t &largest = frameWord(proc, xfLargestLocal);
+    intptr_t &local = frameBytes(proc);
     local += roundUp4(bytes);
     if (local > largest) largest = local;
     var->offset = -int64_t(local);

@@ -112,7 +112,7 @@ void stabsPatchWcharType();
 
 // Frame words in the procedure's extension.
 enum X86FrameWord : int32_t {
-    xfNextParam = 1, xfLocalBytes = 2, xfLargestLocal = 3, xfFirstLine = 4, xfLastLine = 5,
+    xfNextParam = 1, xfLargestLocal = 3, xfFirstLine = 4, xfLastLine = 5,
     xfThisSlot = 6,
     xfFloatResult = 7, // the local that holds an x87 result until the return
 };

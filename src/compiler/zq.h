@@ -813,6 +813,11 @@ struct ProcExtension {
     SymbolRecord *savedErrModule;   // previous error module name
     SymbolRecord *savedErrFunction; // previous error function name
     intptr_t resultMarks;     // 0x1 RETURN with a value, 0x2 result used by name
+    // Bytes of the local frame given out so far by the default backend; a
+    // scope block gives its bytes back when it ends, never below the floor
+    // (slots the backend keeps for the whole procedure).
+    intptr_t frameBytes;
+    intptr_t frameFloor;
 };
 
 struct ParameterPart {
@@ -941,6 +946,7 @@ struct FwdRefPart {
 
 struct ScopePart {
     SyntaxNode *beginNode;
+    intptr_t savedFrameBytes; // the procedure's frame bytes when the block began
     SymbolList members;
     int32_t debugStartLine, debugEndLine;
     void *debugStartLabel, *debugEndLabel;
