@@ -12,6 +12,9 @@
 #   <name>.args   optional: the program's own arguments on one line
 #   <name>.err    optional: what it prints on standard error (else not checked)
 #   <name>.exit   optional: its exit status (else 0)
+#   <name>.ppm    optional: the image a graphics program leaves on its visible
+#                 page (binary PPM), written where ZQ_GFX_DUMP points when the
+#                 program ends and compared byte for byte
 #
 # The configurations are the backends that build programs today; ZQC_CONFIGS
 # (blank-separated names) picks some of them.
@@ -64,9 +67,12 @@ run_one() { # NAME CONFIG
     if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
+        local dump=""
+        [ -f "$dir/$name.ppm" ] && dump=$work/dump.ppm
         # What a program prints is cut at 1 MiB, so a loop that never ends
         # cannot fill the disk before its timeout.
-        (cd "$work" && timeout 20 ./prog "${args[@]}" < "$input" 2> stderr | head -c 1048576 > stdout
+        (cd "$work" && unset ZQ_GFX_DUMP && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&
+         timeout 20 ./prog "${args[@]}" < "$input" 2> stderr | head -c 1048576 > stdout
          exit "${PIPESTATUS[0]}")
         rc=$?
         if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
@@ -75,6 +81,12 @@ run_one() { # NAME CONFIG
             problem="stderr differs:"$'\n'"$(head -40 "$work/diff")"
         elif [ "$rc" != "$expect_rc" ]; then
             problem="exit status $rc, expected $expect_rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
+        elif [ -n "$dump" ] && ! cmp -s "$dir/$name.ppm" "$dump"; then
+            if [ -f "$dump" ]; then
+                problem="the image differs from $name.ppm: $(cmp "$dir/$name.ppm" "$dump" 2>&1 | head -1)"
+            else
+                problem="the program wrote no image to ZQ_GFX_DUMP"
+            fi
         fi
     fi
     if [ -z "$problem" ]; then
