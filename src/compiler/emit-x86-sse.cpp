@@ -609,7 +609,8 @@ static void sseDivF(VirtualReg *a, VirtualReg *b) { arith(arithRows[3], a, b); }
 // the conditions are the unsigned ones; a NaN sets ZF, PF and CF.
 static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *cc, VirtualReg *a,
                          VirtualReg *b) {
-    string l = label != nullptr ? x86SymName(label) : string(symtabNewLabelName());
+    // A result is made around a label of its own, as in the x87 mode.
+    string l = label != nullptr && r == nullptr ? x86SymName(label) : string(symtabNewLabelName());
     x87Operands(a, b);
     string left = D(a);
     if (!isReg(a) && dbl(a) == dbl(b)) {

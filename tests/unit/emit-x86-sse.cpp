@@ -353,3 +353,50 @@ TEST_F(SseHandlerTest, FloatStoredIntoAByteUsesAByteRegister) {
     }
     EXPECT_EQ(assembleOnly(), "") << s;
 }
+
+// Compares: comiss or comisd (a single against a double is widened in
+// xmm7), then a jump, or -1/0 in the result register: through dl for esi
+// and edi (exchanged with edx when edx is busy), through a label on the 386.
+TEST_F(SseHandlerTest, ComparesMakeTruthValuesInEveryRegister) {
+    start();
+    SymbolRecord *dv = global("DV", btDouble), *label = symtabCreateLabel(nullptr, 0);
+    struct Case {
+        int32_t slot, cpu;
+        int32_t result; // -1: a jump to the label
+        uint32_t leftType;
+        bool rightInMemory;
+        uint32_t freeInts;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {xopCmpGtI + 1, cpu686, xrEsi, btDouble, false, 1u << xrEdx,
+         "comisd xmm1, xmm2\nseta\tdl\nmov esi, edx\nshr esi, 1\nsbb esi, esi\n"},
+        {xopCmpLtI + 1, cpu686, xrEdi, btDouble, false, 0,
+         "comisd xmm1, xmm2\nxchg edx, edi\nsetb\tdl\nxchg edx, edi\nshr edi, 1\nsbb edi, edi\n"},
+        {xopCmpEqI + 1, cpu686, xrEax, btSingle, true, 0,
+         "cvtss2sd xmm7, xmm1\ncomisd xmm7, qword ptr [DV]\nsete al\nshr eax, 1\nsbb eax, eax\n"},
+        {xopCmpGeI + 1, cpu686, -1, btDouble, true, 0, "comisd xmm1, qword ptr [DV]\njae "},
+        {xopCmpLeI + 1, cpu386, xrEcx, btSingle, false, 0, "comiss xmm1, xmm2\nmov ecx, -1\njbe "},
+    };
+    std::vector<std::string> got;
+    for (const Case &c : cases) {
+        core.optionValues.cpu = c.cpu;
+        AsmqNode node{};
+        node.freeMask[0] = c.freeInts;
+        asmq.current = &node;
+        VirtualReg r = reg(btLong, c.result), a = reg(c.leftType, 1);
+        VirtualReg b = c.rightInMemory ? mem(btDouble, dv) : reg(c.leftType, 2);
+        x86PutRaw("#mark\r\n");
+        x86OpHandlerTable[c.slot].compare(c.result >= 0 ? &r : nullptr, label, &a, &b);
+        x86PutRaw("#end\r\n");
+        asmq.current = nullptr;
+    }
+    core.optionValues.cpu = cpu686;
+    std::string s = finish();
+    size_t at = 0;
+    for (const Case &c : cases) {
+        std::string text = between(s, at);
+        at = s.find("#end\n", s.find("#mark\n", at)) + 1;
+        EXPECT_EQ(text.substr(0, std::strlen(c.expected)), c.expected) << text;
+    }
+}
