@@ -421,8 +421,17 @@ zqbool stmtAsm() {
     }
 
     if (block) {
-        if (!lexerEatToken(kwEnd, lfCheckSuffix) || !lexerEatToken(kwAsm, lfCheckSuffix))
+        if (lexerTokenId(lfNone) == kwEnd && lexerLookaheadId(1, lfNone) == kwAsm) {
+            lexerAdvance(lfCheckSuffix);
+            lexerAdvance(lfCheckSuffix);
+        } else {
             diagError(45, false, nullptr);
+            // The END of another block (END SUB) still closes that block.
+            if (lexerTokenId(lfNone) == kwEnd) {
+                parser.stmtCounter++;
+                stmtListParse();
+            }
+        }
     }
     return zqTrue;
 }

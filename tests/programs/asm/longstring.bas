@@ -11,3 +11,13 @@ asm
     mov dword ptr [n], 2b - 1b
 end asm
 print n
+' Doubled quotes and a backslash inside the literal stay characters of it.
+asm
+    .pushsection .rodata
+1:
+    .ascii "say ""hi"" \ ok"
+2:
+    .popsection
+    mov dword ptr [n], 2b - 1b
+end asm
+print n
