@@ -115,7 +115,7 @@ static void copyBytes(const std::string &src, const std::string &dst, int64_t by
     }
 }
 
-// ---- the frame ----
+// ---- incoming parameters ----
 
 static bool isVariadic(SymbolRecord *proc) {
     SymbolRecord *last = proc != nullptr ? proc->proc.params.tail : nullptr;
@@ -267,43 +267,7 @@ static void homeParam(const InParam &p) {
     copyBytes("rbp+" + num(p.stackOfs), "rbp" + disp(home), udt ? size : (size < 8 ? size : 8));
 }
 
-void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
-    irResetVregNumbers();
-    gas64.proc = proc;
-    gas64.frameSize = 0;
-    gas64.vregSlots.clear();
-    gas64.frameSyms.clear();
-    gas64.params.clear();
-    gas64.resultSlot = 0;
-    gas64.resultType = typeNone;
-    gas64.procHeadText.clear();
-    gas64.procBodyText.clear();
-    gas64.procTailText.clear();
-    gas64.sectionSel = g64ProcBody;
-    gas64.isVariadicProc = isVariadic(proc);
-    gas64.vaSaveArea = 0;
-    gas64.paramGprCount = gas64.paramXmmCount = 0;
-    gas64.paramStackOffset = 16;
-    // the six general and eight XMM argument registers, saved by the
-    // prologue for the variadic list to read: 8 bytes for each general
-    // register, 16 for each XMM register
-    if (gas64.isVariadicProc && gas64IsSysV()) gas64.vaSaveArea = gas64FrameAlloc(176, 16);
-}
-
-static void writePrologue(SymbolRecord *proc) {
-    std::string name = gas64SymName(proc);
-    gas64.sectionSel = g64ProcHead;
-    gas64.lastSection.clear();
-    gas64SetSection(".text");
-    emit(".balign 16");
-    if (proc->attrs & saPublic) emit(".globl " + name);
-    if (gas64IsSysV()) emit(".type " + name + ", @function");
-    gas64EmitRaw(name + ":");
-    if (proc->procFlags & pfNaked) return;
-    emit("push rbp");
-    emit("mov rbp, rsp");
-    int64_t frame = (gas64.frameSize + 15) & ~int64_t(15);
-    if (frame > 0) emit("sub rsp, " + num(frame));
+void gas64HomeParams(SymbolRecord *proc) {
     if (gas64.vaSaveArea != 0) {
         for (int32_t k = 0; k < 6; k++) storeGpr(sysvArgs[k], gas64.vaSaveArea + 8 * k, 8);
         for (int32_t k = 0; k < 8; k++) storeXmm(xmmName(k), gas64.vaSaveArea + 48 + 16 * k, 8);
@@ -320,48 +284,6 @@ static void writePrologue(SymbolRecord *proc) {
         }
         homeParam(p);
     }
-}
-
-static void writeEpilogue(SymbolRecord *proc) {
-    gas64.sectionSel = g64ProcTail;
-    if (!(proc->procFlags & pfNaked)) {
-        uint32_t t = gas64.resultType;
-        if (gas64.resultSlot != 0) {
-            std::string slot = "[rbp" + disp(gas64.resultSlot) + "]";
-            if (gas64IsFloat(t)) {
-                emit(std::string(typeLow(t) == btSingle ? "movss xmm0, dword ptr " : "movsd xmm0, qword ptr ") + slot);
-            } else if (typeLow(t) == btStruct && typePtrDepth(t) == 0) {
-                const char *regs[2];
-                gas64ResultRegs(gas64.resultSubtype, regs);
-                moveWord(regs[0], slot, false);
-                moveWord(regs[1], "[rbp" + disp(gas64.resultSlot + 8) + "]", false);
-            } else {
-                emit("mov rax, qword ptr " + slot);
-            }
-        }
-        emit("mov rsp, rbp");
-        emit("pop rbp");
-        emit("ret");
-    }
-    std::string name = gas64SymName(proc);
-    if (gas64IsSysV()) emit(".size " + name + ", .-" + name);
-}
-
-void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
-    writePrologue(proc);
-    writeEpilogue(proc);
-    gas64.procText += gas64.procHeadText;
-    gas64.procText += gas64.procBodyText;
-    gas64.procText += gas64.procTailText;
-    gas64.procHeadText.clear();
-    gas64.procBodyText.clear();
-    gas64.procTailText.clear();
-    gas64.sectionSel = g64Header;
-    gas64.lastSection = ".text";
-    gas64.proc = nullptr;
-    gas64.isVariadicProc = false;
-    gas64.vaSaveArea = 0;
-    irFreeAllVregs();
 }
 
 // ---- calls ----

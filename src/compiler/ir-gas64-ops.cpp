@@ -304,7 +304,7 @@ void gas64EmitConvert(VirtualReg *dst, VirtualReg *src) {
             emit(std::string(cvt) + " xmm0, rax");
             emit("jmp " + done);
             gas64EmitRaw(lbl + ":");
-            emit("mov rcx, rax");
+            gas64EmitLine("mov rcx, rax", 3); // rax is read again below
             emit("shr rcx, 1");
             emit("and eax, 1");
             emit("or rcx, rax");
@@ -584,7 +584,7 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
         else emit("not rax");
         break;
     case opAbs:
-        emit("mov rcx, rax");
+        gas64EmitLine("mov rcx, rax", 3); // rax is read again below
         emit("neg rax");
         emit("cmovl rax, rcx");
         break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "arena.h"
 #include "diag.h"
 #include "hlp-str.h"
 #include "hlp.h"
@@ -33,14 +34,31 @@ static std::string &currentText() {
     }
 }
 
-void gas64EmitRaw(const std::string &text) {
+// Writes one line: ages the result mark and the register hold, releases
+// the registers the line reads, lets the peephole see it, indents it and
+// appends it to the buffer of sectionSel.
+static void writeLine(std::string text, const char *indent, int32_t mode) {
+    if (gas64.pendingResultReg != 0) {
+        if (gas64.pendingResultAge == 1) gas64.pendingResultAge = 2;
+        else gas64.pendingResultReg = 0;
+    }
+    if (gas64.heldLines != 0 && --gas64.heldLines == 0) gas64.heldVreg = -2;
+    if (mode == 0 || mode == 3) gas64ScanRegUse(text);
+    std::string empty;
+    gas64CheckOptim(mode == 1 || mode == 3 ? empty : text, indent);
     std::string &t = currentText();
+    if (!text.empty()) t += indent;
     t += text;
     t += crlf;
 }
 
-void gas64EmitLine(const std::string &text) {
-    gas64EmitRaw(text.empty() ? text : "   " + text);
+void gas64EmitRaw(const std::string &text) { writeLine(text, "", 0); }
+
+void gas64EmitLine(const std::string &text, int32_t mode) { writeLine(text, "   ", mode); }
+
+void gas64EmitCodeLine(const std::string &text) {
+    bool no = text.size() >= 3 && text.compare(text.size() - 3, 3, "#NO") == 0;
+    gas64EmitLine(text, no ? 3 : 0);
 }
 
 void gas64SetSection(const std::string &name) {
@@ -328,12 +346,16 @@ static void ctInfoString(const char *text) {
 // ---- small slot operations ----
 
 static zqbool gas64Init() {
+    arenaInit(&gas64.spillList, 256, int32_t(sizeof(Gas64SpillNode)));
     irVregPoolInit();
     irBackendCaps |= capPartialMathOps | capIntSelfOps | capIntFlagBranch;
     return zqTrue;
 }
 
-static void gas64End() { irVregPoolEnd(); }
+static void gas64End() {
+    irVregPoolEnd();
+    arenaEnd(&gas64.spillList);
+}
 
 static int32_t gas64GetOptionValue(int32_t id) {
     if (id != 1) diagErrorAt(21, "_GETOPTIONVALUE", 0, dfTextAfterComma, nullptr);
@@ -372,8 +394,13 @@ static zqbool gas64EmitBegin() {
     gas64.dataText.clear();
     gas64.lastSection.clear();
     gas64.sectionSel = g64Header;
+    gas64.targetOs = core.optionValues.targetOs;
+    gas64.stackLimit = gas64.targetOs == osLinux ? 0x800000 : core.optionValues.stackSize;
+    gas64RegsModuleBegin();
     gas64EmitLine(".intel_syntax noprefix");
+    if (core.optionValues.unwindInfo != 0) gas64EmitLine(".cfi_sections .debug_frame");
     gas64SetSection(".text");
+    if (core.optionValues.nullPtrCheck != 0) gas64EmitLine("mov qword ptr $totalstacksize[rip], 0");
     return zqTrue;
 }
 
@@ -383,6 +410,15 @@ static void gas64EmitEnd() {
     irForEachDataArray(allocStatic);
     ctorList(symtabProcLists.ctorHead, ".init_array");
     ctorList(symtabProcLists.dtorHead, ".fini_array");
+    if (core.optionValues.nullPtrCheck != 0) {
+        gas64SetSection(".bss");
+        if (gas64.targetOs == osLinux) {
+            gas64EmitLine(".local $totalstacksize");
+            gas64EmitLine(".comm $totalstacksize,8,8");
+        } else {
+            gas64EmitLine(".lcomm $totalstacksize,8,8");
+        }
+    }
     gas64.lastSection.clear();
     gas64EmitLine(".section .note.GNU-stack,\"\",@progbits");
     if (core.outFileNumber > 0) {

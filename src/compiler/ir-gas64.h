@@ -23,6 +23,14 @@ enum Gas64Section : int32_t {
     g64Header = 0, g64Data = 2, g64ProcHead = 3, g64ProcBody = 4, g64ProcTail = 5,
 };
 
+// One 8-byte frame slot that holds a spilled vreg.
+struct Gas64SpillNode {
+    int32_t seq;     // 1-based creation number within the procedure
+    int32_t vreg;    // the vreg it holds, -2 free for reuse
+    int32_t offset;  // from rbp, negative
+    int32_t restore; // -1 when spilled while a branch was tracked
+};
+
 // The one module-global state record of the backend.
 struct Gas64Context {
     int32_t sectionSel;         // Gas64Section receiving lines
@@ -48,12 +56,85 @@ struct Gas64Context {
     int64_t paramStackOffset;   // rbp offset of the first argument after them on the stack
     bool isVariadicProc;        // the procedure's last parameter is "..."
     int64_t vaSaveArea;         // rbp offset of the register save area, 0 none
+    int32_t targetOs;           // optTargetOs at module begin: linux System V, else Windows x64
+    int32_t maxCallSlots;       // largest argument position count of the procedure's calls
+    int64_t callCopyDepth;      // deepest frame extent of the calls' temporary areas
+    int64_t callSpillLimit;     // frame size at a call's start + 104 during its argument phase, else 0
+    int64_t callCopyOffset;
+    int32_t usedRegMask;        // bit n: register index n was handed out in the procedure
+    int32_t heldReg;            // register a "cmp" line has just read
+    int32_t heldVreg;           // the vreg it held then, -2 none
+    int32_t heldLines;          // lines left before the hold lapses
+    uint8_t argRegsBlocked;     // free argument registers are withheld (a call's arguments)
+    ItemArena spillList;        // Gas64SpillNode items of the procedure
+    int32_t spillCount;
+    SymbolRecord *branchLabel;  // target of the tracked conditional branch
+    SymbolRecord *joinLabel;    // label of a branch written while one is tracked
+    int32_t pendingResultReg;   // register marked as holding a fresh result, 0 none
+    int32_t pendingResultAge;
+    int32_t stackLimit;         // frame size from which the stack check warns
 };
 
 extern Gas64Context gas64;
 
+// ---- registers (ir-gas64-regs.cpp) ----
+// Register indexes; the name tables, gas64RegState and usedRegMask use them.
+enum Gas64Reg : int32_t {
+    kregRax = 0, kregRbx, kregRcx, kregRdx, kregRsi, kregRdi, kregRbp, kregRsp,
+    kregR8, kregR9, kregR10, kregR11, kregR12, kregR13, kregR14, kregR15, kregRip, kregXxx,
+};
+// gas64RegState values below 0; 0 and up is the vreg the register holds.
+enum Gas64RegStateValue : int32_t { kregFree = -2, kregReserved = -3, kregBlocked = -4 };
+
+struct Gas64BranchReg {
+    int32_t state;        // -1 not tracked, -2 live at the tracked branch, -3 spilled since
+    Gas64SpillNode *node; // the slot it was spilled to
+};
+
+extern int32_t gas64RegState[16];
+extern Gas64BranchReg gas64BranchRegs[16];
+extern const int32_t gas64AllocOrder[13];
+// The calling convention's registers: the argument registers, then r10, r11;
+// all of them are stored before a call.
+extern int32_t gas64ArgRegs[8];
+extern int32_t gas64ArgRegCount;
+
+// The name of register index reg in size bytes (8, 4, 2, 1).
+const char *gas64RegName(int32_t reg, int32_t size);
+// The index of a register name of any width, -1 for other text.
+int32_t gas64RegIndex(const char *name);
+void gas64RegsModuleBegin();
+void gas64RegsProcBegin();
+void gas64RegsProcEnd();
+int32_t gas64AllocReg(int32_t vreg, int32_t forced);
+// The register holding vreg, reloaded from its spill slot when needed.
+int32_t gas64RealRegOf(int32_t vreg);
+std::string gas64NewTempReg();
+void gas64SpillReg(int32_t reg);
+Gas64SpillNode *gas64NewSpillSlot(int32_t reg);
+void gas64SpillArgRegs();
+void gas64BlockArgRegs(uint8_t unblock);
+void gas64EvacuateReg(int32_t reg, int32_t keep);
+void gas64ResolveArgRegConflicts(std::string &text1, std::string &text2);
+void gas64EmitCallInsn(const std::string &name, VirtualReg *vreg, int32_t reg);
+void gas64MarkBranchRegs(SymbolRecord *label);
+void gas64ReconcileAtLabel(SymbolRecord *label);
+void gas64SetResultReg(VirtualReg *vreg, int32_t reg);
+// Releases the registers a line reads.
+void gas64ScanRegUse(const std::string &text);
+// The registers the last scanned line released (bit per register index):
+// values the allocator handed out that the line has used up.
+extern int32_t gas64ScanReleased;
+
 // ---- line writer and sections (ir-gas64.cpp) ----
-void gas64EmitLine(const std::string &text);
+// mode 0: register-use scan and peephole; 1: neither, the peephole forgets;
+// 2: peephole only; 3: scan, the peephole forgets.
+void gas64EmitLine(const std::string &text, int32_t mode = 0);
+// The peephole (ir-gas64-peep.cpp): may rewrite the line being written;
+// an empty text makes it forget what it remembered.
+void gas64CheckOptim(std::string &text, const char *indent);
+// A line that ends in "#NO" keeps out of the peephole.
+void gas64EmitCodeLine(const std::string &text);
 void gas64EmitRaw(const std::string &text); // without indentation
 void gas64SetSection(const std::string &name);
 void gas64Fault(const std::string &text);
@@ -120,14 +201,21 @@ bool gas64IsSysV();
 Gas64ParamClass gas64ClassifyParam(uint32_t dtype, SymbolRecord *udt, int32_t &pos, int32_t &gpr,
                                    int32_t &xmm);
 
-// ---- frame and calls (ir-gas64-calls.cpp) ----
+// ---- frame (ir-gas64-frame.cpp) ----
+void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *initLabel);
+void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
+// Writes ".seh_" directives: only with unwind information on win32.
+void gas64EmitSehLine(const std::string &text);
+
+// ---- calls (ir-gas64-calls.cpp) ----
+// The stores of the register parameters into their frame homes, written
+// after the prologue.
+void gas64HomeParams(SymbolRecord *proc);
 // The System V classes of the eight-byte words of a structure of at most
 // 16 bytes (0 integer, 1 SSE); gives the number of words.
 int32_t gas64UdtWordClasses(SymbolRecord *udt, int32_t cls[2]);
 // The registers of a structure result's words ("rax", "rdx", "xmm0", "xmm1").
 void gas64ResultRegs(SymbolRecord *udt, const char *regs[2]);
-void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *initLabel);
-void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *exitLabel);
 void gas64EmitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level);
 void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result,
                            int32_t bytesToPop, int32_t level);

@@ -1,0 +1,383 @@
+// ir-gas64-regs: the register allocator of the 64-bit backend. A REG vreg
+// gets a general register when an operation produces it; the register is
+// released when a written line reads it (gas64ScanRegUse, run by the line
+// writer). With nothing free, one of the first six registers of the order is
+// taken round-robin and its value goes to an 8-byte frame slot, from which
+// the vreg is reloaded when it is next asked for. One conditional branch at
+// a time is tracked, so that a spill on one path is made good at the
+// branch's target and at the join label after it.
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "arena.h"
+#include "ir-gas64.h"
+#include "symb-mangle.h"
+
+int32_t gas64RegState[16];
+Gas64BranchReg gas64BranchRegs[16];
+int32_t gas64ArgRegs[8];
+int32_t gas64ArgRegCount;
+
+const int32_t gas64AllocOrder[13] = {kregR11, kregR10, kregR8,  kregR9,  kregRdx, kregRcx, kregR12,
+                                     kregR13, kregR14, kregR15, kregRbx, kregRdi, kregRsi};
+
+static const char *const regNames[4][18] = {
+    {"rax", "rbx", "rcx", "rdx", "rsi", "rdi", "rbp", "rsp", "r8", "r9", "r10", "r11", "r12", "r13",
+     "r14", "r15", "rip", "* X_Q"},
+    {"eax", "ebx", "ecx", "edx", "esi", "edi", "ebp", "esp", "r8d", "r9d", "r10d", "r11d", "r12d",
+     "r13d", "r14d", "r15d", "", "* X_D"},
+    {"ax", "bx", "cx", "dx", "si", "di", "bp", "sp", "r8w", "r9w", "r10w", "r11w", "r12w", "r13w",
+     "r14w", "r15w", "", "* X_W"},
+    {"al", "bl", "cl", "dl", "sil", "dil", "bpl", "spl", "r8b", "r9b", "r10b", "r11b", "r12b", "r13b",
+     "r14b", "r15b", "", "* X_B"},
+};
+
+// Internal numbers of the registers operations take for their own use.
+static int32_t tempRegCounter = 9999999;
+// Position in the allocation order of the last spill victim; it runs on
+// across procedures and modules.
+static int32_t victimPos = -1;
+
+static std::string num(int64_t n) { return std::to_string(n); }
+
+const char *gas64RegName(int32_t reg, int32_t size) {
+    if (reg < 0 || reg > kregXxx) reg = kregXxx;
+    switch (size) {
+    case 1: return regNames[3][reg];
+    case 2: return regNames[2][reg];
+    case 4: return regNames[1][reg];
+    default: return regNames[0][reg];
+    }
+}
+
+int32_t gas64RegIndex(const char *name) {
+    for (int32_t size = 0; size < 4; size++)
+        for (int32_t r = 0; r < 16; r++)
+            if (std::strcmp(regNames[size][r], name) == 0) return r;
+    return -1;
+}
+
+void gas64RegsModuleBegin() {
+    for (int32_t &s : gas64RegState) s = kregFree;
+    for (Gas64BranchReg &b : gas64BranchRegs) b = {-1, nullptr};
+    gas64RegState[kregRbp] = kregReserved;
+    gas64RegState[kregRsp] = kregReserved;
+    static const int32_t sysv[8] = {kregRdi, kregRsi, kregRdx, kregRcx, kregR8, kregR9, kregR10, kregR11};
+    static const int32_t win64[6] = {kregRcx, kregRdx, kregR8, kregR9, kregR10, kregR11};
+    if (gas64.targetOs == osLinux) {
+        std::memcpy(gas64ArgRegs, sysv, sizeof sysv);
+        gas64ArgRegCount = 8;
+    } else {
+        std::memcpy(gas64ArgRegs, win64, sizeof win64);
+        gas64ArgRegCount = 6;
+    }
+    gas64.pendingResultReg = 0;
+}
+
+void gas64RegsProcBegin() {
+    gas64.branchLabel = nullptr;
+    gas64.joinLabel = nullptr;
+    gas64.pendingResultAge = 0;
+    gas64.argRegsBlocked = 0;
+    gas64.usedRegMask = 0;
+    gas64.heldVreg = -2;
+    gas64.heldLines = 0;
+}
+
+void gas64RegsProcEnd() {
+    arenaRewind(&gas64.spillList);
+    gas64.spillCount = 0;
+}
+
+// The spill slots of the procedure in creation order.
+template <typename F> static void forEachSlot(F visit) {
+    int32_t left = gas64.spillCount;
+    for (void *p = left > 0 ? arenaFirst(&gas64.spillList) : nullptr; p != nullptr && left > 0;
+         p = arenaNext(p), left--)
+        if (!visit(static_cast<Gas64SpillNode *>(p))) return;
+}
+
+void gas64BlockArgRegs(uint8_t unblock) {
+    for (int32_t i = 0; i < gas64ArgRegCount - 2; i++) {
+        int32_t r = gas64ArgRegs[i];
+        if (unblock == 0 && gas64RegState[r] == kregFree) gas64RegState[r] = kregBlocked;
+        else if (unblock != 0 && gas64RegState[r] == kregBlocked) gas64RegState[r] = kregFree;
+    }
+}
+
+Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
+    Gas64SpillNode *reused = nullptr;
+    forEachSlot([&](Gas64SpillNode *n) {
+        if (n->vreg != -2) return true;
+        reused = n;
+        return false;
+    });
+    if (reused != nullptr) {
+        reused->vreg = gas64RegState[reg];
+        return reused;
+    }
+    gas64.frameSize += 8;
+    if (gas64.callSpillLimit != 0 && gas64.frameSize == gas64.callSpillLimit)
+        gas64Fault("Spilling overflow when proc calling");
+    auto *node = static_cast<Gas64SpillNode *>(arenaNewItem(&gas64.spillList));
+    gas64.spillCount++;
+    node->seq = gas64.spillCount;
+    node->offset = int32_t(-gas64.frameSize);
+    node->vreg = gas64RegState[reg];
+    node->restore = 0;
+    return node;
+}
+
+void gas64SpillReg(int32_t reg) {
+    Gas64SpillNode *node = gas64NewSpillSlot(reg);
+    gas64EmitLine("mov QWORD PTR " + num(node->offset) + "[rbp], " + gas64RegName(reg, 8));
+    gas64RegState[reg] = kregFree;
+    if (gas64BranchRegs[reg].state == -2) gas64BranchRegs[reg] = {-3, node};
+    node->restore = gas64.branchLabel != nullptr ? -1 : 0;
+}
+
+int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
+    if (gas64.argRegsBlocked) gas64BlockArgRegs(0);
+    int32_t reg = -1;
+    for (int32_t r : gas64AllocOrder)
+        if (gas64RegState[r] == kregFree) {
+            reg = r;
+            break;
+        }
+    if (reg < 0) {
+        if (forced != -1) {
+            reg = forced;
+        } else {
+            // a blocked or reserved register is never the victim; with all
+            // six candidates held that way there is none to take
+            for (int32_t tries = 0; tries < 6; tries++) {
+                victimPos = victimPos + 1 >= 6 ? 0 : victimPos + 1;
+                int32_t s = gas64RegState[gas64AllocOrder[victimPos]];
+                if (s != kregBlocked && s != kregReserved) break;
+            }
+            reg = gas64AllocOrder[victimPos];
+        }
+        gas64SpillReg(reg);
+    }
+    if (reg != forced) {
+        gas64RegState[reg] = vreg;
+        gas64.usedRegMask |= 1 << reg;
+    }
+    if (gas64.argRegsBlocked) gas64BlockArgRegs(1);
+    return reg;
+}
+
+int32_t gas64RealRegOf(int32_t vreg) {
+    for (int32_t r = 0; r < 16; r++)
+        if (gas64RegState[r] == vreg) return r;
+    Gas64SpillNode *slot = nullptr;
+    forEachSlot([&](Gas64SpillNode *n) {
+        if (n->vreg != vreg) return true;
+        slot = n;
+        return false;
+    });
+    if (slot != nullptr) {
+        int32_t r = gas64AllocReg(vreg, -1);
+        gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", QWORD PTR " + num(slot->offset) + "[rbp]");
+        slot->vreg = -2;
+        return r;
+    }
+    gas64Fault("virtual register=" + num(vreg) + " no real register corresponding, using KREG_XXX");
+    return kregXxx;
+}
+
+std::string gas64NewTempReg() {
+    tempRegCounter++;
+    return gas64RegName(gas64AllocReg(tempRegCounter, -1), 8);
+}
+
+void gas64SpillArgRegs() {
+    for (int32_t i = 0; i < gas64ArgRegCount; i++) {
+        int32_t r = gas64ArgRegs[i];
+        if (gas64RegState[r] != kregFree) gas64SpillReg(r);
+    }
+}
+
+void gas64EvacuateReg(int32_t reg, int32_t keep) {
+    int32_t s = gas64RegState[reg];
+    if (s == kregFree || s == kregBlocked) return;
+    if (reg == keep) {
+        gas64RegState[reg] = kregFree;
+        return;
+    }
+    int32_t r = gas64AllocReg(s, reg);
+    if (r == reg) return;
+    gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", " + gas64RegName(reg, 8), 3);
+}
+
+// Replaces the first whole occurrence of a register name in text.
+static bool replaceRegName(std::string &text, const char *from, const char *to) {
+    size_t len = std::strlen(from);
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1)) {
+        bool before = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_');
+        size_t end = at + len;
+        bool after = end >= text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_');
+        if (before && after) {
+            text.replace(at, len, to);
+            return true;
+        }
+    }
+    return false;
+}
+
+void gas64ResolveArgRegConflicts(std::string &text1, std::string &text2) {
+    for (std::string *text : {&text1, &text2}) {
+        if (text == &text2 && text2.empty()) break;
+        for (int32_t i = 0; i < gas64ArgRegCount - 2; i++) {
+            int32_t a = gas64ArgRegs[i];
+            std::string probe = *text;
+            if (!replaceRegName(probe, gas64RegName(a, 8), "")) continue;
+            int32_t r = gas64AllocReg(gas64RegState[a], -1);
+            gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", " + gas64RegName(a, 8), 3);
+            gas64RegState[a] = kregBlocked;
+            replaceRegName(*text, gas64RegName(a, 8), gas64RegName(r, 8));
+        }
+    }
+}
+
+void gas64EmitCallInsn(const std::string &name, VirtualReg *vreg, int32_t reg) {
+    if (vreg != nullptr) gas64RegState[reg] = kregFree;
+    gas64SpillArgRegs();
+    if (gas64.targetOs == osLinux && coreOptionGet(optOutputKind) == 2 /* dynamic library */)
+        gas64EmitLine("call " + name + "@PLT");
+    else
+        gas64EmitLine("call " + name);
+    if (vreg != nullptr) gas64RegState[reg] = vreg->reg;
+}
+
+void gas64MarkBranchRegs(SymbolRecord *label) {
+    bool marked = false;
+    for (int32_t r = 1; r < 16; r++) {
+        int32_t s = gas64RegState[r];
+        if (s == kregFree || s == kregReserved) continue;
+        gas64BranchRegs[r].state = -2;
+        marked = true;
+    }
+    if (marked) gas64.branchLabel = label;
+}
+
+void gas64ReconcileAtLabel(SymbolRecord *label) {
+    std::string line = gas64SymName(label) + ":";
+    if (label == gas64.branchLabel) {
+        gas64EmitRaw(line);
+        for (int32_t r = 1; r < 16; r++) {
+            Gas64BranchReg &b = gas64BranchRegs[r];
+            if (b.state != -3) continue;
+            gas64EmitLine("mov QWORD PTR " + num(b.node->offset) + "[rbp], " + gas64RegName(r, 8));
+            gas64RegState[r] = kregFree;
+            b.node->restore = 0;
+        }
+        for (int32_t r = 1; r < 16; r++) gas64BranchRegs[r] = {-1, nullptr};
+        if (gas64.joinLabel == nullptr) gas64.branchLabel = nullptr;
+        return;
+    }
+    if (label != gas64.joinLabel) {
+        gas64EmitRaw(line);
+        return;
+    }
+    forEachSlot([&](Gas64SpillNode *n) {
+        if (n->restore == 0) return true;
+        int32_t r = gas64AllocReg(n->vreg, -1);
+        n->vreg = -2;
+        gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", QWORD PTR " + num(n->offset) + "[rbp]");
+        return true;
+    });
+    gas64.joinLabel = nullptr;
+    gas64.branchLabel = nullptr;
+    gas64EmitRaw(line);
+}
+
+void gas64SetResultReg(VirtualReg *vreg, int32_t reg) {
+    gas64.pendingResultReg = reg;
+    gas64.pendingResultAge = 1;
+    if (gas64RegState[reg] == kregFree && vreg != nullptr) gas64RegState[reg] = vreg->reg;
+}
+
+// ---- register-use scan ----
+
+static bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '.' || c == '@';
+}
+
+// Whether name stands in text as a whole operand word, not inside a longer
+// word: "idiv" holds no "di", "cvtsi2sd" no "si", a mangled name no "bl".
+static bool hasWord(const std::string &text, const char *name) {
+    size_t len = std::strlen(name);
+    if (len == 0) return false;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+        bool before = at == 0 || !isWordChar(text[at - 1]);
+        size_t end = at + len;
+        bool after = end >= text.size() || !isWordChar(text[end]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+static std::string trimmed(const std::string &s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(' ');
+    return s.substr(b, e - b + 1);
+}
+
+int32_t gas64ScanReleased;
+
+static void release(int32_t r) {
+    if (gas64RegState[r] >= 0) gas64ScanReleased |= 1 << r;
+    gas64RegState[r] = kregFree;
+}
+
+void gas64ScanRegUse(const std::string &text) {
+    gas64ScanReleased = 0;
+    std::string t = trimmed(text);
+    std::string p = trimmed(t.substr(0, 3));
+    if (p == "inc" || p == "dec" || p == "not" || p == "neg") {
+        if (t.find('[') == std::string::npos) return;
+    } else if (p.empty() ||
+               std::string("mov lea cmp add sub imu idiv div shl shr sar and xor or call jmp push test cvt ")
+                       .find(p) == std::string::npos) {
+        return;
+    }
+    // the first operand: between the mnemonic and the first comma
+    size_t blank = t.find(' ');
+    size_t comma = t.find(',');
+    std::string first = blank != std::string::npos && comma != std::string::npos && comma > blank
+                            ? trimmed(t.substr(blank + 1, comma - blank - 1))
+                            : std::string();
+    std::string operands = blank == std::string::npos ? std::string() : t.substr(blank);
+    std::string rest = comma != std::string::npos ? t.substr(comma + 1) : std::string();
+    for (int32_t r = 1; r < 16; r++) {
+        if (gas64RegState[r] == kregReserved) continue;
+        bool isFirst = false;
+        for (int32_t size : {8, 4, 2, 1})
+            if (first == gas64RegName(r, size)) isFirst = true;
+        if (isFirst) {
+            if (p == "add" || p == "sub" || p == "imu") continue;
+            if (p == "cmp") {
+                gas64.heldReg = r;
+                gas64.heldVreg = gas64RegState[r];
+                gas64.heldLines = 2;
+                release(r);
+                continue;
+            }
+            // "test r11, r11" and the like read the register they name first
+            std::string self = trimmed(rest);
+            if (self == gas64RegName(r, 8)) {
+                release(r);
+                return;
+            }
+            continue;
+        }
+        for (int32_t size : {8, 4, 2, 1})
+            if (hasWord(operands, gas64RegName(r, size))) {
+                release(r);
+                break;
+            }
+    }
+}

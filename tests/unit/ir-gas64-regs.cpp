@@ -1,0 +1,168 @@
+// The 64-bit backend's register allocator and the line writer's register
+// scan and peephole, driven directly on the backend's state: what the
+// outside cannot see is which register a line releases, which one is
+// handed out or spilled, and how a pair of lines is rewritten.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "arena.h"
+#include "ir-gas64.h"
+
+namespace {
+
+class Gas64Regs : public testing::Test {
+protected:
+    void SetUp() override {
+        gas64.targetOs = osLinux;
+        arenaInit(&gas64.spillList, 256, int32_t(sizeof(Gas64SpillNode)));
+        gas64RegsModuleBegin();
+        gas64RegsProcBegin();
+        gas64.frameSize = 40;
+        gas64.callSpillLimit = 0;
+        gas64.procBodyText.clear();
+        gas64.sectionSel = g64ProcBody;
+        gas64CheckOptim(empty, "   ");
+    }
+    void TearDown() override {
+        gas64RegsProcEnd();
+        arenaEnd(&gas64.spillList);
+        gas64.sectionSel = g64Header;
+        gas64.procBodyText.clear();
+    }
+    std::string empty;
+};
+
+// A register stays held when its name only appears inside another word.
+TEST_F(Gas64Regs, ScanMatchesWholeRegisterOperands) {
+    struct Case {
+        int32_t reg;
+        const char *line;
+        bool released;
+    } cases[] = {
+        {kregRdi, "idiv rcx", false},
+        {kregRsi, "cvtsi2sd xmm0, rax", false},
+        {kregRbx, "call zq_DOUBLEblbx", false},
+        {kregRdx, "mov rax, QWORD PTR -8[rbp]", false},
+        {kregRdi, "mov rax, rdi", true},
+        {kregRsi, "cvtsi2sd xmm0, rsi", true},
+        {kregR11, "mov QWORD PTR [r11+8], rax", true},
+        {kregR11, "mov r11, rax", false},
+        {kregR11, "add r11, rax", false},
+        {kregR11, "test r11, r11", true},
+        {kregR10, "mov eax, DWORD PTR [r10d]", true},
+        {kregR12, "neg r12", false},
+        {kregR12, "inc QWORD PTR [r12]", true},
+        {kregR12, "setne r12b", false},
+    };
+    for (const Case &c : cases) {
+        gas64RegState[c.reg] = 7;
+        gas64ScanRegUse(c.line);
+        EXPECT_EQ(gas64RegState[c.reg] == kregFree, c.released) << c.line;
+        gas64RegState[c.reg] = kregFree;
+    }
+}
+
+TEST_F(Gas64Regs, CompareHoldsTheRegisterForTwoLines) {
+    gas64RegState[kregR11] = 12;
+    gas64ScanRegUse("cmp r11, 0");
+    EXPECT_EQ(gas64RegState[kregR11], kregFree);
+    EXPECT_EQ(gas64.heldReg, kregR11);
+    EXPECT_EQ(gas64.heldVreg, 12);
+    EXPECT_EQ(gas64.heldLines, 2);
+}
+
+// All thirteen registers held: r11 goes to a new slot, then r10, ...; a
+// reload comes back in the first free register and frees its slot for reuse.
+TEST_F(Gas64Regs, SpillsRoundRobinAndReloads) {
+    for (int32_t i = 0; i < 13; i++) EXPECT_EQ(gas64AllocReg(i, -1), gas64AllocOrder[i]);
+    int32_t first = gas64AllocReg(100, -1);
+    int32_t second = gas64AllocReg(101, -1);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(gas64.frameSize, 56);
+    EXPECT_NE(gas64.procBodyText.find("mov QWORD PTR -48[rbp], "), std::string::npos);
+    EXPECT_NE(gas64.procBodyText.find("mov QWORD PTR -56[rbp], "), std::string::npos);
+    // the vreg spilled first is reloaded into a register freed for it
+    gas64RegState[kregRsi] = kregFree;
+    int32_t victimVreg = 0;
+    for (int32_t i = 0; i < 13; i++)
+        if (gas64AllocOrder[i] == first) victimVreg = i;
+    EXPECT_EQ(gas64RealRegOf(victimVreg), kregRsi);
+    EXPECT_NE(gas64.procBodyText.find("mov rsi, QWORD PTR -48[rbp]"), std::string::npos);
+    gas64RegState[kregRbx] = kregFree;
+    gas64RegState[kregRbx] = 7;
+    gas64SpillReg(kregRbx);
+    EXPECT_EQ(gas64.frameSize, 56) << "the released slot is reused";
+    EXPECT_EQ(gas64RealRegOf(999), kregXxx);
+    EXPECT_NE(gas64.procBodyText.find("FOUND AN ERROR : virtual register=999"), std::string::npos);
+}
+
+TEST_F(Gas64Regs, BlockedArgumentRegistersAreNotHandedOut) {
+    gas64.argRegsBlocked = 1;
+    EXPECT_EQ(gas64AllocReg(1, -1), kregR11);
+    EXPECT_EQ(gas64AllocReg(2, -1), kregR10);
+    EXPECT_EQ(gas64AllocReg(3, -1), kregR12);
+    gas64.argRegsBlocked = 0;
+    EXPECT_EQ(gas64AllocReg(4, -1), kregR8);
+}
+
+// Each rewrite of the peephole on a pair of body lines.
+TEST_F(Gas64Regs, PeepholeRules) {
+    struct Case {
+        const char *first, *second, *expect;
+    } cases[] = {
+        {"mov rcx, rdx", "mov rax, rax", "#O0mov rax, rax"},
+        {"mov rcx, rdx", "mov eax, eax", "   mov eax, eax"},
+        {"jmp .L_5", ".L_5:", "#O9jmp .L_5"},
+        {"lea r11, -16[rbp]", "mov QWORD PTR [r11], rcx", "mov QWORD PTR -16[rbp], rcx #Optim 4"},
+        {"lea r11, -16[rbp]", "mov rdx, r11", "lea rdx, -16[rbp] #Optim 5"},
+        {"lea r11, -16[rbp]", "mov rdx, [r11]", "mov rdx, -16[rbp] #Optim 7"},
+        {"mov rax, rcx", "mov rcx, rax", "#O1 mov rcx, rax"},
+        {"mov QWORD PTR -8[rbp], rcx", "mov rdx, QWORD PTR -8[rbp]", "mov rdx, rcx #Optim 2"},
+        {"mov r10, rcx", "mov rdx, r10", "mov rdx, rcx #Optim 2"},
+        {"mov r11, QWORD PTR -8[rbp]", "mov rcx, r11", "mov rcx, QWORD PTR -8[rbp] #Optim 6"},
+        {"movq r10, xmm0", "mov r11, r10", "movq r11, xmm0 #Optim 3"},
+        {"movss DWORD PTR -8[rbp], xmm0", "movss xmm1, DWORD PTR -8[rbp]", "movss xmm1, xmm0 #Optim 3"},
+        {"movsd xmm0, QWORD PTR -8[rbp]", "movq r11, xmm0", "   movq r11, xmm0"},
+        {"mov r11, rax", "jmp r11", "jmp rax #Optim 10"},
+        // a scratch register the backend reads again is never dropped
+        {"lea rax, -16[rbp]", "mov QWORD PTR [rax], rcx", "   mov QWORD PTR [rax], rcx"},
+        {"mov rax, QWORD PTR -8[rbp]", "mov rcx, rax", "   mov rcx, rax"},
+        {"lea r11, x[rip]", "jmp r11", "   jmp r11"},
+    };
+    for (const Case &c : cases) {
+        gas64.procBodyText.clear();
+        gas64CheckOptim(empty, "   ");
+        gas64EmitLine(c.first);
+        gas64EmitRaw("");
+        gas64.procBodyText.clear();
+        gas64CheckOptim(empty, "   ");
+        gas64EmitLine(c.first);
+        // the first line's register holds an allocator value
+        std::string first = c.first;
+        size_t blank = first.find(' '), comma = first.find(',');
+        int32_t reg = comma != std::string::npos ? gas64RegIndex(first.substr(blank + 1, comma - blank - 1).c_str()) : -1;
+        if (reg > 0) gas64RegState[reg] = 5;
+        if (c.second[0] == '.') gas64EmitRaw(c.second);
+        else gas64EmitLine(c.second);
+        EXPECT_NE(gas64.procBodyText.find(c.expect), std::string::npos)
+            << c.first << " / " << c.second << "\n" << gas64.procBodyText;
+        for (int32_t r = 0; r < 16; r++)
+            if (gas64RegState[r] >= 0) gas64RegState[r] = kregFree;
+    }
+}
+
+// Three moves chained through registers end as one load.
+TEST_F(Gas64Regs, PeepholeChainsMoves) {
+    gas64EmitLine("mov r11, QWORD PTR -8[rbp]");
+    gas64RegState[kregR11] = 3;
+    gas64EmitLine("mov r10, r11");
+    gas64RegState[kregR10] = 4;
+    gas64EmitLine("mov rcx, r10");
+    const std::string &b = gas64.procBodyText;
+    EXPECT_NE(b.find("#O6mov r11, QWORD PTR -8[rbp]"), std::string::npos) << b;
+    EXPECT_NE(b.find("mov rcx, QWORD PTR -8[rbp] #Optim"), std::string::npos) << b;
+    EXPECT_EQ(b.find("\r\n   mov r10, QWORD PTR -8[rbp] #Optim 6"), std::string::npos) << b;
+}
+
+} // namespace
