@@ -468,6 +468,7 @@ static void emitVariable(SymbolRecord *sym, bool used) {
         int32_t saved = llbeSelectSection(lsAllocas);
         llbeEmitLine(std::string(llbeMangled(sym)) + " = alloca " + type);
         llbeSelectSection(saved);
+        if ((sym->attrs & saTemp) == 0) llbeDebugDeclare(sym, type + "* " + llbeMangled(sym), 0, false);
         return;
     }
     llbe.emittedVars.insert(sym);
@@ -545,6 +546,7 @@ void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym) {
     const LlbeArgAbi *a = llbeParamAbiOf(proc, sym, abi);
     int32_t kind = a != nullptr ? a->kind : laDirect;
     int32_t saved = llbeSelectSection(lsAllocas);
+    std::string storage = type + "* " + name;
     switch (kind) {
     case laCoerce: {
         std::string words = "%abi." + std::to_string(llbe.freshLabels++);
@@ -555,6 +557,7 @@ void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym) {
     }
     case laByval:
         llbeEmitLine(name + " = getelementptr " + type + ", " + type + "* " + incoming + ", i32 0");
+        storage = type + "* " + incoming;
         break;
     case laHiddenCoerced:
         llbeEmitLine(incoming + " = alloca " + llbeTypeName(typeRemovePtr(t), st));
@@ -565,6 +568,14 @@ void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym) {
         break;
     }
     llbeSelectSection(saved);
+    int32_t argNo = 0, n = 0;
+    for (SymbolRecord *p = proc != nullptr ? proc->proc.params.head : nullptr; p != nullptr; p = p->next) {
+        if (p->symClass != scParam) continue;
+        n++;
+        if (p->param.var == sym) argNo = n;
+    }
+    if (argNo > 0 && (sym->attrs & saParamByDesc) == 0)
+        llbeDebugDeclare(sym, storage, argNo, (sym->attrs & saParamByRef) != 0);
 }
 
 void llbeAllocLocal(SymbolRecord *proc, SymbolRecord *sym) {

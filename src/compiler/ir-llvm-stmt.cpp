@@ -343,14 +343,14 @@ void llbeEmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
     llbeLoadVreg(index);
     TypeWord t = typeLow(index->dtype);
     std::string T = llbeTypeName(t, index->subtype);
-    llbeInstr("switch " + T + " " + llbeVregOperand(index) + ", label %" +
+    llbeInstrHead("switch " + T + " " + llbeVregOperand(index) + ", label %" +
               llbeMangled(defaultLabel) + " [");
     llbe.indent++;
     for (int32_t i = 0; i < count; i++)
         llbeEmitLine(T + " " + llbeIntConstText(t, index->subtype, int64_t(uint64_t(bias) + uint64_t(values[i]))) +
                      ", label %" + llbeMangled(labels[i]));
     llbe.indent--;
-    llbeEmitLine("]");
+    llbeEmitLine("]" + llbeDebugSuffix());
     llbe.blockClosed = true;
 }
 
@@ -467,6 +467,7 @@ void llbeDebugLine(int32_t op, SymbolRecord *, intptr_t lineNumber, intptr_t fil
     if (name == nullptr || name == core.inputFile.includedItem) name = core.inputFile.name;
     llbeCommentLine("line " + std::to_string(lineNumber) + " \"" + (name != nullptr ? name : "") + "\"");
     llbe.lastLineNumber = int32_t(lineNumber);
+    llbeDebugLocation(lineNumber, name);
 }
 
 void llbeEmitComment(const char *text) {
@@ -523,6 +524,7 @@ void llbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     llbe.sections[lsBody].clear();
     llbe.sectionSelector = lsBody;
     llbe.indent = 1;
+    llbeDebugProcBegin(proc);
 }
 
 static std::string jumpList() {
@@ -556,7 +558,8 @@ void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
         linkage = "dllexport ";
     else if (proc->attrs & saPrivate)
         linkage = "internal ";
-    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false));
+    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false) +
+                 llbeDebugProcAttachment());
     llbeEmitLine("{");
     llbe.sections[lsProcs] += llbe.sections[lsAllocas];
     llbe.sections[lsProcs] += body;
@@ -564,5 +567,6 @@ void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     llbe.sections[lsAllocas].clear();
     llbe.sections[lsBody].clear();
     llbe.proc = nullptr;
+    llbeDebugProcEnd();
     irFreeAllVregs();
 }

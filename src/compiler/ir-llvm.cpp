@@ -50,6 +50,7 @@ static constexpr LlbeIntrinsic intrinsicDecls[liCount] = {
     {"declare void @llvm.va_start(i8*) nounwind"},
     {"declare void @llvm.va_end(i8*) nounwind"},
     {"declare void @llvm.va_copy(i8*, i8*) nounwind"},
+    {"declare void @llvm.dbg.declare(metadata, metadata, metadata) nounwind readnone"},
 };
 
 // ---- line writer ----
@@ -82,9 +83,13 @@ void llbeLabelLine(const std::string &name) {
     llbe.blockClosed = false;
 }
 
-void llbeInstr(const std::string &text) {
+void llbeInstrHead(const std::string &text) {
     if (llbe.blockClosed) llbeLabelLine(".Lb" + std::to_string(llbe.freshLabels++));
     llbeEmitLine(text);
+}
+
+void llbeInstr(const std::string &text) {
+    llbeInstrHead(text + llbeDebugSuffix());
 }
 
 void llbeTerminator(const std::string &text) {
@@ -183,6 +188,7 @@ static zqbool llbeModuleBegin() {
     llbe.declaredNames.clear();
     llbe.udtNames.clear();
     llbe.typeNamesTaken.clear();
+    llbeDebugModuleBegin();
     if (coreOptionGet(optDebugInfo)) llbeDebugLine(opDbgLineIni, nullptr, 0, 0);
     llbeEmitLine(coreCpuIs64() ? "%ZQSTRING = type { i8*, i64, i64 }"
                                : "%ZQSTRING = type { i8*, i32, i32 }");
@@ -229,6 +235,7 @@ static void llbeModuleEnd() {
     symtabForEachGlobal(scProc, llbeCollectCtorDtor);
     emitCtorList("@llvm.global_ctors", llbe.ctorCount, llbe.ctorList);
     emitCtorList("@llvm.global_dtors", llbe.dtorCount, llbe.dtorList);
+    llbeDebugModuleEnd();
     llbe.sectionSelector = lsTail;
     if (core.outFileNumber > 0) {
         for (int32_t s = lsHead; s <= lsTail; s++)

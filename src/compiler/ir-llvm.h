@@ -26,8 +26,23 @@ constexpr int32_t llbeMaxIniScopes = 128;
 // The rows of the intrinsic declaration table.
 enum LlbeIntrinsicRow : int32_t {
     liMemset = 0, liMemmove = 1, liSinF = 2, liNearbyintF = 16, liNearbyintD = 17,
-    liVaStart = 18, liVaEnd = 19, liVaCopy = 20,
-    liCount = 21,
+    liVaStart = 18, liVaEnd = 19, liVaCopy = 20, liDbgDeclare = 21,
+    liCount = 22,
+};
+
+// Debug information of the module being written (-g).
+struct LlbeDebug {
+    bool on;
+    int32_t next;      // the next metadata number
+    std::string text;  // the metadata lines
+    int32_t cu, mainFile;
+    int32_t sub;       // the subprogram of the procedure being written, or -1
+    int32_t scope;     // the scope of the current location
+    int32_t loc;       // the location instructions get now, or -1
+    int32_t stringType;
+    std::unordered_map<std::string, int32_t> nodes; // node text -> number
+    std::unordered_map<const SymbolRecord *, int32_t> structs;
+    std::unordered_map<int32_t, int32_t> blockFiles; // file -> block of the procedure in it
 };
 
 // The one module-global state record of the LLVM backend.
@@ -57,6 +72,7 @@ struct LlbeContext {
     std::unordered_set<std::string> declaredNames;
     std::unordered_map<const SymbolRecord *, std::string> udtNames;
     std::unordered_set<std::string> typeNamesTaken;
+    LlbeDebug dbg;
 };
 
 extern LlbeContext llbe;
@@ -70,8 +86,12 @@ void llbeEmitLine(const std::string &text);
 void llbeCommentLine(const std::string &text);
 void llbeBlankAndComment(const std::string &text);
 void llbeLabelLine(const std::string &name);
-// An instruction: opens a fresh block first when the last one was closed.
+// An instruction: opens a fresh block first when the last one was closed;
+// with debug information it carries the current source location.
 void llbeInstr(const std::string &text);
+// The first line of an instruction written over several lines, without the
+// location its last line carries.
+void llbeInstrHead(const std::string &text);
 // An instruction that ends its block (br, ret, switch, indirectbr, unreachable).
 void llbeTerminator(const std::string &text);
 int32_t llbeSelectSection(int32_t section);
@@ -150,6 +170,20 @@ void llbeProcAbi(SymbolRecord *proc, LlbeProcAbi &abi);
 // The entry of abi for a parameter variable (or the hidden result variable)
 // of proc, or null.
 const LlbeArgAbi *llbeParamAbiOf(SymbolRecord *proc, SymbolRecord *var, LlbeProcAbi &abi);
+
+// ---- debug information (ir-llvm-debug.cpp) ----
+
+bool llbeDebugOn();
+void llbeDebugModuleBegin();
+void llbeDebugModuleEnd();
+void llbeDebugProcBegin(SymbolRecord *proc);
+void llbeDebugProcEnd();
+// " !dbg !N" for the procedure's define line, or nothing.
+std::string llbeDebugProcAttachment();
+void llbeDebugLocation(int64_t line, const char *file);
+// ", !dbg !N" for an instruction of the body, or nothing.
+std::string llbeDebugSuffix();
+void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t argNo, bool byRef);
 
 // ---- operands and value flow (ir-llvm-expr.cpp) ----
 
