@@ -79,13 +79,13 @@ static void ins2(const string &m, const string &a, const string &b) { x86PutInsn
 static string sx(const char *stem, const VirtualReg *v) { return string(stem) + X(v); }
 
 // A constant in memory: the pooled literal of the bit pattern, as an
-// unsigned integer of its size. A packed instruction reads 16 bytes at it,
-// so such a literal is aligned to 16 and named as an xmmword.
+// unsigned integer of its size, aligned to 16. A packed instruction reads
+// 16 bytes at it and names it as an xmmword.
 static string literal(uint64_t bits, int32_t size, bool packed) {
     uint32_t type = size > 4 ? uint32_t(btUlongint) : uint32_t(btUinteger);
     SymbolRecord *sym = symtabNumericLiteral(int64_t(bits), type);
     if (sym == nullptr) return "0";
-    if (packed) sym->var.align = 16;
+    sym->var.align = 16;
     VirtualReg *v = irActiveTable.slotNewVregVar(type, nullptr, sym, sym->offset);
     if (v == nullptr) return "0";
     return x86OperandText(v, packed ? uint32_t(btXmmword) : type, 0, zqFalse, zqTrue);
@@ -209,7 +209,7 @@ static void sseLoadFF(VirtualReg *dst, VirtualReg *s) {
 }
 
 // A vector register into memory, element by element of the lanes it uses.
-static void storeWide(VirtualReg *dst, const string &s, int32_t w) {
+static void sseStoreWide(VirtualReg *dst, const string &s, int32_t w) {
     switch (w) {
     case 2: ins2(dbl(dst) ? "movupd" : "movlps", d(dst), s); break;
     case 3:
@@ -232,10 +232,10 @@ static void sseStoreFF(VirtualReg *dst, VirtualReg *s) {
     if (isReg(s)) {
         if (w != 0) {
             if (same) {
-                storeWide(dst, d(s), w);
+                sseStoreWide(dst, d(s), w);
             } else {
                 ins2(dbl(s) ? "cvtpd2ps" : "cvtps2pd", "xmm7", d(s));
-                storeWide(dst, "xmm7", w);
+                sseStoreWide(dst, "xmm7", w);
             }
         } else if (same) {
             ins2(M(s), d(dst), d(s));
@@ -340,6 +340,10 @@ static void sseLoadFB(VirtualReg *dst, VirtualReg *s) {
     if (!onX87(dst)) x87ToXmm(dst);
 }
 
+// Corrects an unsigned 64-bit value that fild read as signed: 2^64 is
+// added when its top bit was set (the lines of the x87 mode).
+static void sseUnsigned64Fixup(VirtualReg *s) { x86Unsigned64Fixup(s); }
+
 // The 64-bit integer source onto the x87 stack.
 static void fildLong(VirtualReg *s) {
     string lo, hi;
@@ -352,7 +356,7 @@ static void fildLong(VirtualReg *s) {
         ins("fild qword ptr [esp]");
         ins("add esp, 8");
     }
-    if (!sgn(s)) x86Unsigned64Fixup(s);
+    if (!sgn(s)) sseUnsigned64Fixup(s);
 }
 
 static void sseLoadFL(VirtualReg *dst, VirtualReg *s) {
@@ -553,7 +557,7 @@ static void sseStoreFI(VirtualReg *dst, VirtualReg *s) {
 // ---- arithmetic ----
 
 // B converted to A's precision into xmm7; false when they agree.
-static bool convertPrecision(const VirtualReg *a, const VirtualReg *b, const string &bText) {
+static bool sseConvertPrecision(const VirtualReg *a, const VirtualReg *b, const string &bText) {
     if (dbl(a) && !dbl(b)) {
         ins2(width(b) != 0 ? "cvtps2pd" : "cvtss2sd", "xmm7", bText);
         return true;
@@ -590,7 +594,7 @@ static void arith(const ArithRow &row, VirtualReg *dst, VirtualReg *s) {
         }
     }
     // A vector from memory is converted where it was loaded.
-    if (convertPrecision(dst, s, wide && !isReg(s) ? "xmm7" : D(s))) src = "xmm7";
+    if (sseConvertPrecision(dst, s, wide && !isReg(s) ? "xmm7" : D(s))) src = "xmm7";
     if (!isFloat(s)) {
         ins(row.nonFloat);
         return;
@@ -607,7 +611,7 @@ static void sseDivF(VirtualReg *a, VirtualReg *b) { arith(arithRows[3], a, b); }
 
 // comiss and comisd report the relation in the carry and zero flags, so
 // the conditions are the unsigned ones; a NaN sets ZF, PF and CF.
-static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *cc, VirtualReg *a,
+static void sseCompareFloat(VirtualReg *r, SymbolRecord *label, const char *cc, VirtualReg *a,
                          VirtualReg *b) {
     // A result is made around a label of its own, as in the x87 mode.
     string l = label != nullptr && r == nullptr ? x86SymName(label) : string(symtabNewLabelName());
@@ -658,7 +662,7 @@ static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *cc, Vir
 template <int Rel> static void sseCmpF(VirtualReg *r, SymbolRecord *l, VirtualReg *a, VirtualReg *b) {
     // Relations in slot order: gt, lt, eq, ne, ge, le.
     static const char *const codes[6] = {"a", "b", "e", "ne", "ae", "be"};
-    compareFloat(r, l, codes[Rel], a, b);
+    sseCompareFloat(r, l, codes[Rel], a, b);
 }
 
 // ---- negation, absolute value and sign ----
