@@ -236,6 +236,7 @@ struct AsmToken {
     std::string text;   // the text written, unless sym is set
     SymbolRecord *sym;  // a variable, procedure or label
     bool dropped;       // an error was reported: the token adds nothing
+    bool passed;        // the operand parser already left the token behind
 };
 
 // SIZEOF or CINT with its operand: the constant's text.
@@ -315,6 +316,7 @@ static void keywordToken(AsmToken *out, int32_t id) {
         out->sym = result;
     } else if (id == kwCint) {
         constantFunction(out, exprConversion(kwCint));
+        out->passed = true;
     }
 }
 
@@ -323,12 +325,14 @@ void asmParseLine() {
     for (;;) {
         int32_t id = lexerTokenId(asmLineFlags);
         if (id == tkEof || id == tkEol || id == tkComment || id == tkRem || id == kwEnd) break;
-        AsmToken token{lexerTokenText(), nullptr, false};
+        AsmToken token{lexerTokenText(), nullptr, false, false};
         switch (lexerTokenClass(asmLineFlags)) {
         case tcIdentifier:
         case tcSharedKeyword:
             if (id == kwSizeof) {
+                // The ')' stays, so the blanks after it are read as tokens.
                 constantFunction(&token, exprLenSizeof(kwSizeof, zqTrue));
+                token.passed = lexerTokenId(lfNone) != ')';
             } else if (!asmIsKeyword(lowerCased(token.text.c_str()).c_str())) {
                 programName(&token);
             }
@@ -350,7 +354,7 @@ void asmParseLine() {
                                         : astAsmPieceText(last, token.text.c_str());
             if (first == nullptr) first = last;
         }
-        lexerAdvance(asmLineFlags);
+        if (!token.passed) lexerAdvance(asmLineFlags);
     }
     if (first != nullptr) astAddStatement(astMakeAsm(first));
 }

@@ -4,6 +4,8 @@ sub s()
     asm mov eax, [function]
     asm mov eax, cint(x)
     asm mov eax, cint(2.6) + sizeof(x)
+    asm mov eax, sizeof(x
+    asm mov eax, cint(x
     select case x
     asm nop
     asm
