@@ -11,6 +11,7 @@
 #include "ast-expr.h"
 #include "rtl-build.h"
 #include "rtl-decl.h"
+#include "rtl-gfx.h"
 #include "rtl.h"
 #include "symb-const.h"
 #include "symb-var.h"
@@ -861,6 +862,76 @@ TEST_F(RtlBuild, RestoreAndGosub)
     EXPECT_EQ(statements(), (Lines{std::string("zq_DataRestore(") + empty->id + ")",
                                    "zq_DataRestore(DATA1)", "zq_GosubReturn(CTX)"}));
     astState.astFirstDataArray = nullptr;
+}
+
+// The graphics calls: what stands in for the operands a statement left out,
+// the PAINT pattern form, PALETTE GET without green and blue, the blender
+// of each put mode, and the forms GET and IMAGECREATE take by dialect.
+TEST_F(RtlBuild, GraphicsCalls)
+{
+    begin();
+    SymbolRecord *img = var("IMG", typeAddPtr(btAny));
+    SymbolRecord *c = var("C", btLong);
+    SymbolRecord *pattern = var("PAT", btString);
+    auto f = [](double value) { return astMakeFloatConst(value, btSingle); };
+    auto l = [](int64_t value) { return ic(value, btLong); };
+    EXPECT_TRUE(rtlBuildGfxPset(nullptr, f(1), f(2), nullptr, int32_t(0x80000004), zqFalse));
+    EXPECT_TRUE(rtlBuildGfxCircle(v(img), f(5), f(5), f(3), l(2), nullptr, nullptr, nullptr,
+                                  zqFalse, 4));
+    EXPECT_TRUE(rtlBuildGfxPaint(nullptr, f(1), f(1), v(pattern), l(7), 4));
+    EXPECT_TRUE(rtlBuildGfxPaint(nullptr, f(1), f(1), l(3), l(7), 4));
+    EXPECT_TRUE(rtlBuildGfxPalette(l(3), nullptr, nullptr, nullptr, zqFalse));
+    EXPECT_TRUE(rtlBuildGfxPalette(l(3), v(c), nullptr, nullptr, zqTrue));
+    EXPECT_TRUE(rtlBuildGfxDrawString(nullptr, f(0), f(0), lit("x"), l(4), nullptr, 4, pmodeAlpha,
+                                      nullptr, nullptr, nullptr));
+    EXPECT_TRUE(rtlBuildGfxDrawString(nullptr, f(0), f(0), lit("x"), l(4), v(img), 4, pmodeBlend,
+                                      l(99), nullptr, nullptr));
+    EXPECT_TRUE(rtlBuildGfxWindow(nullptr, nullptr, nullptr, nullptr, 1));
+    EXPECT_EQ(statements(),
+              (Lines{"zq_GfxPset(0, 1.000000, 2.000000, 0, -2147483644, 0)",
+                     "zq_GfxEllipse(IMG, 5.000000, 5.000000, 3.000000, 2, 0.000000, 0.000000, "
+                     "6.283186, 0, 4)",
+                     "zq_GfxPaint(0, 1.000000, 1.000000, 4294901760, 7, PAT, 1, 4)",
+                     "zq_GfxPaint(0, 1.000000, 1.000000, 3, 7, zq_StrAllocTempDescZEx(\"\", 0), 0, 4)",
+                     "zq_GfxPalette(3, -1, -1, -1)", "zq_GfxPaletteGet(3, C, 0, 0)",
+                     "zq_GfxDrawString(0, 0.000000, 0.000000, 4, zq_StrAllocTempDescZEx(\"x\", 1), 4, 0, 6, "
+                     "0, 0, 0)",
+                     "zq_GfxDrawString(0, 0.000000, 0.000000, 4, zq_StrAllocTempDescZEx(\"x\", 1), 99, IMG, 9, "
+                     "ZQ_HPUTBLEND, 0, 0)",
+                     "zq_GfxWindow(0.000000, 0.000000, 0.000000, 0.000000, 1)"}));
+
+    // Modes outside the list blend through the custom blender, like CUSTOM.
+    const struct {
+        int32_t mode;
+        const char *blender;
+    } modes[] = {{pmodeTrans, "ZQ_HPUTTRANS"}, {pmodeXor, "ZQ_HPUTXOR"}, {pmodeAdd, "ZQ_HPUTADD"},
+                 {pmodeCustom, "ZQ_HPUTCUSTOM"}, {pmodeBlend, "ZQ_HPUTBLEND"},
+                 {42, "ZQ_HPUTCUSTOM"}, {-1, "ZQ_HPUTCUSTOM"}};
+    for (const auto &m : modes) {
+        SyntaxNode *blender = rtlPutModeProc(m.mode);
+        EXPECT_EQ(render(blender), m.blender) << "mode " << m.mode;
+        astDiscardTree(blender);
+    }
+}
+
+TEST_F(RtlBuild, GraphicsFormsByDialect)
+{
+    for (int32_t dialect : {dlZq, dlDeprecated, dlZqlite, dlQb}) {
+        SCOPED_TRACE(dialect);
+        begin(dialect);
+        SymbolRecord *img = var("IMG", typeAddPtr(btAny));
+        auto f = [](double value) { return astMakeFloatConst(value, btSingle); };
+        EXPECT_TRUE(rtlBuildGfxGet(nullptr, f(0), f(0), f(1), f(1), v(img), 0, nullptr));
+        SyntaxNode *create = rtlBuildGfxImageCreate(ic(2, btLong), ic(2, btLong), nullptr, nullptr,
+                                                    int32_t(0x80000000));
+        bool qb = dialect != dlZq;
+        EXPECT_EQ(statements(), (Lines{std::string(qb ? "zq_GfxGetQB" : "zq_GfxGet") +
+                                       "(0, 0.000000, 0.000000, 1.000000, 1.000000, IMG, 0, 0)"}));
+        EXPECT_EQ(render(create), std::string(qb ? "zq_GfxImageCreateQB" : "zq_GfxImageCreate") +
+                                      "(2, 2, 0, 0, -2147483648)");
+        astDiscardTree(create);
+        TearDown();
+    }
 }
 
 } // namespace
