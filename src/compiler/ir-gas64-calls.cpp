@@ -35,6 +35,10 @@ static const char *argReg(int32_t k) {
     return k >= 0 && k < 4 ? winArgs[k] : "r11";
 }
 
+// An XMM register no argument takes and the callee may change: System V
+// passes floats in xmm0-xmm7, Windows x64 keeps xmm6-xmm15 for the caller.
+static const char *scratchXmm() { return gas64IsSysV() ? "xmm15" : "xmm5"; }
+
 static int64_t roundUp8(int64_t n) { return (n + 7) & ~int64_t(7); }
 
 // ---- structure words ----
@@ -342,15 +346,15 @@ static void loadIntArg(const OutArg &a, const char *reg) {
         return;
     }
     if (gas64IsFloat(v->dtype) && !gas64IsFloat(a.dtype)) {
-        gas64LoadFloat(v, "xmm15", btDouble);
-        emit(std::string("cvtsd2si ") + reg + ", xmm15");
+        gas64LoadFloat(v, scratchXmm(), btDouble);
+        emit(std::string("cvtsd2si ") + reg + ", " + std::string(scratchXmm()));
         return;
     }
     if (gas64IsFloat(v->dtype)) {
         // a float in a general register: its bits
-        gas64LoadFloat(v, "xmm15", a.dtype);
+        gas64LoadFloat(v, scratchXmm(), a.dtype);
         emit(std::string(typeLow(a.dtype) == btSingle ? "movd " : "movq ") +
-             gas64Reg(reg, typeLow(a.dtype) == btSingle ? 4 : 8) + ", xmm15");
+             gas64Reg(reg, typeLow(a.dtype) == btSingle ? 4 : 8) + ", " + std::string(scratchXmm()));
         return;
     }
     gas64LoadInt(v, reg);
@@ -407,8 +411,8 @@ static void storeStackArg(const OutArg &a) {
     }
     if (gas64IsFloat(a.dtype)) {
         // through an XMM register, so a single of any sign is stored whole
-        gas64LoadFloat(a.vreg, "xmm15", a.dtype);
-        emit(std::string(typeLow(a.dtype) == btSingle ? "movss dword ptr " : "movsd qword ptr ") + at + ", xmm15");
+        gas64LoadFloat(a.vreg, scratchXmm(), a.dtype);
+        emit(std::string(typeLow(a.dtype) == btSingle ? "movss dword ptr " : "movsd qword ptr ") + at + ", " + std::string(scratchXmm()));
         return;
     }
     loadIntArg(a, "rax");

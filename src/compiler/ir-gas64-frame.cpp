@@ -96,6 +96,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     emitCfi(".cfi_startproc");
     gas64EmitSehLine(".seh_proc " + name);
     gas64EmitRaw(name + ":");
+    if (gas64DbgOn()) gas64DbgProcBegin(proc);
     gas64.sectionSel = g64ProcBody;
 }
 
@@ -217,6 +218,7 @@ void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     if (!naked) gas64HomeParams(proc);
 
     gas64.sectionSel = g64ProcTail;
+    if (gas64DbgOn()) gas64DbgProcEpilogue();
     if (stackCheck) emit("sub qword ptr $totalstacksize[rip], " + num(frame));
     if (!naked) {
         loadResult();
@@ -227,6 +229,7 @@ void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
         emitCfi(".cfi_def_cfa 7, 8");
     }
     emit("ret");
+    if (gas64DbgOn()) gas64DbgProcEnd();
     emitCfi(".cfi_endproc");
     gas64EmitSehLine(".seh_endproc");
 

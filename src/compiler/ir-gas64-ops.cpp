@@ -731,6 +731,7 @@ void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t 
 // ---- inline assembly ----
 
 void gas64EmitAsm(AsmPiece *pieces) {
+    gas64DbgNoLine();
     std::string text;
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0) {

@@ -38,6 +38,7 @@ static std::string &currentText() {
 // the registers the line reads, lets the peephole see it, indents it and
 // appends it to the buffer of sectionSel.
 static void writeLine(std::string text, const char *indent, int32_t mode) {
+    if (gas64.sectionSel == g64ProcBody && gas64DbgOn()) gas64DbgLineRecord();
     if (gas64.pendingResultReg != 0) {
         if (gas64.pendingResultAge == 1) gas64.pendingResultAge = 2;
         else gas64.pendingResultReg = 0;
@@ -126,9 +127,13 @@ int64_t gas64FrameAlloc(int64_t bytes, int64_t align) {
 }
 
 void gas64AllocVar(SymbolRecord *, SymbolRecord *var) {
-    if (var->attrs & (saDynamic | saStatic | saShared)) return;
+    if (var->attrs & (saDynamic | saStatic | saShared)) {
+        if ((var->attrs & saStatic) && gas64DbgOn()) gas64DbgLocalVar(var, true);
+        return;
+    }
     var->offset = gas64FrameAlloc(symtabVarByteSize(var), 16);
     gas64.frameSyms[var] = 1;
+    if (gas64DbgOn()) gas64DbgLocalVar(var, false);
 }
 
 void gas64AllocParam(SymbolRecord *, SymbolRecord *var) {
@@ -136,6 +141,7 @@ void gas64AllocParam(SymbolRecord *, SymbolRecord *var) {
     var->offset = gas64FrameAlloc(size, 16);
     gas64.frameSyms[var] = 1;
     gas64.params.push_back(var);
+    if (gas64DbgOn()) gas64DbgParam(var);
 }
 
 static int64_t symbolAlign(SymbolRecord *sym) {
@@ -188,6 +194,7 @@ static void declareStorage(SymbolRecord *sym) {
         return;
     }
     gas64SetSection(".bss");
+    if (gas64DbgOn()) gas64DbgGlobalVar(sym, 2);
     if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
     gas64EmitLine(".balign " + align);
     gas64EmitRaw(name + ":");
@@ -265,6 +272,7 @@ static void varIniBegin(SymbolRecord *sym) {
     int32_t saved = gas64.sectionSel;
     gas64.sectionSel = g64Data;
     gas64SetSection(".data");
+    if (gas64DbgOn()) gas64DbgGlobalVar(sym, 1);
     std::string name = gas64SymName(sym);
     if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
     gas64EmitLine(".balign " + std::to_string(symbolAlign(sym)));
@@ -397,6 +405,7 @@ static zqbool gas64EmitBegin() {
     gas64.targetOs = core.optionValues.targetOs;
     gas64.stackLimit = gas64.targetOs == osLinux ? 0x800000 : core.optionValues.stackSize;
     gas64RegsModuleBegin();
+    if (gas64DbgOn()) gas64DbgStart(core.inputFile.name);
     gas64EmitLine(".intel_syntax noprefix");
     if (core.optionValues.unwindInfo != 0) gas64EmitLine(".cfi_sections .debug_frame");
     gas64SetSection(".text");
@@ -419,6 +428,7 @@ static void gas64EmitEnd() {
             gas64EmitLine(".lcomm $totalstacksize,8,8");
         }
     }
+    if (gas64DbgOn()) gas64DbgModuleEnd();
     gas64.lastSection.clear();
     gas64EmitLine(".section .note.GNU-stack,\"\",@progbits");
     if (core.outFileNumber > 0) {
@@ -438,7 +448,6 @@ static void nothing() {}
 static void nothingVreg(VirtualReg *) {}
 static void nothingText(const char *) {}
 static void nothingScope(SymbolRecord *, zqbool) {}
-static void nothingDebug(int32_t, SymbolRecord *, intptr_t, intptr_t) {}
 
 static void retypeVreg(VirtualReg *v, uint32_t dtype, SymbolRecord *subtype) {
     if (v == nullptr) return;
@@ -489,7 +498,7 @@ extern const IrBackendTable gas64OpTable = {
     nothingSym,
     nothingSym,
     nothingSym,
-    nothingDebug,
+    gas64EmitDebug,
     varIniBegin,
     nothingSym,
     varIniInt,

@@ -222,5 +222,23 @@ void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualR
 // Counts the argument registers and stack bytes of the named parameters.
 void gas64CountNamedParams(SymbolRecord *proc);
 
+// ---- debug records (ir-gas64-debug.cpp), written only under -g ----
+bool gas64DbgOn();
+void gas64DbgStart(const char *fileName);
+void gas64DbgSourceFile(const std::string &name);
+void gas64DbgProcBegin(SymbolRecord *proc);
+// Writes the label and record of a pending source line before a body line.
+void gas64DbgLineRecord();
+// Drops the pending line (inline assembly carries none).
+void gas64DbgNoLine();
+void gas64DbgProcEpilogue();
+void gas64DbgProcEnd();
+// kind 1 initialised, 2 zero-initialised
+void gas64DbgGlobalVar(SymbolRecord *sym, int32_t kind);
+void gas64DbgLocalVar(SymbolRecord *sym, bool isStatic);
+void gas64DbgParam(SymbolRecord *sym);
+void gas64EmitDebug(int32_t op, SymbolRecord *proc, intptr_t line, intptr_t fileName);
+void gas64DbgModuleEnd();
+
 // ---- variadic lists (ir-gas64-vararg.cpp) ----
 void gas64EmitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result);
