@@ -385,8 +385,10 @@ zqbool astVecHorizontalAdd(SyntaxNode *tree) {
 // ---- the pass over a procedure ----
 
 // Statements that neither do nor stop anything here. A label ends a group
-// (a jump may enter between the statements), and so does a declaration
-// that initialises its variable at that point.
+// (a jump may enter between the statements). A declaration only clears or
+// sets up its own new variable, which the statements merged across it
+// cannot name, since they use the same variables as the group's first; one
+// that calls a constructor ends the group.
 static bool skippable(const SyntaxNode *s) {
     switch (s->kind) {
     case nkDbg:
@@ -394,7 +396,7 @@ static bool skippable(const SyntaxNode *s) {
     case nkNop:
     case nkScopeBegin:
     case nkScopeEnd: return true;
-    case nkDecl: return s->l == nullptr;
+    case nkDecl: return !astTreeHasCall(s->l) && !astTreeHasCall(s->r);
     default: return false;
     }
 }

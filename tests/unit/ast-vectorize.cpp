@@ -23,7 +23,8 @@ const char *const prelude =
     "DIM SHARED AS V r, p, q\nDIM SHARED AS D3 e, f\nDIM SHARED AS M m, n\n"
     "DIM SHARED AS SINGLE k, k1, k2, s\nDIM SHARED a(8) AS SINGLE, b(8) AS SINGLE\n"
     "DIM SHARED i AS INTEGER\nDIM SHARED pp AS V PTR\n"
-    "DECLARE FUNCTION fn(BYVAL x AS SINGLE) AS SINGLE\n";
+    "DECLARE FUNCTION fn(BYVAL x AS SINGLE) AS SINGLE\n"
+    "TYPE C\n n AS INTEGER\n DECLARE CONSTRUCTOR()\nEND TYPE\n";
 
 class VecTest : public ModuleTest {
 protected:
@@ -132,6 +133,12 @@ TEST_F(VecTest, ArrayElementsAndPointerFields) {
               "ASSIGN/2 FIELD/2 BOP:*/2 FIELD/2 UOP:SWZREP/2 CONST/0 | NOP/0");
 }
 
+TEST_F(VecTest, DeclarationsAndCommentsInBetween) {
+    EXPECT_EQ(vectorize("r.x = p.x\nDIM t AS SINGLE\nREM note\nDIM u AS V\nr.y = p.y\n"),
+              "ASSIGN/2 FIELD/2 FIELD/2 | NOP/0");
+    EXPECT_EQ(vectorize("r.x = p.x\nSCOPE\nr.y = p.y\nEND SCOPE\n"), "ASSIGN/2 FIELD/2 FIELD/2 | NOP/0");
+}
+
 // Pairs of statements that must stay two statements.
 TEST_F(VecTest, StatementsThatStayApart) {
     struct Case {
@@ -156,6 +163,7 @@ TEST_F(VecTest, StatementsThatStayApart) {
         {"r.x = p.x\nk = 1\nr.y = p.y\n", "a statement in between"},
         {"pp->x = q.x\npp->y = q.y\n", "a pointer that may reach the source"},
         {"r.x = p.x\nlbl:\nr.y = p.y\n", "a label in between"},
+        {"r.x = p.x\nDIM c AS C\nr.y = p.y\n", "a constructor in between"},
     };
     for (const Case &c : cases) {
         std::string out = vectorize(c.text);
