@@ -8,4 +8,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 $sudo apt-get update
 $sudo apt-get install -y cmake ninja-build g++ libgtest-dev gcc-multilib g++-multilib \
-    binutils llvm lib32ncurses-dev
+    binutils llvm lib32ncurses-dev xvfb xauth

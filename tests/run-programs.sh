@@ -14,7 +14,8 @@
 #   <name>.exit   optional: its exit status (else 0)
 #   <name>.ppm    optional: the image a graphics program leaves on its visible
 #                 page (binary PPM), written where ZQ_GFX_DUMP points when the
-#                 program ends and compared byte for byte
+#                 program ends and compared byte for byte; programs run
+#                 without DISPLAY, so a graphics screen stays headless
 #
 # The configurations are the backends that build programs today; ZQC_CONFIGS
 # (blank-separated names) picks some of them.
@@ -71,7 +72,7 @@ run_one() { # NAME CONFIG
         [ -f "$dir/$name.ppm" ] && dump=$work/dump.ppm
         # What a program prints is cut at 1 MiB, so a loop that never ends
         # cannot fill the disk before its timeout.
-        (cd "$work" && unset ZQ_GFX_DUMP && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&
+        (cd "$work" && unset ZQ_GFX_DUMP DISPLAY && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&
          timeout 20 ./prog "${args[@]}" < "$input" 2> stderr | head -c 1048576 > stdout
          exit "${PIPESTATUS[0]}")
         rc=$?

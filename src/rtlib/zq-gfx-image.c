@@ -22,7 +22,7 @@ static int isDefaultDialect(void)
 
 static int bytesForDepth(int depth)
 {
-    if (depth >= 1 && depth <= 8)
+    if (depth == 1 || depth == 2 || depth == 4 || depth == 8)
         return 1;
     if (depth == 15 || depth == 16)
         return 2;
@@ -33,7 +33,7 @@ static int bytesForDepth(int depth)
 
 static uint32_t maskColour(int bpp)
 {
-    return bpp == 1 ? 0 : bpp == 2 ? 0xF81F : 0xFF00FF;
+    return bpp == 1 ? 0 : bpp == 2 ? 0xF81F : 0xFFFF00FF;
 }
 
 static int isMask(uint32_t c, int bpp)

@@ -80,6 +80,14 @@ void zq_GfxPalette(int32_t index, int32_t colour, int32_t g, int32_t b)
     } else if (!indexOk(index)) {
         zq_errSet(ZQ_ERR_ILLEGAL_CALL);
         return;
+    } else if (colour < 0 && g < 0 && b < 0) {
+        /* PALETTE index alone: that entry's default colour again. */
+        uint32_t saved[256];
+        memcpy(saved, zq_gfx.palette, sizeof saved);
+        gfxDefaultPalette();
+        uint32_t def = zq_gfx.palette[index];
+        memcpy(zq_gfx.palette, saved, sizeof saved);
+        zq_gfx.palette[index] = def;
     } else if (g < 0 && b < 0) {
         zq_gfx.palette[index] = fromProgram((uint32_t)colour);
     } else {

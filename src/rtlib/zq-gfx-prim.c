@@ -237,11 +237,11 @@ void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float as
     int irx = (int)floor(rx + 0.5), iry = (int)floor(ry + 0.5);
     int spokeStart = start < 0, spokeEnd = end < 0;
     double a0 = fabs(start), a1 = fabs(end);
+    int full = a0 < 1e-6 && (a1 < 1e-6 || a1 > TWO_PI - 1e-5);
     if (a0 > TWO_PI)
         a0 = fmod(a0, TWO_PI);
     if (a1 > TWO_PI)
         a1 = fmod(a1, TWO_PI);
-    int full = a0 == 0 && (a1 == 0 || fabs(a1 - TWO_PI) < 1e-5);
     if (fill) {
         for (int dy = -iry; dy <= iry; dy++) {
             double t = iry ? 1.0 - (double)dy * dy / ((double)iry * iry) : 1.0;

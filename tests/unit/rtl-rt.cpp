@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../../src/rtlib/zq-gfx-procs.h"
 #include "../../src/rtlib/zq-rt-procs.h"
 #include "rtl-decl.h"
 #include "rtl-tables.h"
@@ -123,7 +124,8 @@ std::vector<const DeclTableRow *> findRows(const char *symbol)
     for (const DeclTableRow *table :
          {rtlSystemDeclTable, rtlStringDeclTable, rtlPrintDeclTable, rtlErrorDeclTable,
           rtlConsoleDeclTable, rtlDataDeclTable, rtlGosubDeclTable, rtlFileDeclTable,
-          rtlArrayDeclTable, rtlMathDeclTable, rtlMemoryDeclTable, rtlTypeTestDeclTable})
+          rtlArrayDeclTable, rtlMathDeclTable, rtlMemoryDeclTable, rtlTypeTestDeclTable,
+          rtlGfxDeclTable})
         for (const DeclTableRow *row = table; row->name; row++)
             if (std::string(row->alias ? row->alias : row->name) == symbol)
                 rows.push_back(row);
@@ -141,6 +143,20 @@ TEST(RuntimePrototypes, MatchTheDeclarationRows)
 {
     const ProtoCase cases[] = {ZQ_RT_DECLARED_PROCS(ZQ_PROTO_CASE)};
     EXPECT_EQ(std::size(cases), 439u);
+    for (const ProtoCase &c : cases) {
+        std::vector<const DeclTableRow *> rows = findRows(c.name);
+        ASSERT_FALSE(rows.empty()) << c.name << " has no declaration row";
+        for (const DeclTableRow *row : rows)
+            EXPECT_EQ(rowText(*row), c.text) << c.name;
+    }
+}
+
+// The graphics library's procedures: all of the graphics rows except port
+// I/O (out, inp, wait), which the graphics library does not provide.
+TEST(RuntimePrototypes, GraphicsMatchTheDeclarationRows)
+{
+    const ProtoCase cases[] = {ZQ_GFX_DECLARED_PROCS(ZQ_PROTO_CASE)};
+    EXPECT_EQ(std::size(cases), 66u);
     for (const ProtoCase &c : cases) {
         std::vector<const DeclTableRow *> rows = findRows(c.name);
         ASSERT_FALSE(rows.empty()) << c.name << " has no declaration row";
