@@ -480,8 +480,6 @@ int32_t zq_GfxPut(void *target, float x, float y, const void *src, int32_t x1, i
     int32_t err = gfxBlit(&d, px, py, &s, sx, sy, w, h, blender, alpha, custom, param);
     if (err)
         return zq_errSet(err);
-    if (d.isScreen)
-        gfxPresent();
     return 0;
 }
 

@@ -126,7 +126,6 @@ ZQSTRING *gfxInkey(void)
 {
     if (!gfxWindowActive())
         return NULL;
-    gfxPresent();
     gfxPoll();
     if (!in.keyCount)
         return zq_tempEmpty();

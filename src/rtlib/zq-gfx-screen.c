@@ -205,31 +205,30 @@ uint32_t gfxColour(const GfxSurface *s, uint32_t c)
     return c;
 }
 
+/* The visible page as &hRRGGBB pixels, row after row. */
+void gfxVisibleRgb(uint32_t *out)
+{
+    const uint8_t *page = zq_gfx.pages[zq_gfx.visible];
+    for (int y = 0; y < zq_gfx.h; y++) {
+        const uint8_t *row = page + (size_t)y * (size_t)zq_gfx.pitch;
+        uint32_t *to = out + (size_t)y * (size_t)zq_gfx.w;
+        for (int x = 0; x < zq_gfx.w; x++) {
+            uint32_t c;
+            if (zq_gfx.bpp == 1)
+                c = row[x];
+            else if (zq_gfx.bpp == 2)
+                c = (uint32_t)row[2 * x] | (uint32_t)row[2 * x + 1] << 8;
+            else
+                memcpy(&c, row + 4 * x, 4);
+            to[x] = gfxToRgb(c, zq_gfx.bpp);
+        }
+    }
+}
+
 void gfxPresent(void)
 {
-    if (!zq_gfx.open || zq_gfx.locked)
-        return;
-    if (gfxWindowActive()) {
-        uint32_t *rgb = malloc((size_t)zq_gfx.w * (size_t)zq_gfx.h * 4);
-        if (!rgb)
-            return;
-        const uint8_t *page = zq_gfx.pages[zq_gfx.visible];
-        for (int y = 0; y < zq_gfx.h; y++) {
-            const uint8_t *row = page + (size_t)y * (size_t)zq_gfx.pitch;
-            for (int x = 0; x < zq_gfx.w; x++) {
-                uint32_t c;
-                if (zq_gfx.bpp == 1)
-                    c = row[x];
-                else if (zq_gfx.bpp == 2)
-                    c = (uint32_t)row[2 * x] | (uint32_t)row[2 * x + 1] << 8;
-                else
-                    memcpy(&c, row + 4 * x, 4);
-                rgb[(size_t)y * (size_t)zq_gfx.w + (size_t)x] = gfxToRgb(c, zq_gfx.bpp);
-            }
-        }
-        gfxWindowShow(rgb, zq_gfx.w, zq_gfx.h);
-        free(rgb);
-    }
+    if (zq_gfx.open && !zq_gfx.locked)
+        gfxWindowRefresh();
 }
 
 void gfxDump(void)

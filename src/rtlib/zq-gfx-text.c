@@ -214,7 +214,6 @@ static void conWrite(const char *p, size_t n, int *col, int *row, int top, int b
             *row = bottom;
         }
     }
-    gfxPresent();
 }
 
 /* CLS: 0 or 1 the whole screen (1: the view), 2 the text rows. */
@@ -236,7 +235,6 @@ static void conCls(int32_t mode, int top, int bottom)
         textSurface(&s);
         gfxFillRect(&s, 0, 0, s.w - 1, s.h - 1, gfxColour(&s, zq_gfx.bg));
     }
-    gfxPresent();
 }
 
 /* COLOR [fg][, bg]: the result holds the old ones, fg in the low word. */
@@ -357,7 +355,5 @@ intptr_t zq_GfxDrawString(void *target, float x, float y, int32_t flags, const Z
                 drawGlyph(&s, (int)gx, py, (unsigned char)t.p[i], 8, c, 0, 0);
     }
     zq_textDone(&t);
-    if (s.isScreen)
-        gfxPresent();
     return r;
 }

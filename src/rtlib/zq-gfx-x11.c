@@ -1,8 +1,13 @@
 /* The screen as an X11 window, when DISPLAY is set and libX11 can be
    loaded at run time (no X development files are needed to build or to
-   link a program). The visible page is put with XPutImage; key, mouse and
-   close events feed the input state. Without X the screen is headless. */
+   link a program). The visible page is put with XPutImage, by a thread
+   about 30 times a second and at once when the program flips or shows a
+   page; key, mouse and close events feed the input state when the
+   program asks for keys, the mouse or events. Without X the screen is
+   headless. */
 #include <dlfcn.h>
+#include <pthread.h>
+#include <time.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -50,6 +55,7 @@ enum {
 };
 
 typedef struct X11Api {
+    int (*InitThreads)(void);
     void *(*OpenDisplay)(const char *);
     int (*CloseDisplay)(void *);
     int (*DefaultScreen)(void *);
@@ -88,9 +94,12 @@ typedef struct X11State {
     int w, h;
     XID closeAtom;
     int buttons, wheel;
+    pthread_mutex_t lock; /* the pixels and the image while they are put */
+    pthread_t refresher;
+    volatile int running;
 } X11State;
 
-static X11State xs;
+static X11State xs = {.lock = PTHREAD_MUTEX_INITIALIZER};
 
 static int loadApi(void)
 {
@@ -103,6 +112,7 @@ static int loadApi(void)
         void **slot;
         const char *name;
     } syms[] = {
+        {(void **)&xs.x.InitThreads, "XInitThreads"},
         {(void **)&xs.x.OpenDisplay, "XOpenDisplay"},
         {(void **)&xs.x.CloseDisplay, "XCloseDisplay"},
         {(void **)&xs.x.DefaultScreen, "XDefaultScreen"},
@@ -136,7 +146,21 @@ static int loadApi(void)
             return 0;
         }
     }
+    /* The refresh thread shares the display with the program's thread. */
+    xs.x.InitThreads();
     return 1;
+}
+
+static void *refreshLoop(void *unused)
+{
+    (void)unused;
+    while (xs.running) {
+        struct timespec ts = {0, 33 * 1000 * 1000};
+        nanosleep(&ts, NULL);
+        if (xs.running && !zq_gfx.locked)
+            gfxWindowRefresh();
+    }
+    return NULL;
 }
 
 int gfxWindowActive(void)
@@ -148,6 +172,7 @@ int gfxWindowOpen(void)
 {
 #if !defined(__x86_64__)
     (void)loadApi; /* no 32-bit X libraries: always headless */
+    (void)refreshLoop;
     return 0;
 #else
     const char *display = getenv("DISPLAY");
@@ -189,6 +214,9 @@ int gfxWindowOpen(void)
     xs.x.MapWindow(xs.display, xs.window);
     xs.x.Flush(xs.display);
     xs.buttons = xs.wheel = 0;
+    xs.running = 1;
+    if (pthread_create(&xs.refresher, NULL, refreshLoop, NULL) != 0)
+        xs.running = 0;
     return 1;
 #endif
 }
@@ -197,6 +225,10 @@ void gfxWindowClose(void)
 {
     if (!xs.window)
         return;
+    if (xs.running) {
+        xs.running = 0;
+        pthread_join(xs.refresher, NULL);
+    }
     if (xs.image) {
         ((XImagePrefix *)xs.image)->data = NULL;
         xs.x.Free(xs.image);
@@ -221,12 +253,14 @@ static void putImage(void)
     }
 }
 
-void gfxWindowShow(const uint32_t *rgb, int w, int h)
+void gfxWindowRefresh(void)
 {
-    if (!xs.window || w != xs.w || h != xs.h)
+    if (!xs.window || !zq_gfx.open || zq_gfx.w != xs.w || zq_gfx.h != xs.h)
         return;
-    memcpy(xs.pixels, rgb, (size_t)w * (size_t)h * 4);
+    pthread_mutex_lock(&xs.lock);
+    gfxVisibleRgb(xs.pixels);
     putImage();
+    pthread_mutex_unlock(&xs.lock);
 }
 
 void gfxWindowTitle(const char *title)
@@ -329,7 +363,7 @@ void gfxPoll(void)
             gfxMouseEvent(ev.input.x, ev.input.y, xs.buttons, xs.wheel, 0);
             break;
         case xExpose:
-            putImage();
+            gfxWindowRefresh();
             break;
         case xClientMessage:
             if ((XID)ev.client.data[0] == xs.closeAtom)

@@ -81,8 +81,12 @@ extern GfxState zq_gfx;
 /* The surface of a target: the image, or the screen's work page; 0 when
    there is nothing to draw on. */
 int gfxSurface(void *target, GfxSurface *s);
-/* A screen change: the visible page goes to the window and the dump. */
+/* A screen change the program waits for (FLIP, a new visible page,
+   SCREENUNLOCK...): the visible page goes to the window at once. Other
+   drawing reaches the window with its next refresh. */
 void gfxPresent(void);
+/* The visible page as &hRRGGBB pixels, row after row. */
+void gfxVisibleRgb(uint32_t *out);
 /* Writes the visible page as a binary PPM file to ZQ_GFX_DUMP. */
 void gfxDump(void);
 /* A colour as &hRRGGBB. */
@@ -138,7 +142,8 @@ void gfxCloseEvent(void);
 void gfxPoll(void);
 int gfxWindowOpen(void);
 void gfxWindowClose(void);
-void gfxWindowShow(const uint32_t *rgb, int w, int h);
+/* Puts the visible page into the window now. */
+void gfxWindowRefresh(void);
 void gfxWindowTitle(const char *title);
 int gfxWindowActive(void);
 
