@@ -57,6 +57,15 @@ std::string registerClobbers() {
     return text;
 }
 
+// Text of the template of an extended asm statement: '%' and the dialect
+// marks '{', '|' and '}' are written as the characters themselves.
+void appendTemplateText(std::string &body, const char *text, bool extended) {
+    for (const char *c = text; *c != '\0'; c++) {
+        if (extended && (*c == '%' || *c == '{' || *c == '|' || *c == '}')) body += '%';
+        body += *c;
+    }
+}
+
 } // namespace
 
 // Two passes over the pieces: the first finds whether the text jumps to
@@ -83,7 +92,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     int32_t nextOperand = 0, nextLabel = variableCount;
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0) {
-            if (p->text != nullptr) body += p->text;
+            if (p->text != nullptr) appendTemplateText(body, p->text, inProc && !att);
             continue;
         }
         if (p->kind != 1 || p->sym == nullptr) continue;

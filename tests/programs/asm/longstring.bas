@@ -21,3 +21,13 @@ asm
     mov dword ptr [n], 2b - 1b
 end asm
 print n
+' '%' and braces and bars are characters, too.
+asm
+    .pushsection .rodata
+1:
+    .ascii "50% {a|b}"
+2:
+    .popsection
+    mov dword ptr [n], 2b - 1b
+end asm
+print n
