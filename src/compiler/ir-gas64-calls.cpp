@@ -419,8 +419,18 @@ static void storeStackArg(const OutArg &a) {
     emit("mov qword ptr " + at + ", rax");
 }
 
+// An argument register is about to be loaded: a value the allocator keeps
+// there moves to another register first.
+static void claimArgReg(const char *name) {
+    int32_t reg = gas64RegIndex(name);
+    if (reg >= 0 && reg < 16) gas64EvacuateReg(reg, -1);
+}
+
 static void storeRegArg(const OutArg &a, bool variadicCallee) {
     bool sysv = gas64IsSysV();
+    if ((a.cls != pcXmm && a.cls != pcXmmPair) || (!sysv && variadicCallee))
+        claimArgReg(argReg((sysv ? a.gpr : a.pos) - 1));
+    if (a.cls == pcGprPair) claimArgReg(argReg(a.gpr - 2));
     if (!isUdtValue(a)) {
         if (a.cls == pcXmm) {
             std::string x = xmmName((sysv ? a.xmm : a.pos) - 1);
@@ -473,6 +483,7 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     bool variadicCallee = isVariadic(proc);
     bool sysv = gas64IsSysV();
     int64_t stackBytes = placeArgs(args);
+    gas64.argRegsBlocked = 1;
     if (stackBytes > 0) emit("sub rsp, " + num(stackBytes));
     // stack arguments first: their operands may be addressed through any
     // register, the argument registers included
@@ -489,6 +500,8 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     int32_t xmmUsed = 0;
     for (OutArg &a : args) xmmUsed = a.xmm > xmmUsed ? a.xmm : xmmUsed;
     if (pointer != nullptr) gas64LoadInt(pointer, "r11");
+    gas64SpillArgRegs();
+    gas64.argRegsBlocked = 0;
     if (sysv) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));
     emit(pointer != nullptr ? std::string("call r11") : "call " + target);
     if (stackBytes > 0) emit("add rsp, " + num(stackBytes));
