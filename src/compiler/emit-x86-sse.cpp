@@ -167,14 +167,21 @@ static void tempEnd(const Temp &t) {
 
 // ---- loads, stores, moves, pushes and pops ----
 
-// An unaligned load of a vector into register text r.
+// An unaligned load of a vector into register text r. Three singles are
+// read as the third (into lanes 0 and 2) and then the pair below it, so no
+// byte after the vector is read.
 static void loadWide(const string &r, const VirtualReg *s) {
-    if (dbl(s))
+    if (dbl(s)) {
         ins2("movupd", r, d(s));
-    else if (width(s) == 2)
+    } else if (width(s) == 2) {
         ins2("movlps", r, d(s));
-    else
+    } else if (width(s) == 3) {
+        ins2("movss", r, Dat(s, typeNone, 8));
+        ins2("movlhps", r, r);
+        ins2("movlps", r, d(s));
+    } else {
         ins2("movups", r, d(s));
+    }
 }
 
 static void sseLoadFF(VirtualReg *dst, VirtualReg *s) {
@@ -213,8 +220,14 @@ static void sseStoreWide(VirtualReg *dst, const string &s, int32_t w) {
     switch (w) {
     case 2: ins2(dbl(dst) ? "movupd" : "movlps", d(dst), s); break;
     case 3:
-        ins2("movhlps", "xmm7", s);
-        ins2("movlps", d(dst), s);
+        if (s == "xmm7") {
+            // Converted into xmm7 already: the low pair goes before xmm7 changes.
+            ins2("movlps", d(dst), s);
+            ins2("movhlps", "xmm7", s);
+        } else {
+            ins2("movhlps", "xmm7", s);
+            ins2("movlps", d(dst), s);
+        }
         ins2("movss", Dat(dst, typeNone, 8), "xmm7");
         break;
     case 4: ins2("movups", d(dst), s); break;
@@ -259,9 +272,10 @@ static void sseStoreFF(VirtualReg *dst, VirtualReg *s) {
             ins2("movlps", "xmm7", d(s));
             ins2("movlps", d(dst), "xmm7");
         } else if (w == 3) {
-            ins2("movups", "xmm7", d(s));
+            // Twelve bytes, read and written as a pair and a third.
+            ins2("movlps", "xmm7", d(s));
             ins2("movlps", d(dst), "xmm7");
-            ins("unpckhps xmm7, xmm7");
+            ins2("movss", "xmm7", Dat(s, typeNone, 8));
             ins2("movss", Dat(dst, typeNone, 8), "xmm7");
         } else {
             ins2("movups", "xmm7", d(s));

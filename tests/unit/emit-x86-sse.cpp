@@ -263,6 +263,32 @@ TEST_F(SseTest, VectorKeepsItsLanesAcrossACall) {
     EXPECT_EQ(assembleAndRun(harness), "2.5 6.5 12.5 20.5 12345\n") << s;
 }
 
+// A vector of three singles that ends where the readable memory ends is
+// loaded, computed on and copied without reading the bytes after it.
+TEST_F(SseTest, ThreeSinglesAreReadWithoutTheBytesAfterThem) {
+    start();
+    SymbolRecord *p = global("P", typeAddPtr(btSingle)), *q = global("Q", typeAddPtr(btSingle));
+    SymbolRecord *r = global("R", btSingle, 16);
+    auto at = [&](SymbolRecord *ptr) { return w(astMakeDeref(v(ptr), btSingle, nullptr, 0), 3); };
+    body(proc("CALC", typeNone), {
+        set(r, bop(opMul, at(p), bop(opAdd, at(p), at(p), 3), 3), 3),
+        w(astMakeAssign(at(q), at(p), 0), 3),
+    });
+    std::string s = finish();
+    std::string harness =
+        "#define _DEFAULT_SOURCE\n#include <stdio.h>\n#include <sys/mman.h>\n"
+        "extern float *P, *Q, R[4];\nvoid CALC(void);\n"
+        "int main(void) {\n"
+        "  char *page = mmap(0, 8192, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);\n"
+        "  mprotect(page + 4096, 4096, PROT_NONE);\n"
+        "  P = (float *)(page + 4096) - 3; Q = (float *)page;\n"
+        "  P[0] = 1; P[1] = 2; P[2] = 3; Q[3] = -7; R[3] = -7;\n"
+        "  CALC();\n"
+        "  printf(\"%g %g %g %g %g %g %g %g\\n\", R[0], R[1], R[2], R[3], Q[0], Q[1], Q[2], Q[3]);\n"
+        "  return 0;\n}\n";
+    EXPECT_EQ(assembleAndRun(harness), "2 8 18 -7 1 2 3 -7\n") << s;
+}
+
 // The handlers called with fixed operands: a scalar move between registers
 // uses a form that has a register operand, and a float stored into a byte
 // takes a temporary register that has a byte form, even when the only free
