@@ -137,14 +137,6 @@ void zq_GfxImageDestroy(void *image)
     graveNext = (graveNext + 1) % GRAVE_SIZE;
 }
 
-void gfxImagesShutdown(void)
-{
-    for (int i = 0; i < GRAVE_SIZE; i++) {
-        free(grave[i]);
-        grave[i] = NULL;
-    }
-}
-
 static int32_t imageInfo(const void *image, void *w, void *h, void *bpp, void *pitch,
                          void **pixels, void *size, int wide)
 {

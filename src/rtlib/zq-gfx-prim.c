@@ -173,17 +173,71 @@ void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c)
         gfxHLine(s, x1, x2, y, c);
 }
 
+/* The part of a segment inside the clip rectangle widened by a margin
+   (Liang-Barsky): the fractions t0..t1 of it; 0 when nothing is left. */
+static int clipSegment(const GfxSurface *s, double x1, double y1, double x2, double y2,
+                       double *t0, double *t1)
+{
+    double m = 2, dx = x2 - x1, dy = y2 - y1;
+    double p[4] = {-dx, dx, -dy, dy};
+    double q[4] = {x1 - (s->clipX1 - m), (s->clipX2 + m) - x1, y1 - (s->clipY1 - m),
+                   (s->clipY2 + m) - y1};
+    *t0 = 0;
+    *t1 = 1;
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return 0;
+            continue;
+        }
+        double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > *t1)
+                return 0;
+            if (t > *t0)
+                *t0 = t;
+        } else {
+            if (t < *t0)
+                return 0;
+            if (t < *t1)
+                *t1 = t;
+        }
+    }
+    return 1;
+}
+
+static int farOutside(const GfxSurface *s, int x, int y)
+{
+    return x < s->clipX1 - 4096 || x > s->clipX2 + 4096 || y < s->clipY1 - 4096 ||
+           y > s->clipY2 + 4096;
+}
+
 /* A line with Bresenham's steps; the style's bits, highest first, say
    which of each 16 pixels are drawn. Far-off end points are cut to the
-   clip rectangle's neighbourhood first so a huge line costs little. */
+   clip rectangle's neighbourhood first so a huge line costs little; the
+   style keeps its phase. */
 void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint32_t style)
 {
+    int bit = 15;
+    if (farOutside(s, x1, y1) || farOutside(s, x2, y2)) {
+        double t0, t1;
+        if (!clipSegment(s, x1, y1, x2, y2, &t0, &t1))
+            return;
+        double ddx = (double)x2 - x1, ddy = (double)y2 - y1;
+        double len = fabs(ddx) > fabs(ddy) ? fabs(ddx) : fabs(ddy);
+        bit = (int)((15 - (int64_t)floor(t0 * len + 0.5) % 16 + 16) % 16);
+        int nx1 = (int)floor(x1 + t0 * ddx + 0.5), ny1 = (int)floor(y1 + t0 * ddy + 0.5);
+        int nx2 = (int)floor(x1 + t1 * ddx + 0.5), ny2 = (int)floor(y1 + t1 * ddy + 0.5);
+        x1 = nx1;
+        y1 = ny1;
+        x2 = nx2;
+        y2 = ny2;
+    }
     int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
     int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
     int64_t err = adx - ady;
     int64_t steps = adx > ady ? adx : ady;
-    int bit = 15;
     style &= 0xFFFF;
     int64_t x = x1, y = y1;
     for (int64_t i = 0; i <= steps; i++) {

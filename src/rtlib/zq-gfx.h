@@ -120,8 +120,6 @@ void gfxDrawReset(void);
    through the blender, clipped to both; 0 or the error number. */
 int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int sy, int w, int h,
             ZqBlender *blender, int32_t alpha, void *custom, void *param);
-/* Frees what the images left (the end of the program). */
-void gfxImagesShutdown(void);
 
 /* ---- palette (zq-gfx-palette.c) ---- */
 void gfxDefaultPalette(void);

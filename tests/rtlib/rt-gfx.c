@@ -136,6 +136,11 @@ static void testPrimitives(void)
     zq_GfxLine(NULL, 0, 0, 5, 5, 7, 2, 0xFFFF, 1); /* STEP for the second corner */
     zq_GfxLine(NULL, -1e9f, 50, 1e9f, 50, 8, 0, 0xFFFF, 0);
     CHECK_INT(countIn(0, 50, 159, 50, 8), 160);
+    zq_GfxLine(NULL, 1e9f, -1e9f, -1e9f, 1e9f, 8, 0, 0xFFFF, 0); /* through (0, 0) */
+    CHECK_INT(px(0, 0), 8);
+    CHECK_INT(px(1, 1), 7);
+    zq_GfxLine(NULL, -1e9f, -1e9f, -1e9f + 1, 1e9f, 8, 0, 0xFFFF, 0); /* never near */
+    CHECK_INT(countIn(0, 0, 159, 119, 8), 161);
 
     /* Circles: the outline's extremes, a filled one, an arc. */
     zq_GfxEllipse(NULL, 80, 80, 10, 9, 1, 0, 6.283186f, 0, ABS);
