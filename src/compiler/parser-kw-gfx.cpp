@@ -558,10 +558,18 @@ static zqbool gfxPalette()
             diagError(14, false, nullptr);
             return refuse({});
         }
+        // A table of any other element type is read as one of INTEGERs.
         int64_t size = symtabPointeeSize(image->dtype, image->subtype);
         if (size != symtabTypeSize(btLong, nullptr) && size != symtabTypeSize(btLongint, nullptr))
             size = symtabTypeSize(btInteger, nullptr);
-        return rtlBuildGfxPaletteUsing(image, isGet, size == symtabTypeSize(btLongint, nullptr));
+        bool is64 = size == symtabTypeSize(btLongint, nullptr);
+        TypeWord table = typeAddPtr(is64 ? btLongint : btLong);
+        if (typeLow(image->dtype) != table) {
+            SyntaxNode *retyped = astMakeConversion(table, nullptr, image, convNoCheck, nullptr);
+            if (retyped)
+                image = retyped;
+        }
+        return rtlBuildGfxPaletteUsing(image, isGet, is64);
     }
     SyntaxNode *index = exprParse();
     if (!index) {
