@@ -150,28 +150,29 @@ static SyntaxNode *arrayArgument(SymbolRecord *array, const SyntaxNode *expr)
 }
 
 // The address of the first element of a whole array: from its descriptor
-// for dynamic arrays and by-descriptor parameters, else the variable itself.
+// for dynamic arrays (variables and fields) and by-descriptor parameters,
+// else the array itself.
 static SyntaxNode *firstElementAddress(SyntaxNode *whole)
 {
     SyntaxNode *array = astStripWholeArray(whole);
     SymbolRecord *sym = array->sym;
     TypeWord elementPtr = typeAddPtr(array->dtype);
     SymbolRecord *subtype = array->subtype;
-    bool viaDescriptor = sym && array->kind == nkVar &&
-                         ((sym->attrs & saParamByDesc) ||
-                          ((sym->attrs & saDynamic) && sym->var.descriptor));
-    if (!viaDescriptor)
-        return astMakeAddrOf(array);
-    SyntaxNode *desc;
-    if (sym->attrs & saParamByDesc) {
+    SyntaxNode *desc = nullptr;
+    if (sym && array->kind == nkVar && (sym->attrs & saParamByDesc)) {
         desc = astMakeVar(sym, 0, typeAddPtr(btByte), nullptr);
-    } else {
+        astDiscardTree(array);
+    } else if (sym && array->kind == nkVar && (sym->attrs & saDynamic) && sym->var.descriptor) {
         SymbolRecord *d = sym->var.descriptor;
-        desc = astMakeConversion(typeAddPtr(btByte), nullptr,
-                                 astMakeAddrOf(astMakeVar(d, 0, d->type, d->subtype)), convNoCheck,
-                                 nullptr);
+        desc = astMakeAddrOf(astMakeVar(d, 0, d->type, d->subtype));
+        astDiscardTree(array);
+    } else if (sym && array->kind == nkField && (sym->attrs & saDynamic)) {
+        // A dynamic array field is its descriptor.
+        desc = astMakeAddrOf(array);
+    } else {
+        return astMakeAddrOf(array);
     }
-    astDiscardTree(array);
+    desc = astMakeConversion(typeAddPtr(btByte), nullptr, desc, convNoCheck, nullptr);
     SyntaxNode *at = astMakeBinOp(opAdd, desc,
                                   astMakeIntConst(symtabArrayLayout.ptr, btInteger, nullptr),
                                   nullptr, bopResultReg);
