@@ -337,9 +337,11 @@ void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t arg
                     std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) + ")");
     int64_t line = firstLine(llbe.proc);
     std::string arg = argNo > 0 ? ", arg: " + std::to_string(argNo) : "";
-    int32_t var = node("!DILocalVariable(name: " + mdString(llbeSymbolName(sym)) + arg + ", scope: " +
-                       ref(d.sub) + ", file: " + ref(d.mainFile) + ", line: " + std::to_string(line) +
-                       ", type: " + ref(type) + ")");
+    // one variable per symbol, even where two blocks of a procedure use one name
+    int32_t var = newId();
+    define(var, "distinct !DILocalVariable(name: " + mdString(llbeSymbolName(sym)) + arg + ", scope: " +
+                    ref(d.sub) + ", file: " + ref(d.mainFile) + ", line: " + std::to_string(line) +
+                    ", type: " + ref(type) + ")");
     llbeMarkIntrinsic(liDbgDeclare);
     int32_t saved = llbeSelectSection(lsAllocas);
     llbeEmitLine("call void @llvm.dbg.declare(metadata " + storage + ", metadata " + ref(var) +
