@@ -1,6 +1,7 @@
 // ir-gas64-ops: operand texts, loads and stores through the scratch
 // registers, binary and unary operations, conversions, stores, address
 // operations, labels, branches, jump tables and block operations.
+#include <cctype>
 #include <cstring>
 
 #include "ir-gas64.h"
@@ -12,21 +13,9 @@
 
 // ---- registers ----
 
-struct RegNames {
-    const char *r64, *r32, *r16, *r8;
-};
-
-static const RegNames regNames[] = {
-    {"rax", "eax", "ax", "al"},     {"rcx", "ecx", "cx", "cl"},     {"rdx", "edx", "dx", "dl"},
-    {"rsi", "esi", "si", "sil"},    {"rdi", "edi", "di", "dil"},    {"r8", "r8d", "r8w", "r8b"},
-    {"r9", "r9d", "r9w", "r9b"},    {"r10", "r10d", "r10w", "r10b"}, {"r11", "r11d", "r11w", "r11b"},
-};
-
 const char *gas64Reg(const char *reg64, int32_t size) {
-    for (const RegNames &r : regNames)
-        if (std::strcmp(r.r64, reg64) == 0)
-            return size == 1 ? r.r8 : size == 2 ? r.r16 : size == 4 ? r.r32 : r.r64;
-    return reg64;
+    int32_t r = gas64RegIndex(reg64);
+    return r < 0 ? reg64 : gas64RegName(r, size);
 }
 
 static void emit(const std::string &text) { gas64EmitLine(text); }
@@ -62,28 +51,83 @@ static std::string symBase(SymbolRecord *sym, int64_t offset) {
     return "rip+" + gas64SymName(sym) + disp(offset);
 }
 
+// The register holding an address part: a held vreg's own register, else
+// a temporary loaded with the value.
+static int32_t addressReg(VirtualReg *v) {
+    if (gas64InReg(v)) return gas64RealRegOf(v->reg);
+    std::string t = gas64NewTempReg();
+    gas64LoadInt(v, t.c_str());
+    return gas64RegIndex(t.c_str());
+}
+
+// An in-place operation reads and writes the same memory operand: its
+// address is formed once and its registers stay put until the operation
+// ends.
+static struct {
+    VirtualReg *vreg;
+    std::string text;
+} pinned;
+
+struct PinnedPlace {
+    PinnedPlace(VirtualReg *v, Gas64Scratch &scratch) {
+        if (v == nullptr || (v->kind != vrPtr && v->kind != vrIdx)) return;
+        std::string text = gas64MemText(v, 0);
+        for (int32_t r = 1; r < 16; r++) {
+            if (gas64RegState[r] < 0) continue;
+            const char *name = gas64RegName(r, 8);
+            size_t at = text.find(name);
+            if (at == std::string::npos) continue;
+            char after = at + std::strlen(name) < text.size() ? text[at + std::strlen(name)] : ']';
+            if (std::isalnum(static_cast<unsigned char>(after))) continue;
+            gas64RegState[r] = kregReserved;
+            scratch.mask |= 1 << r;
+        }
+        pinned.vreg = v;
+        pinned.text = text;
+        active = true;
+    }
+    ~PinnedPlace() {
+        if (active) pinned.vreg = nullptr;
+    }
+    bool active = false;
+};
+
 std::string gas64MemText(VirtualReg *v, int64_t extra) {
+    if (v == pinned.vreg && extra == 0) return pinned.text;
     switch (v->kind) {
     case vrVar: return "[" + symBase(v->sym, v->offset + extra) + "]";
     case vrIdx: {
-        gas64LoadInt(v->index, "r11");
+        int32_t ri = addressReg(v->index);
+        std::string r = gas64RegName(ri, 8);
         int32_t m = v->mult;
-        std::string scaled = "r11";
+        std::string scaled = r;
         if (m == 2 || m == 4 || m == 8) {
-            scaled = "r11*" + num(m);
+            scaled = r + "*" + num(m);
         } else if (m != 1 && m != 0) {
-            emit("imul r11, r11, " + num(m));
+            emit("imul " + r + ", " + r + ", " + num(m));
         }
         if (v->sym == nullptr) return "[" + scaled + disp(v->offset + extra) + "]";
         if (inFrame(v->sym)) return "[rbp+" + scaled + disp(v->offset + extra) + "]";
-        emit("lea r10, [rip+" + gas64SymName(v->sym) + "]");
-        return "[r10+" + scaled + disp(v->offset + extra) + "]";
+        // the index register stays put while the base register is taken
+        int32_t held = gas64RegState[ri];
+        gas64RegState[ri] = kregReserved;
+        std::string base = gas64NewTempReg();
+        gas64RegState[ri] = held;
+        emit("lea " + base + ", [rip+" + gas64SymName(v->sym) + "]");
+        return "[" + base + "+" + scaled + disp(v->offset + extra) + "]";
     }
     case vrPtr:
         if (v->index == nullptr) return "[" + num(v->offset + extra) + "]";
-        gas64LoadInt(v->index, "r10");
-        return "[r10" + disp(v->offset + extra) + "]";
-    case vrReg: return "[rbp" + disp(gas64VregSlot(v) + extra) + "]";
+        return "[" + std::string(gas64RegName(addressReg(v->index), 8)) + disp(v->offset + extra) + "]";
+    case vrReg:
+        if (gas64InReg(v)) {
+            // a held value asked for as memory goes to its slot
+            int32_t r = gas64RealRegOf(v->reg);
+            int64_t slot = gas64VregSlot(v);
+            emit("mov qword ptr [rbp" + disp(slot) + "], " + gas64RegName(r, 8));
+            return "[rbp" + disp(slot + extra) + "]";
+        }
+        return "[rbp" + disp(gas64VregSlot(v) + extra) + "]";
     default: gas64Fault("memory operand of kind " + num(v->kind)); return "[0]";
     }
 }
@@ -116,7 +160,8 @@ void gas64LoadInt(VirtualReg *v, const char *reg) {
         emit("lea " + r + ", [" + symBase(v->sym, v->offset + (inFrame(v->sym) ? v->sym->offset : 0)) + "]");
         return;
     case vrReg:
-        emit("mov " + r + ", qword ptr " + gas64MemText(v, 0));
+        if (gas64InReg(v)) emit("mov " + r + ", " + gas64RegName(gas64RealRegOf(v->reg), 8));
+        else emit("mov " + r + ", qword ptr " + gas64MemText(v, 0));
         return;
     default: break;
     }
@@ -161,7 +206,10 @@ void gas64StoreInt(VirtualReg *dst, const char *reg) {
     if (dst == nullptr) return;
     if (dst->kind == vrReg) {
         normalize(reg, dst->dtype);
-        emit("mov qword ptr " + gas64MemText(dst, 0) + ", " + reg);
+        if (gas64InReg(dst))
+            emit(std::string("mov ") + gas64RegName(gas64AllocReg(dst->reg, -1), 8) + ", " + reg);
+        else
+            emit("mov qword ptr " + gas64MemText(dst, 0) + ", " + reg);
         return;
     }
     int32_t size = sizeOf(dst);
@@ -200,8 +248,14 @@ void gas64LoadFloat(VirtualReg *v, const char *xmm, uint32_t as) {
         return;
     }
     bool srcSingle = isSingle(v->dtype);
-    std::string m = gas64MemText(v, 0);
-    emit(std::string(srcSingle ? "movss " : "movsd ") + x + ", " + (srcSingle ? "dword ptr " : "qword ptr ") + m);
+    if (gas64InReg(v)) {
+        // a held float is its bits in a general register
+        int32_t r = gas64RealRegOf(v->reg);
+        emit(std::string(srcSingle ? "movd " : "movq ") + x + ", " + gas64RegName(r, srcSingle ? 4 : 8));
+    } else {
+        std::string m = gas64MemText(v, 0);
+        emit(std::string(srcSingle ? "movss " : "movsd ") + x + ", " + (srcSingle ? "dword ptr " : "qword ptr ") + m);
+    }
     if (srcSingle && !single) emit("cvtss2sd " + x + ", " + x);
     if (!srcSingle && single) emit("cvtsd2ss " + x + ", " + x);
 }
@@ -209,13 +263,30 @@ void gas64LoadFloat(VirtualReg *v, const char *xmm, uint32_t as) {
 void gas64StoreFloat(VirtualReg *dst, const char *xmm) {
     if (dst == nullptr) return;
     bool single = isSingle(dst->dtype);
+    if (gas64InReg(dst)) {
+        int32_t r = gas64AllocReg(dst->reg, -1);
+        emit(std::string(single ? "movd " : "movq ") + gas64RegName(r, single ? 4 : 8) + ", " + xmm);
+        return;
+    }
     std::string m = gas64MemText(dst, 0);
     emit(std::string(single ? "movss dword ptr " : "movsd qword ptr ") + m + ", " + xmm);
 }
 
 // ---- block copies ----
 
+// A C library routine called by an operation: the registers it may
+// clobber give up what they hold first.
+static void callHelper(const char *name) {
+    Gas64Scratch scratch;
+    scratch.takeCallClobbered();
+    gas64CallHelper(name);
+}
+
 static void copyBlock(VirtualReg *dst, VirtualReg *src, int64_t bytes) {
+    Gas64Scratch scratch;
+    scratch.take(kregRsi);
+    scratch.take(kregRdi);
+    scratch.take(kregRcx);
     gas64LoadAddress(src, "rsi");
     gas64LoadAddress(dst, "rdi");
     emit("mov rcx, " + num(bytes));
@@ -260,6 +331,8 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
         gas64LoadFloat(value, "xmm0", t);
         emit(std::string(isSingle(t) ? "movss dword ptr " : "movsd qword ptr ") + slot + ", xmm0");
     } else if (typeLow(t) == btStruct) {
+        Gas64Scratch scratch;
+        scratch.take(kregRsi);
         gas64LoadAddress(value, "rsi");
         emit("mov rax, qword ptr [rsi]");
         emit("mov qword ptr " + slot + ", rax");
@@ -291,6 +364,8 @@ void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result) {
 
 void gas64EmitConvert(VirtualReg *dst, VirtualReg *src) {
     if (dst == nullptr || src == nullptr) return;
+    Gas64Scratch scratch;
+    scratch.take(kregRcx);
     bool dFloat = gas64IsFloat(dst->dtype), sFloat = gas64IsFloat(src->dtype);
     bool dBool = typeLow(dst->dtype) == btBoolean, sBool = typeLow(src->dtype) == btBoolean;
     if (dFloat) {
@@ -389,6 +464,9 @@ static void compareResult(const char *cc, VirtualReg *dst) {
 }
 
 static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, SymbolRecord *label) {
+    Gas64Scratch scratch;
+    scratch.take(kregRcx);
+    PinnedPlace place(dst == a && label == nullptr ? a : nullptr, scratch);
     uint32_t t = isCompare(op) || label != nullptr ? a->dtype : dst->dtype;
     if (!gas64IsFloat(t)) t = gas64IsFloat(b->dtype) ? b->dtype : uint32_t(btDouble);
     if (a->kind == vrImm && b->kind != vrImm && gas64IsFloat(b->dtype)) t = b->dtype;
@@ -404,6 +482,7 @@ static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, 
         int32_t sop = op == opLt ? int32_t(opGt) : op == opLe ? int32_t(opGe) : op;
         const char *cc = setcc(sop, false, true);
         if (label != nullptr) {
+            gas64FlushRegs();
             if (op == opEq) {
                 std::string skip = symtabNewLabelName();
                 emit("jp " + skip);
@@ -435,8 +514,8 @@ static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, 
     case opSub: emit(std::string("sub") + sfx + " xmm0, xmm1"); break;
     case opMul: emit(std::string("mul") + sfx + " xmm0, xmm1"); break;
     case opDiv: emit(std::string("div") + sfx + " xmm0, xmm1"); break;
-    case opPow: gas64CallHelper("pow"); break;
-    case opAtan2: gas64CallHelper("atan2"); break;
+    case opPow: callHelper("pow"); break;
+    case opAtan2: callHelper("atan2"); break;
     default: gas64Fault("float binary operation " + num(op)); break;
     }
     if (gas64IsFloat(dst->dtype)) {
@@ -472,12 +551,17 @@ void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *r
         return;
     }
     bool sign = gas64IsSigned(left->dtype);
+    Gas64Scratch scratch;
+    scratch.take(kregRcx);
+    if (op == opIntDiv || op == opMod) scratch.take(kregRdx);
+    PinnedPlace place(result == nullptr ? left : nullptr, scratch);
     gas64LoadInt(left, "rax");
     gas64LoadInt(right, "rcx");
     if (isCompare(op)) {
         emit("cmp rax, rcx");
         const char *cc = setcc(op, sign, false);
         if (label != nullptr) {
+            gas64FlushRegs();
             emit(std::string("j") + cc + " " + gas64LabelName(label));
             return;
         }
@@ -540,6 +624,9 @@ static const char *mathName(int32_t op) {
 
 void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
     if (operand == nullptr) return;
+    Gas64Scratch scratch;
+    scratch.take(kregRcx);
+    PinnedPlace place(result == nullptr ? operand : nullptr, scratch);
     VirtualReg *dst = result != nullptr ? result : operand;
     if (gas64IsFloat(operand->dtype) || (gas64IsFloat(dst->dtype) && op != opNot)) {
         uint32_t t = gas64IsFloat(dst->dtype) ? dst->dtype : operand->dtype;
@@ -562,7 +649,7 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
         case opSqrt: emit("sqrtsd xmm0, xmm0"); break;
         case opConvFd2Fs: break;
         default:
-            if (name != nullptr) gas64CallHelper(name);
+            if (name != nullptr) callHelper(name);
             else gas64Fault("float unary operation " + std::to_string(op));
             break;
         }
@@ -598,6 +685,7 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
 
 void gas64EmitLabel(SymbolRecord *label) {
     if (label == nullptr) return;
+    gas64FlushRegs();
     gas64EmitRaw(gas64LabelName(label) + ":");
     // a GOSUB target runs with its return address and this dummy above the
     // caller's frame, so the stack keeps the 16-byte alignment of calls
@@ -606,6 +694,7 @@ void gas64EmitLabel(SymbolRecord *label) {
 }
 
 void gas64EmitGosubReturn(int32_t) {
+    gas64FlushRegs();
     emit("pop rax # dummy pop for gosub");
     emit("ret");
 }
@@ -628,10 +717,12 @@ void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t) {
         emit("lea rax, [rip+" + gas64LabelName(value->sym) + "]");
     else
         gas64LoadInt(value, "rax");
+    gas64FlushRegs();
     emit("push rax");
 }
 
 void gas64EmitBranch(int32_t op, SymbolRecord *label) {
+    gas64FlushRegs();
     switch (op) {
     case opJmp: emit("jmp " + gas64LabelName(label)); break;
     case opCall: emit("call " + gas64LabelName(label)); break;
@@ -647,6 +738,7 @@ void gas64EmitBranch(int32_t op, SymbolRecord *label) {
 
 void gas64EmitJumpIndirect(VirtualReg *pointer) {
     gas64LoadInt(pointer, "rax");
+    gas64FlushRegs();
     emit("jmp rax");
 }
 
@@ -654,7 +746,10 @@ void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *v
                         SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                         int64_t bias, int64_t span) {
     std::string def = gas64LabelName(defaultLabel);
+    Gas64Scratch scratch;
+    scratch.take(kregRcx);
     gas64LoadInt(index, "rax");
+    gas64FlushRegs();
     if (count <= 0) {
         emit("jmp " + def);
         return;
@@ -692,6 +787,11 @@ static void blockAddress(VirtualReg *v, const char *reg) {
 }
 
 void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
+    Gas64Scratch scratch;
+    scratch.take(kregRsi);
+    scratch.take(kregRdi);
+    scratch.take(kregRcx);
+    scratch.take(kregRdx);
     switch (op) {
     case opMemClear:
         blockAddress(dst, "rdi");
@@ -732,6 +832,8 @@ void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t 
 
 void gas64EmitAsm(AsmPiece *pieces) {
     gas64DbgNoLine();
+    // the statement may use any register
+    gas64FlushRegs();
     std::string text;
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0) {

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "arena.h"
 #include "ir-gas64.h"
@@ -38,6 +39,11 @@ static int32_t tempRegCounter = 9999999;
 // Position in the allocation order of the last spill victim; it runs on
 // across procedures and modules.
 static int32_t victimPos = -1;
+
+// REG numbers of the procedure's call results: these may be read more than
+// once (a handler address is compared, then jumped through), so they live
+// in frame slots.
+static std::vector<bool> callResults;
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
@@ -76,6 +82,8 @@ void gas64RegsModuleBegin() {
 }
 
 void gas64RegsProcBegin() {
+    gas64FreeAllRegs();
+    callResults.clear();
     gas64.branchLabel = nullptr;
     gas64.joinLabel = nullptr;
     gas64.pendingResultAge = 0;
@@ -86,6 +94,7 @@ void gas64RegsProcBegin() {
 }
 
 void gas64RegsProcEnd() {
+    gas64FreeAllRegs();
     arenaRewind(&gas64.spillList);
     gas64.spillCount = 0;
 }
@@ -149,14 +158,23 @@ int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
         if (forced != -1) {
             reg = forced;
         } else {
-            // a blocked or reserved register is never the victim; with all
-            // six candidates held that way there is none to take
-            for (int32_t tries = 0; tries < 6; tries++) {
+            // a blocked or reserved register is never the victim; while a
+            // call holds all six candidates, the victim is the first
+            // callee-saved register of the order
+            bool found = false;
+            for (int32_t tries = 0; tries < 6 && !found; tries++) {
                 victimPos = victimPos + 1 >= 6 ? 0 : victimPos + 1;
                 int32_t s = gas64RegState[gas64AllocOrder[victimPos]];
-                if (s != kregBlocked && s != kregReserved) break;
+                found = s != kregBlocked && s != kregReserved;
             }
             reg = gas64AllocOrder[victimPos];
+            for (int32_t i = 6; i < 13 && !found; i++) {
+                int32_t s = gas64RegState[gas64AllocOrder[i]];
+                if (s != kregBlocked && s != kregReserved) {
+                    reg = gas64AllocOrder[i];
+                    found = true;
+                }
+            }
         }
         gas64SpillReg(reg);
     }
@@ -380,4 +398,55 @@ void gas64ScanRegUse(const std::string &text) {
                 break;
             }
     }
+}
+
+// ---- scratch registers and control flow ----
+
+
+void gas64MarkCallResult(const VirtualReg *v) {
+    if (v == nullptr || v->kind != vrReg || v->reg < 0) return;
+    if (callResults.size() <= size_t(v->reg)) callResults.resize(size_t(v->reg) + 1, false);
+    callResults[size_t(v->reg)] = true;
+}
+
+bool gas64InReg(const VirtualReg *v) {
+    if (v == nullptr || v->kind != vrReg || v->reg < 0) return false;
+    if (size_t(v->reg) < callResults.size() && callResults[size_t(v->reg)]) return false;
+    if (typeLow(v->dtype) == btStruct && typePtrDepth(v->dtype) == 0) return false;
+    return gas64TypeSize(v->dtype, v->subtype) <= 8;
+}
+
+void Gas64Scratch::take(int32_t reg) {
+    int32_t s = gas64RegState[reg];
+    if (s == kregReserved) return;
+    if (s >= 0) {
+        int32_t r = gas64AllocReg(s, reg);
+        if (r != reg) gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", " + gas64RegName(reg, 8), 3);
+    }
+    gas64RegState[reg] = kregReserved;
+    mask |= 1 << reg;
+}
+
+void Gas64Scratch::takeCallClobbered() {
+    for (int32_t i = 0; i < gas64ArgRegCount; i++) {
+        int32_t r = gas64ArgRegs[i];
+        if (gas64RegState[r] >= 0) gas64SpillReg(r);
+        take(r);
+    }
+}
+
+Gas64Scratch::~Gas64Scratch() {
+    for (int32_t r = 0; r < 16; r++)
+        if ((mask & (1 << r)) && gas64RegState[r] == kregReserved) gas64RegState[r] = kregFree;
+}
+
+void gas64FlushRegs() {
+    for (int32_t r = 1; r < 16; r++)
+        if (gas64RegState[r] >= 0) gas64SpillReg(r);
+}
+
+void gas64FreeAllRegs() {
+    for (int32_t &s : gas64RegState) s = kregFree;
+    gas64RegState[kregRbp] = kregReserved;
+    gas64RegState[kregRsp] = kregReserved;
 }

@@ -443,6 +443,29 @@ static void gas64EmitEnd() {
     }
 }
 
+// Calls and variadic-list operations use the registers a call clobbers as
+// their own: what those hold goes to its slot first.
+static void emitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level) {
+    gas64MarkCallResult(result);
+    Gas64Scratch scratch;
+    scratch.takeCallClobbered();
+    gas64EmitCall(proc, bytesToPop, result, level);
+}
+
+static void emitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result, int32_t bytesToPop,
+                             int32_t level) {
+    gas64MarkCallResult(result);
+    Gas64Scratch scratch;
+    scratch.takeCallClobbered();
+    gas64EmitCallIndirect(procType, pointer, result, bytesToPop, level);
+}
+
+static void emitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result) {
+    Gas64Scratch scratch;
+    scratch.takeCallClobbered();
+    gas64EmitVarArgOp(op, first, second, result);
+}
+
 static void nothingSym(SymbolRecord *) {}
 static void nothing() {}
 static void nothingVreg(VirtualReg *) {}
@@ -487,14 +510,14 @@ extern const IrBackendTable gas64OpTable = {
     gas64EmitLoadResult,
     gas64EmitStackOp,
     gas64EmitAddr,
-    gas64EmitCall,
-    gas64EmitCallIndirect,
+    emitCall,
+    emitCallIndirect,
     plainStackAlign,
     gas64EmitJumpIndirect,
     gas64EmitBranch,
     gas64EmitJumpTable,
     gas64EmitMemOp,
-    gas64EmitVarArgOp,
+    emitVarArgOp,
     nothingSym,
     nothingSym,
     nothingSym,

@@ -120,6 +120,25 @@ void gas64EmitCallInsn(const std::string &name, VirtualReg *vreg, int32_t reg);
 void gas64MarkBranchRegs(SymbolRecord *label);
 void gas64ReconcileAtLabel(SymbolRecord *label);
 void gas64SetResultReg(VirtualReg *vreg, int32_t reg);
+// Registers an operation uses for its own values: a vreg found in one
+// moves to another register (or its slot), and the register is reserved
+// until the operation ends.
+struct Gas64Scratch {
+    int32_t mask = 0;
+    void take(int32_t reg);
+    // every register a call clobbers: held values go to their slots
+    void takeCallClobbered();
+    ~Gas64Scratch();
+};
+// A REG vreg of at most 8 bytes, held in a general register (a float as
+// its bits); structures stay in frame slots.
+bool gas64InReg(const VirtualReg *v);
+// A call's result vreg: kept in its frame slot.
+void gas64MarkCallResult(const VirtualReg *v);
+// Before a label or a jump: every held value goes to its slot, so that all
+// paths meet with the registers free.
+void gas64FlushRegs();
+void gas64FreeAllRegs();
 // Releases the registers a line reads.
 void gas64ScanRegUse(const std::string &text);
 // The registers the last scanned line released (bit per register index):
