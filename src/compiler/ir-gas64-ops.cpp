@@ -283,14 +283,16 @@ static void callHelper(const char *name) {
 }
 
 static void copyBlock(VirtualReg *dst, VirtualReg *src, int64_t bytes) {
-    Gas64Scratch scratch;
-    scratch.take(kregRsi);
-    scratch.take(kregRdi);
-    scratch.take(kregRcx);
-    gas64LoadAddress(src, "rsi");
-    gas64LoadAddress(dst, "rdi");
-    emit("mov rcx, " + num(bytes));
-    emit("rep movsb");
+    // both addresses are formed before the copy takes its registers
+    std::string s = gas64NewTempReg();
+    gas64LoadAddress(src, s.c_str());
+    int32_t sr = gas64RegIndex(s.c_str());
+    int32_t held = gas64RegState[sr];
+    gas64RegState[sr] = kregReserved;
+    std::string d = gas64NewTempReg();
+    gas64LoadAddress(dst, d.c_str());
+    gas64RegState[sr] = held;
+    gas64EmitMemCopy(uint32_t(bytes), s, d, 0, 0);
 }
 
 // ---- stores and results ----
@@ -786,25 +788,195 @@ static void blockAddress(VirtualReg *v, const char *reg) {
     else gas64LoadAddress(v, reg);
 }
 
+// The register text holding a block's address: a held pointer's own
+// register, else a new temporary.
+static std::string blockBase(VirtualReg *v) {
+    bool isValue = typePtrDepth(v->dtype) > 0 || v->kind == vrImm || v->kind == vrOfs ||
+                   (v->kind == vrReg && typeLow(v->dtype) != btStruct);
+    if (isValue && gas64InReg(v)) return gas64RegName(gas64RealRegOf(v->reg), 8);
+    std::string t = gas64NewTempReg();
+    blockAddress(v, t.c_str());
+    return t;
+}
+
+// A base register for a block: the address text itself when it names a
+// register the allocator hands out, else a register loaded with the address
+// (lea for mode 1, mov otherwise).
+static std::string chooseBase(const std::string &text, int32_t mode, int32_t scratchNumber, bool *allocated) {
+    int32_t r = gas64RegIndex(text.c_str());
+    *allocated = false;
+    if (r > 0 && r != kregRbp && r != kregRsp && text == gas64RegName(r, 8)) return text;
+    std::string base = gas64RegName(gas64AllocReg(scratchNumber, -1), 8);
+    gas64EmitLine((mode == 1 ? "lea " : "mov ") + base + ", " + text);
+    *allocated = true;
+    return base;
+}
+
+void gas64EmitMemClear(uint32_t size, const std::string &dest, int32_t destMode) {
+    bool allocated;
+    std::string base = chooseBase(dest, destMode, 999997, &allocated);
+    if (allocated) gas64RegState[gas64RegIndex(base.c_str())] = kregFree;
+    // the set-up lea is never folded into a store
+    int32_t storeMode = size == 1 || size == 2 || size == 4 || size == 8 ? 0 : 3;
+    if (size >= 8) {
+        uint32_t q = size / 8;
+        if (q >= 8) {
+            std::string loop = symtabNewLabelName();
+            gas64EmitLine("mov rax, " + num(q));
+            gas64EmitRaw(loop + ":");
+            gas64EmitLine("mov QWORD PTR [" + base + "], 0");
+            gas64EmitLine("add " + base + ", 8");
+            gas64EmitLine("dec rax");
+            gas64EmitLine("jnz " + loop);
+        } else {
+            for (uint32_t i = 0; i < q; i++) gas64EmitLine("mov QWORD PTR " + num(8 * i) + "[" + base + "], 0", storeMode);
+            if (size - 8 * q != 0 && q < 8) gas64EmitLine("add " + base + ", " + num(8 * q));
+        }
+        size -= 8 * q;
+    }
+    if (size >= 4) {
+        gas64EmitLine("mov dword ptr [" + base + "], 0", storeMode);
+        if (size >= 6) {
+            gas64EmitLine("mov word ptr 4[" + base + "], 0", storeMode);
+            if (size == 7) gas64EmitLine("mov byte ptr 6[" + base + "], 0", storeMode);
+        } else if (size == 5) {
+            gas64EmitLine("mov byte ptr 4[" + base + "], 0", storeMode);
+        }
+    } else if (size >= 2) {
+        gas64EmitLine("mov word ptr [" + base + "], 0", storeMode);
+        if (size == 3) gas64EmitLine("mov byte ptr 2[" + base + "], 0", storeMode);
+    } else if (size == 1) {
+        gas64EmitLine("mov byte ptr [" + base + "], 0");
+    }
+}
+
+void gas64EmitMemCopy(uint32_t size, const std::string &src, const std::string &dst, int32_t srcMode,
+                      int32_t dstMode) {
+    if (size == 0) return;
+    bool srcAllocated, dstAllocated;
+    std::string s = chooseBase(src, srcMode, 999998, &srcAllocated);
+    std::string d = chooseBase(dst, dstMode, 999997, &dstAllocated);
+    uint32_t q = size / 8;
+    if (q >= 8) {
+        int32_t c = gas64AllocReg(999996, -1);
+        gas64RegState[c] = kregFree;
+        std::string counter = gas64RegName(c, 8), loop = symtabNewLabelName();
+        gas64EmitLine("mov " + counter + ", " + num(q));
+        gas64EmitRaw(loop + ":");
+        gas64EmitLine("mov rax, [" + s + "]");
+        gas64EmitLine("mov [" + d + "], rax");
+        gas64EmitLine("add " + s + ", 8");
+        gas64EmitLine("add " + d + ", 8");
+        gas64EmitLine("dec " + counter);
+        gas64EmitLine("jnz " + loop);
+        size -= 8 * q;
+    } else if (q >= 1) {
+        for (uint32_t i = 0; i < q; i++) {
+            gas64EmitLine("mov rax, " + num(8 * i) + "[" + s + "]");
+            gas64EmitLine("mov " + num(8 * i) + "[" + d + "], rax");
+        }
+        size -= 8 * q;
+        if (size != 0) {
+            gas64EmitLine("add " + s + ", " + num(8 * q));
+            gas64EmitLine("add " + d + ", " + num(8 * q));
+        }
+    }
+    auto piece = [&](const char *reg, const char *kw, int32_t at) {
+        std::string o = at != 0 ? num(at) : "";
+        gas64EmitLine(std::string("mov ") + reg + ", " + kw + " " + o + "[" + s + "]");
+        gas64EmitLine(std::string("mov ") + kw + " " + o + "[" + d + "], " + reg);
+    };
+    if (size >= 4) {
+        piece("eax", "dword ptr", 0);
+        if (size >= 6) {
+            piece("ax", "word ptr", 4);
+            if (size == 7) piece("al", "byte ptr", 6);
+        } else if (size == 5) {
+            piece("al", "byte ptr", 4);
+        }
+    } else if (size >= 2) {
+        piece("ax", "word ptr", 0);
+        if (size == 3) piece("al", "byte ptr", 2);
+    } else if (size == 1) {
+        piece("al", "byte ptr", 0);
+    }
+    if (srcAllocated) gas64RegState[gas64RegIndex(s.c_str())] = kregFree;
+    if (dstAllocated) gas64RegState[gas64RegIndex(d.c_str())] = kregFree;
+}
+
+// A block of a run-time size, cleared byte by byte; a size of 0 clears
+// nothing.
+static void clearBytes(const std::string &base, VirtualReg *size) {
+    Gas64Scratch scratch;
+    std::string n = gas64InReg(size) ? std::string(gas64RegName(gas64RealRegOf(size->reg), 8)) : "rdx";
+    if (!gas64InReg(size)) {
+        scratch.take(kregRdx);
+        gas64LoadInt(size, "rdx");
+    }
+    std::string end = symtabNewLabelName(), loop = symtabNewLabelName();
+    // the count is read again in the loop: the test must not release it
+    int32_t nr = gas64RegIndex(n.c_str());
+    int32_t held = gas64RegState[nr];
+    if (held >= 0) gas64RegState[nr] = kregReserved;
+    emit("test " + n + ", " + n);
+    emit("jz " + end);
+    emit("mov rax, " + base);
+    gas64EmitRaw(loop + ":");
+    emit("mov BYTE PTR [rax], 0");
+    emit("inc rax");
+    emit("dec " + n);
+    emit("jnz " + loop);
+    gas64EmitRaw(end + ":");
+    if (held >= 0) gas64RegState[nr] = kregFree;
+}
+
+// MEMCLEAR with a size, MEMMOVE of a constant size; a block of 1, 2, 4 or
+// 8 bytes is one move.
 void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
+    static const char *const ptrWord[9] = {"", "BYTE", "WORD", "", "DWORD", "", "", "", "QWORD"};
+    if (op == opMemClear) {
+        if (srcOrSize == nullptr) return;
+        if (srcOrSize->kind != vrImm) {
+            std::string base = blockBase(dst);
+            int32_t br = gas64RegIndex(base.c_str());
+            int32_t held = gas64RegState[br];
+            gas64RegState[br] = kregReserved;
+            clearBytes(base, srcOrSize);
+            gas64RegState[br] = held >= 0 ? kregFree : held;
+            return;
+        }
+        int64_t n = srcOrSize->imm;
+        if (n <= 0) return;
+        std::string base = blockBase(dst);
+        if (n == 1 || n == 2 || n == 4 || n == 8)
+            emit(std::string("mov ") + ptrWord[n] + " PTR [" + base + "], 0");
+        else
+            gas64EmitMemClear(uint32_t(n), base, 0);
+        return;
+    }
+    if (op == opMemMove) {
+        if (bytes <= 0 || srcOrSize == nullptr) return;
+        std::string s = blockBase(srcOrSize);
+        int32_t sr = gas64RegIndex(s.c_str());
+        int32_t held = gas64RegState[sr];
+        gas64RegState[sr] = kregReserved;
+        std::string d = blockBase(dst);
+        gas64RegState[sr] = held;
+        if (bytes == 1 || bytes == 2 || bytes == 4 || bytes == 8) {
+            static const char *const acc[9] = {"", "al", "ax", "", "eax", "", "", "", "rax"};
+            emit(std::string("mov ") + acc[bytes] + ", " + ptrWord[bytes] + " PTR [" + s + "]");
+            emit(std::string("mov ") + ptrWord[bytes] + " PTR [" + d + "], " + acc[bytes]);
+        } else {
+            gas64EmitMemCopy(uint32_t(bytes), s, d, 0, 0);
+        }
+        return;
+    }
     Gas64Scratch scratch;
     scratch.take(kregRsi);
     scratch.take(kregRdi);
     scratch.take(kregRcx);
     scratch.take(kregRdx);
     switch (op) {
-    case opMemClear:
-        blockAddress(dst, "rdi");
-        gas64LoadInt(srcOrSize, "rcx");
-        emit("xor eax, eax");
-        emit("rep stosb");
-        break;
-    case opMemMove:
-        blockAddress(srcOrSize, "rsi");
-        blockAddress(dst, "rdi");
-        emit("mov rcx, " + num(bytes));
-        emit("rep movsb");
-        break;
     case opMemSwap: {
         blockAddress(srcOrSize, "rsi");
         blockAddress(dst, "rdi");

@@ -205,6 +205,13 @@ void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *v
                         SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                         int64_t bias, int64_t span);
 void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes);
+// Blocks cleared and copied inline in 8-byte pieces (a counted loop from 64
+// bytes on) and a 4-, 2- and 1-byte tail. An address text that names a
+// register is used and advanced as it is; any other is loaded into a new
+// register, by lea for mode 1, by mov otherwise.
+void gas64EmitMemClear(uint32_t size, const std::string &dest, int32_t destMode);
+void gas64EmitMemCopy(uint32_t size, const std::string &src, const std::string &dst, int32_t srcMode,
+                      int32_t dstMode);
 // Calls a C library routine of one or two double arguments in xmm0, xmm1.
 void gas64CallHelper(const char *name);
 
