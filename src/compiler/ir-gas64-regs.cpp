@@ -210,16 +210,18 @@ std::string gas64NewTempReg() {
     return gas64RegName(gas64AllocReg(tempRegCounter, -1), 8);
 }
 
+// Only registers that hold a value are stored: a blocked or reserved one
+// holds none, and storing it would leave a slot no vreg ever claims.
 void gas64SpillArgRegs() {
     for (int32_t i = 0; i < gas64ArgRegCount; i++) {
         int32_t r = gas64ArgRegs[i];
-        if (gas64RegState[r] != kregFree) gas64SpillReg(r);
+        if (gas64RegState[r] >= 0) gas64SpillReg(r);
     }
 }
 
 void gas64EvacuateReg(int32_t reg, int32_t keep) {
     int32_t s = gas64RegState[reg];
-    if (s == kregFree || s == kregBlocked) return;
+    if (s < 0) return; // free, blocked or reserved: no value to move
     if (reg == keep) {
         gas64RegState[reg] = kregFree;
         return;
