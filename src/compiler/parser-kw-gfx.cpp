@@ -545,7 +545,7 @@ static SyntaxNode *paletteTarget()
     return target;
 }
 
-// PALETTE [GET] [USING image | index, colour | index, red, green, blue]
+// PALETTE [GET] [USING image | index [, colour] | index, red, green, blue]
 static zqbool gfxPalette()
 {
     bool isGet = false;
@@ -580,6 +580,9 @@ static zqbool gfxPalette()
         }
         return rtlBuildGfxPalette(nullptr, nullptr, nullptr, nullptr, false);
     }
+    // PALETTE index alone gives that entry its default colour back.
+    if (!isGet && lexerTokenId(lfNone) != ',')
+        return rtlBuildGfxPalette(index, nullptr, nullptr, nullptr, false);
     kwRequireComma();
     SyntaxNode *colour = isGet ? paletteTarget() : exprOrError(btLong);
     if (!colour)
