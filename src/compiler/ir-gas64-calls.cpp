@@ -4,6 +4,7 @@
 // xmm0-xmm7, the rest on the stack, results in rax, rdx, xmm0, xmm1) and
 // Windows x64 elsewhere (four positions in rcx, rdx, r8, r9 or xmm0-xmm3,
 // a home slot for each, the rest in slots above them).
+#include <algorithm>
 #include <vector>
 
 #include "ir-gas64.h"
@@ -480,6 +481,12 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
                              VirtualReg *result, int32_t level) {
     std::vector<OutArg> args;
     irTakeQueuedArgs(level, takeArg, &args);
+    // a pascal procedure's arguments are queued first parameter first; the
+    // hidden result pointer, queued last, stays in front
+    if (proc != nullptr && proc->symClass == scProc && proc->proc.callConv == ccPascal) {
+        size_t first = !args.empty() && symtabProcHasHiddenResult(proc) ? 1 : 0;
+        std::reverse(args.begin() + ptrdiff_t(first), args.end());
+    }
     bool variadicCallee = isVariadic(proc);
     bool sysv = gas64IsSysV();
     int64_t stackBytes = placeArgs(args);
