@@ -20,15 +20,16 @@ declare -A config_opts=(
     [gcc-linux]="-gen gcc -target linux"
     [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
     [gas-linux]="-gen gas -target linux"
+    [gas-linux-sse]="-gen gas -target linux -fpu sse"
     [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
     [llvm-linux]="-gen llvm -target linux"
     [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
 )
 declare -A config_cc=(
-    [gcc-linux]="-m32" [gas-linux]="-m32" [llvm-linux]="-m32"
+    [gcc-linux]="-m32" [gas-linux]="-m32" [gas-linux-sse]="-m32" [llvm-linux]="-m32"
     [gcc-linux-x86_64]="-m64" [gas64-linux-x86_64]="-m64" [llvm-linux-x86_64]="-m64"
 )
-all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
+all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
 configs=${ZQC_CONFIGS:-$all_configs}
 pass=0; fail=0
 work=""
