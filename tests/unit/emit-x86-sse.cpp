@@ -426,3 +426,45 @@ TEST_F(SseHandlerTest, ComparesMakeTruthValuesInEveryRegister) {
         EXPECT_EQ(text.substr(0, std::strlen(c.expected)), c.expected) << text;
     }
 }
+
+// The fast sine takes ecx and edx and the highest free xmm register when it
+// can; with every register busy it saves ecx, eax and xmm0 above the sign
+// word and restores them in the same order.
+TEST_F(SseHandlerTest, FastSineSavesOnlyBusyRegisters) {
+    core.optionValues.fpMode = 1;
+    start();
+    VirtualReg none{};
+    struct Case {
+        uint32_t freeInts, freeFloats;
+        const char *first, *saves, *restores, *last;
+    };
+    const Case cases[] = {
+        {(1u << xrEcx) | (1u << xrEdx), (1u << 5) | 0x80u, "sub esp, 4\n", "", "", "add esp, 4\n"},
+        {0, 0x80u, "sub esp, 16\n", "mov [esp+4], ecx\nmov [esp+8], eax\nmovss [esp+12], xmm0\n",
+         "mov ecx, [esp+4]\nmov eax, [esp+8]\nmovss xmm0, [esp+12]\n", "add esp, 16\n"},
+    };
+    for (const Case &c : cases) {
+        AsmqNode node{};
+        node.freeMask[0] = c.freeInts;
+        node.freeMask[1] = c.freeFloats;
+        asmq.current = &node;
+        VirtualReg r = reg(btSingle, 2);
+        x86PutRaw("#mark\r\n");
+        x86OpHandlerTable[xopSin].binary(&r, &none);
+        x86PutRaw("#end\r\n");
+        asmq.current = nullptr;
+    }
+    std::string s = finish();
+    size_t at = 0;
+    for (const Case &c : cases) {
+        std::string text = between(s, at);
+        at = s.find("#end\n", s.find("#mark\n", at)) + 1;
+        EXPECT_EQ(text.find(c.first), 0u) << text;
+        EXPECT_EQ(text.find(std::string(c.first) + c.saves + "movss [esp], xmm2\n"), 0u) << text;
+        EXPECT_NE(text.find(std::string(c.restores) + c.last), std::string::npos) << text;
+        EXPECT_EQ(text.size() - text.rfind(c.last), std::strlen(c.last)) << text;
+    }
+    EXPECT_NE(s.find("cvtsi2ss  xmm5, ecx\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("cvtsi2ss  xmm0, ecx\n"), std::string::npos) << s;
+    EXPECT_EQ(assembleOnly(), "") << s;
+}
