@@ -100,6 +100,12 @@ ZQ_GFX_BLENDER_PROTO(zq_hPutBlend)
 ZQ_GFX_BLENDER_PROTO(zq_hPutAdd)
 ZQ_GFX_BLENDER_PROTO(zq_hPutCustom)
 
+/* Port I/O, whose rows stand beside the graphics rows; the runtime
+   library (not the graphics library) has them. */
+int32_t zq_Out(uint16_t port, uint8_t value);
+int32_t zq_In(uint16_t port);
+int32_t zq_Wait(uint16_t port, int32_t andMask, int32_t xorMask);
+
 /* Every procedure above, for the test that compares them with the rows. */
 #define ZQ_GFX_DECLARED_PROCS(X) \
     X(zq_GfxPset) X(zq_GfxPoint) X(zq_GfxLine) X(zq_GfxEllipse) X(zq_GfxPaint) X(zq_GfxDraw) \
@@ -116,7 +122,7 @@ ZQ_GFX_BLENDER_PROTO(zq_hPutCustom)
     X(zq_GfxImageConvertRow) X(zq_GfxEvent) X(zq_GfxControl_s) X(zq_GfxControl_i32) \
     X(zq_GfxControl_i64) X(zq_GfxGetGLProcAddress) X(zq_hPutTrans) X(zq_hPutPSet) \
     X(zq_hPutPReset) X(zq_hPutAnd) X(zq_hPutOr) X(zq_hPutXor) X(zq_hPutAlpha) \
-    X(zq_hPutBlend) X(zq_hPutAdd) X(zq_hPutCustom)
+    X(zq_hPutBlend) X(zq_hPutAdd) X(zq_hPutCustom) X(zq_Out) X(zq_In) X(zq_Wait)
 
 #ifdef __cplusplus
 }

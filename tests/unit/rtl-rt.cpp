@@ -151,12 +151,11 @@ TEST(RuntimePrototypes, MatchTheDeclarationRows)
     }
 }
 
-// The graphics library's procedures: all of the graphics rows except port
-// I/O (out, inp, wait), which the graphics library does not provide.
+// The procedures of the graphics rows, port I/O included.
 TEST(RuntimePrototypes, GraphicsMatchTheDeclarationRows)
 {
     const ProtoCase cases[] = {ZQ_GFX_DECLARED_PROCS(ZQ_PROTO_CASE)};
-    EXPECT_EQ(std::size(cases), 66u);
+    EXPECT_EQ(std::size(cases), 69u);
     for (const ProtoCase &c : cases) {
         std::vector<const DeclTableRow *> rows = findRows(c.name);
         ASSERT_FALSE(rows.empty()) << c.name << " has no declaration row";
