@@ -86,14 +86,16 @@ void llbeDebugModuleBegin() {
     if (!d.on) return;
     d.cu = newId();
     d.mainFile = fileNode(fileName(nullptr));
-    define(d.cu, "distinct !DICompileUnit(language: DW_LANG_C99, file: " + ref(d.mainFile) +
-                     ", producer: \"zqc\", isOptimized: false, runtimeVersion: 0, "
-                     "emissionKind: FullDebug)");
+    d.globals.clear();
 }
 
 void llbeDebugModuleEnd() {
     LlbeDebug &d = dbg();
     if (!d.on) return;
+    int32_t globals = node("!{" + d.globals + "}");
+    define(d.cu, "distinct !DICompileUnit(language: DW_LANG_C99, file: " + ref(d.mainFile) +
+                     ", producer: \"zqc\", isOptimized: false, runtimeVersion: 0, "
+                     "emissionKind: FullDebug, globals: " + ref(globals) + ")");
     int32_t version = node("!{i32 7, !\"Dwarf Version\", i32 5}");
     int32_t info = node("!{i32 2, !\"Debug Info Version\", i32 3}");
     int32_t saved = llbeSelectSection(lsTail);
@@ -347,4 +349,24 @@ void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t arg
     llbeEmitLine("call void @llvm.dbg.declare(metadata " + storage + ", metadata " + ref(var) +
                  ", metadata !DIExpression()), !dbg " + ref(locationNode(line, d.sub)));
     llbeSelectSection(saved);
+}
+
+// The attachment of a variable with global storage defined in this module
+// (", !dbg !N"), or nothing for one the debugger need not show.
+std::string llbeDebugGlobal(SymbolRecord *sym) {
+    LlbeDebug &d = dbg();
+    if (!d.on || sym == nullptr || sym->id == nullptr || sym->symClass != scVariable) return "";
+    if ((sym->status & ssNoDebug) || (sym->attrs & (saTemp | saDescriptor | saLiteral))) return "";
+    int32_t type = varTypeNode(sym, 0);
+    if (type < 0) return "";
+    int32_t var = newId();
+    define(var, "distinct !DIGlobalVariable(name: " + mdString(llbeSymbolName(sym)) + ", scope: " +
+                    ref(d.cu) + ", file: " + ref(d.mainFile) + ", type: " + ref(type) +
+                    ", isLocal: " + ((sym->attrs & saPublic) ? "false" : "true") +
+                    ", isDefinition: true)");
+    int32_t expr = newId();
+    define(expr, "!DIGlobalVariableExpression(var: " + ref(var) + ", expr: !DIExpression())");
+    if (!d.globals.empty()) d.globals += ", ";
+    d.globals += ref(expr);
+    return ", !dbg " + ref(expr);
 }

@@ -474,7 +474,7 @@ static void emitVariable(SymbolRecord *sym, bool used) {
     llbe.emittedVars.insert(sym);
     std::string linkage = llbeGlobalLinkage(sym);
     std::string line = std::string(llbeMangled(sym)) + " = " + linkage + "global " + type;
-    if (linkage != "external ") line += " zeroinitializer";
+    if (linkage != "external ") line += " zeroinitializer" + llbeDebugGlobal(sym);
     int32_t saved = llbeSelectSection(lsHead);
     int32_t indent = llbe.indent;
     llbe.indent = 0;

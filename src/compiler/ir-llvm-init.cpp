@@ -125,8 +125,8 @@ void llbeVarIniBegin(SymbolRecord *sym) {
     llbe.varIniDim[0] = -1;
 }
 
-void llbeVarIniEnd(SymbolRecord *) {
-    llbeEmitLine(text());
+void llbeVarIniEnd(SymbolRecord *sym) {
+    llbeEmitLine(text() + llbeDebugGlobal(sym));
     text().clear();
 }
 

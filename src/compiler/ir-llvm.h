@@ -40,6 +40,7 @@ struct LlbeDebug {
     int32_t scope;     // the scope of the current location
     int32_t loc;       // the location instructions get now, or -1
     int32_t stringType;
+    std::string globals; // the global variables' expressions, as a list
     std::unordered_map<std::string, int32_t> nodes; // node text -> number
     std::unordered_map<const SymbolRecord *, int32_t> structs;
     std::unordered_map<int32_t, int32_t> blockFiles; // file -> block of the procedure in it
@@ -184,6 +185,8 @@ void llbeDebugLocation(int64_t line, const char *file);
 // ", !dbg !N" for an instruction of the body, or nothing.
 std::string llbeDebugSuffix();
 void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t argNo, bool byRef);
+// ", !dbg !N" for the definition of a variable with global storage, or nothing.
+std::string llbeDebugGlobal(SymbolRecord *sym);
 
 // ---- operands and value flow (ir-llvm-expr.cpp) ----
 

@@ -1,4 +1,4 @@
-break locals.bas:12
+break locals.bas:16
 break locals.bi:4
 run
 print R
@@ -7,6 +7,8 @@ continue
 print X
 print N
 print Q
+print COUNTER
+print RATIO
 up
 print S
 print ARR
