@@ -744,38 +744,51 @@ void gas64EmitJumpIndirect(VirtualReg *pointer) {
     emit("jmp rax");
 }
 
-void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *table, const int64_t *values,
+// The index less the bias, checked against the span (an index below the
+// bias wraps to a large unsigned value and goes to the default too), then a
+// jump through the table of span + 1 label addresses.
+void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
                         SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                         int64_t bias, int64_t span) {
     std::string def = gas64LabelName(defaultLabel);
-    Gas64Scratch scratch;
-    scratch.take(kregRcx);
     gas64LoadInt(index, "rax");
     gas64FlushRegs();
     if (count <= 0) {
         emit("jmp " + def);
         return;
     }
-    if (bias != 0) {
-        emit("mov rcx, " + num(bias));
-        emit("sub rax, rcx");
+    std::string table = symtabNewLabelName();
+    auto fits32 = [](int64_t n) { return n >= -2147483648LL && n <= 2147483647LL; };
+    if (fits32(bias)) {
+        if (bias != 0) emit("sub rax, " + num(bias));
+    } else {
+        std::string r = gas64RegName(gas64AllocReg(999998, -1), 8);
+        emit("mov " + r + ", " + num(bias));
+        emit("sub rax, " + r);
     }
-    emit("mov rcx, " + num(span));
-    emit("cmp rax, rcx");
+    if (fits32(span)) {
+        emit("cmp rax, " + num(span));
+    } else {
+        std::string r = gas64RegName(gas64AllocReg(999998, -1), 8);
+        emit("mov " + r + ", " + num(span));
+        emit("cmp rax, " + r);
+    }
     emit("ja " + def);
-    std::string name = table != nullptr ? gas64SymName(table) : symtabNewLabelName();
-    emit("lea rcx, [rip+" + name + "]");
-    emit("jmp qword ptr [rcx+rax*8]");
-    emit(".section .data.rel.ro,\"aw\"");
-    emit(".balign 8");
-    gas64EmitRaw(name + ":");
+    int32_t b = gas64AllocReg(999997, -1);
+    gas64RegState[b] = kregFree;
+    std::string base = gas64RegName(b, 8);
+    emit("lea " + base + ", " + table + "[rip]");
+    emit("jmp QWORD PTR [rax*8+" + base + "]");
+    gas64SetSection(".data");
+    emit(".align 8");
+    gas64EmitRaw(table + ":");
     int32_t j = 0;
     for (int64_t i = 0; i <= span; i++) {
         SymbolRecord *label = defaultLabel;
         if (j < count && values[j] == i) label = labels[j++];
         emit(".quad " + gas64LabelName(label));
     }
-    emit(".text");
+    gas64SetSection(".text");
 }
 
 // ---- block operations ----
