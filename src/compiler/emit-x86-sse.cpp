@@ -948,7 +948,7 @@ static void roundingLoad(VirtualReg *r, bool intoScratch) {
         ins2(M(r), d(r), Kesp(r));
 }
 
-static void sseFloor(VirtualReg *r, VirtualReg *) {
+static void sseFloorRounded(VirtualReg *r) {
     string rr = d(r), p = X(r);
     ins("sub esp, 8");
     roundingLoad(r, true);
@@ -1000,8 +1000,34 @@ static void fixOrFrac(VirtualReg *r, bool frac) {
     ins2("add", "esp", area);
 }
 
-static void sseFix(VirtualReg *r, VirtualReg *) { fixOrFrac(r, false); }
-static void sseFrac(VirtualReg *r, VirtualReg *) { fixOrFrac(r, true); }
+// From 2^52 (double) or 2^23 (single) on every value is whole already, and
+// NaN and the infinities have no integer to round to; the x87's 64-bit
+// integer cannot hold all of them, so they skip the rounding: FLOOR and FIX
+// leave them as they are, FRAC gives v - v.
+static void wholeOrRounded(VirtualReg *r, void (*round)(VirtualReg *), bool frac) {
+    x87Operands(r, nullptr);
+    VirtualReg v = *r;
+    v.sse = 1;
+    string rr = d(r), p = X(r), big = symtabNewLabelName(), done = symtabNewLabelName();
+    ins2("movap" + p, "xmm7", rr);
+    ins2("andp" + p, "xmm7", mask(r, 0x7FFFFFFFu, 0x7FFFFFFFFFFFFFFFull, true));
+    ins2("comis" + p, "xmm7", mask(r, 0x4B000000u, 0x4330000000000000ull, false));
+    ins1("jae", big);
+    ins1("jp", big);
+    round(&v);
+    ins1("jmp", done);
+    x86PutLabel(big);
+    if (frac) ins2("subs" + p, rr, rr);
+    x86PutLabel(done);
+}
+
+static void floorBody(VirtualReg *r) { sseFloorRounded(r); }
+static void fixBody(VirtualReg *r) { fixOrFrac(r, false); }
+static void fracBody(VirtualReg *r) { fixOrFrac(r, true); }
+
+static void sseFloor(VirtualReg *r, VirtualReg *) { wholeOrRounded(r, floorBody, false); }
+static void sseFix(VirtualReg *r, VirtualReg *) { wholeOrRounded(r, fixBody, false); }
+static void sseFrac(VirtualReg *r, VirtualReg *) { wholeOrRounded(r, fracBody, true); }
 
 // ---- vector replicate and horizontal add ----
 

@@ -103,3 +103,16 @@ d = 0: bo = CBOOL(d * 2): PRINT bo;
 d = 0.25: bo = CBOOL(d * 2): PRINT bo;
 s = -1: bo = CBOOL(s + 1): PRINT bo;
 bo = CBOOL(s * 2): PRINT bo; CDBL(bo); CSNG(bo)
+
+PRINT "FIX, FRAC, INT of whole values beyond the 64-bit range"
+DIM bigv(5) AS DOUBLE = {1e20, -1e20, 4503599627370497.0, -4503599627370497.0, 9007199254740993.0, 1e300}
+FOR k AS INTEGER = 0 TO 5
+  PRINT INT(bigv(k)); FIX(bigv(k)); FRAC(bigv(k))
+NEXT
+DIM bigw(3) AS SINGLE = {1e20, -3e9, 8388609, -16777217}
+FOR k AS INTEGER = 0 TO 3
+  PRINT INT(bigw(k)); FIX(bigw(k)); FRAC(bigw(k))
+NEXT
+DIM inf AS DOUBLE = 1e308
+inf = inf * 10
+PRINT INT(inf); FIX(-inf); INT(-2.5 + bigv(0) * 0); FIX(-2.7 + bigv(0) * 0)
