@@ -98,10 +98,28 @@ static SyntaxNode *reassociateMul(SyntaxNode *n) {
 
 // ---- gathering constants ----
 
+// Whether n only retypes one pointer as another: the address it yields is
+// its operand's, so sums and addresses below it are seen through.
+static bool isPointerRetype(const SyntaxNode *n) {
+    return n != nullptr && n->kind == nkConv && n->payload[cwConvert] == 0 && n->l != nullptr &&
+           typePtrDepth(n->dtype) > 0 && typePtrDepth(n->l->dtype) > 0;
+}
+
+static SyntaxNode *skipPointerRetypes(SyntaxNode *n) {
+    while (isPointerRetype(n)) n = n->l;
+    return n;
+}
+
 // Removes the constants of a "+"/"-" tree and sums them into *sum (null when
-// none was found) with their signs; returns what is left of the tree.
+// none was found) with their signs; returns what is left of the tree. A
+// field address is a byte-pointer sum between two pointer retypes, so the
+// search goes on below those.
 static SyntaxNode *gatherAddConsts(SyntaxNode *n, bool negative, SyntaxNode **sum) {
     if (n == nullptr) return nullptr;
+    if (isPointerRetype(n)) {
+        n->l = gatherAddConsts(n->l, negative, sum);
+        return n;
+    }
     if (n->kind == nkBop && (opOf(n) == opAdd || opOf(n) == opSub) && !isStringTyped(n)) {
         bool rightNegative = opOf(n) == opSub ? !negative : negative;
         if (isConst(n->r)) {
@@ -255,14 +273,20 @@ static void scaleIndex(SyntaxNode *idx) {
 }
 
 static SyntaxNode *derefOfAddress(SyntaxNode *d) {
-    // The address may sit below a plain retype (a byte pointer for offsets).
-    SyntaxNode *a = astSkipRetype(d->l);
+    // The address may sit below retypes between pointers (a field address
+    // is retyped to a byte pointer and back to the field's pointer).
+    SyntaxNode *a = skipPointerRetypes(d->l);
     if (a == nullptr || (a->kind != nkAddrOf && a->kind != nkOffset) || a->l == nullptr) return d;
     SyntaxNode *x = a->l;
     int64_t delta = d->payload[0];
     if (a->kind == nkOffset) delta += a->payload[0] - astStaticOffsetOf(x);
     if (!astPushOffsetIntoLvalue(x, delta)) return d;
-    if (a != d->l) astReleaseNode(d->l);
+    for (SyntaxNode *r = d->l; r != a;) {
+        SyntaxNode *inner = r->l;
+        r->l = nullptr;
+        astReleaseNode(r);
+        r = inner;
+    }
     a->l = nullptr;
     astReleaseNode(a);
     uint32_t dtype = d->dtype;
