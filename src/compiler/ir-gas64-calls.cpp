@@ -342,6 +342,14 @@ static void structAddress(VirtualReg *v, const char *reg) {
 
 static void loadIntArg(const OutArg &a, const char *reg) {
     VirtualReg *v = a.vreg;
+    // in a dynamic library a procedure's address comes from the GOT, as the
+    // procedure may be replaced by one of the same name elsewhere
+    if (v->kind == vrOfs && v->sym != nullptr && v->sym->symClass == scProc && gas64IsSysV() &&
+        (coreOptionGet(optOutputKind) == 2 || coreOptionGet(optPic) != 0)) {
+        emit(std::string("mov ") + reg + ", qword ptr [rip+" + gas64SymName(v->sym) + "@GOTPCREL]");
+        if (v->offset != 0) emit(std::string("add ") + reg + ", " + num(v->offset));
+        return;
+    }
     if (a.byAddress) {
         gas64LoadAddress(v, reg);
         return;
