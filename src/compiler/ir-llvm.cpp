@@ -188,6 +188,7 @@ static zqbool llbeModuleBegin() {
     llbe.declaredNames.clear();
     llbe.udtNames.clear();
     llbe.typeNamesTaken.clear();
+    llbe.asmAliases.clear();
     llbeDebugModuleBegin();
     if (coreOptionGet(optDebugInfo)) llbeDebugLine(opDbgLineIni, nullptr, 0, 0);
     llbeEmitLine(coreCpuIs64() ? "%ZQSTRING = type { i8*, i64, i64 }"
@@ -235,6 +236,7 @@ static void llbeModuleEnd() {
     symtabForEachGlobal(scProc, llbeCollectCtorDtor);
     emitCtorList("@llvm.global_ctors", llbe.ctorCount, llbe.ctorList);
     emitCtorList("@llvm.global_dtors", llbe.dtorCount, llbe.dtorList);
+    llbeEmitAsmAliases();
     llbeDebugModuleEnd();
     llbe.sectionSelector = lsTail;
     if (core.outFileNumber > 0) {

@@ -73,6 +73,7 @@ struct LlbeContext {
     std::unordered_set<std::string> declaredNames;
     std::unordered_map<const SymbolRecord *, std::string> udtNames;
     std::unordered_set<std::string> typeNamesTaken;
+    std::unordered_map<const SymbolRecord *, std::string> asmAliases; // globals named like registers
     LlbeDebug dbg;
 };
 
@@ -103,6 +104,7 @@ void llbeMarkIntrinsic(int32_t row);
 extern const char *llbeTypeNames[typeTableRowCount];
 
 const char *llbeMangled(SymbolRecord *sym);
+void llbeEmitAsmAliases();
 std::string llbeSymbolName(const SymbolRecord *sym);
 std::string llbeIncomingName(SymbolRecord *sym);
 std::string llbeUdtName(SymbolRecord *sym);
