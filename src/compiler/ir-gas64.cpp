@@ -308,6 +308,7 @@ static void varIniAddr(SymbolRecord *, SymbolRecord *target, int64_t offset) {
 }
 
 static void varIniStr(int64_t capacity, const char *text, int64_t length) {
+    if (capacity < length) diagWarning(9, nullptr, 0, nullptr);
     int32_t decoded = 0;
     const char *bytes = litDecodeBytes(text != nullptr ? text : "", &decoded);
     int64_t n = length < capacity ? length : capacity;
@@ -323,6 +324,7 @@ static void varIniStr(int64_t capacity, const char *text, int64_t length) {
 }
 
 static void varIniWstr(int64_t capacity, const char *text, int64_t length) {
+    if (capacity < length) diagWarning(9, nullptr, 0, nullptr);
     int32_t decoded = 0;
     const uint32_t *chars = wlitDecodeBytes(text != nullptr ? text : "", &decoded);
     int64_t n = length < capacity ? length : capacity;
