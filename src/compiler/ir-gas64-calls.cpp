@@ -517,7 +517,8 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     if (pointer != nullptr) gas64LoadInt(pointer, "r11");
     gas64SpillArgRegs();
     gas64.argRegsBlocked = 0;
-    if (sysv) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));
+    // a variadic callee learns how many XMM registers carry arguments
+    if (sysv && variadicCallee) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));
     emit(pointer != nullptr ? std::string("call r11") : "call " + target);
     if (stackBytes > 0) emit("add rsp, " + num(stackBytes));
     if (result == nullptr) return;
