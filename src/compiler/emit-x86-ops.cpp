@@ -436,13 +436,14 @@ void x86LoadFB(VirtualReg *, VirtualReg *s) {
         }
         return;
     }
+    // Negated as an integer: FALSE becomes 0, not the -0 of negating 0.0.
     Temp t = tempBegin(s, nullptr, false);
     ins2("movzx", r32(t.reg), T(s));
+    ins1("neg", r32(t.reg));
     x86PutPush(r32(t.reg));
     ins("fild dword ptr [esp]");
     ins("add esp, 4");
     tempEnd(t);
-    ins("fchs");
 }
 
 static void storeFB(VirtualReg *d, VirtualReg *s) {
