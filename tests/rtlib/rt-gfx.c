@@ -3,6 +3,7 @@
    images with GET, PUT and every blender, palettes, text, and the PPM
    dump; bad arguments are refused without a crash. */
 #include <math.h>
+#include <unistd.h>
 
 #include "../../src/rtlib/zq-gfx-procs.h"
 #include "rt-test.h"
@@ -540,7 +541,9 @@ static void testText(void)
 
 static void testPagesAndDump(void)
 {
-    const char *path = "rt-gfx-dump.ppm";
+    /* Both CPUs' runs share the folder: each dumps to a file of its own. */
+    char path[64];
+    snprintf(path, sizeof path, "rt-gfx-dump-%ld.ppm", (long)getpid());
     setenv("ZQ_GFX_DUMP", path, 1);
     CHECK_INT(zq_GfxScreenRes(4, 2, 8, 2, 0, 0), 0);
     /* Drawing on page 1 while 0 is shown; FLIP copies it and dumps. */
