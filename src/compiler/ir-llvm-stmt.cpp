@@ -14,6 +14,7 @@
 #include "symb-mangle.h"
 #include "symb-proc.h"
 #include "symb-type.h"
+#include "symb-var.h"
 #include "symb.h"
 
 static VirtualReg *newReg(TypeWord t, SymbolRecord *st) {
@@ -474,10 +475,19 @@ void llbeEmitComment(const char *text) {
     llbeCommentLine(text != nullptr ? text : "");
 }
 
+// ---- inline assembly ----
+
+// Template text: '$' starts an operand reference, and in the Intel dialect
+// "$$" stands for nothing, so inside a quoted string a '$' becomes the
+// assembler's octal escape; quotes, backslashes and control characters are
+// written as LLVM string escapes.
 static void asmEscape(std::string &out, const std::string &text) {
     static const char hex[] = "0123456789ABCDEF";
+    bool quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"';
     for (unsigned char c : text) {
-        if (c == '$') {
+        if (c == '$' && quoted) {
+            out += "\\5C044";
+        } else if (c == '$') {
             out += "$$";
         } else if (c < 32 || c > 126 || c == '"' || c == '\\') {
             out += '\\';
@@ -489,27 +499,187 @@ static void asmEscape(std::string &out, const std::string &text) {
     }
 }
 
-// The pieces become the text of an LLVM inline-assembly call; a global
-// symbol is named as the assembler knows it.
-void llbeEmitInlineAsm(AsmPiece *pieces) {
+// The assembler name of a global or procedure: its LLVM name without the
+// '@' and the quotes around it.
+static std::string asmSymbolName(SymbolRecord *sym) {
+    std::string name = llbeMangled(sym);
+    if (!name.empty() && name[0] == '@') name.erase(0, 1);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
+static std::string offsetText(int64_t offset) {
+    return (offset > 0 ? "+" : "") + std::to_string(offset);
+}
+
+// A variable with a stack slot of the procedure being written: the pointer
+// to its storage as an indirect operand, typed "T* elementtype(T) %slot".
+static bool asmSlotOperand(SymbolRecord *sym, std::string &operand) {
+    if (llbe.proc == nullptr || sym->symClass != scVariable) return false;
+    llbeEnsureStorage(sym);
+    std::string name = llbeMangled(sym);
+    if (name.empty() || name[0] != '%') return false;
+    std::string type;
+    if (sym->attrs & (saParamByDesc | saParamByVal | saParamByRef)) {
+        TypeWord t;
+        SymbolRecord *st;
+        symtabVarAccessType(sym, &t, &st);
+        type = llbeTypeName(typeLow(t), st);
+    } else {
+        type = llbeVarType(sym);
+    }
+    operand = type + "* elementtype(" + type + ") " + name;
+    return true;
+}
+
+// The registers an asm text may change, as LLVM clobbers.
+static std::string asmRegisterClobbers() {
+    static const char *const x86[] = {"eax", "ebx", "ecx", "edx", "edi", "esi"};
+    static const char *const x64[] = {"rax", "rbx", "rcx", "rdx", "rdi", "rsi", "r8", "r9",
+                                      "r10", "r11", "r12", "r13", "r14", "r15"};
+    int32_t family = coreCpuFamily();
     std::string text;
+    if (family == afX86)
+        for (const char *r : x86) text += std::string("~{") + r + "},";
+    if (family == afX86_64)
+        for (const char *r : x64) text += std::string("~{") + r + "},";
+    if (coreOptionGet(optFpu) == 1 && (family == afX86 || family == afX86_64)) {
+        int32_t xmm = family == afX86_64 ? 16 : 8;
+        for (int32_t i = 0; i < 8; i++) text += "~{mm" + std::to_string(i) + "},";
+        for (int32_t i = 0; i < xmm; i++) text += "~{xmm" + std::to_string(i) + "},";
+    }
+    return text;
+}
+
+// One asm statement becomes one Intel-dialect LLVM inline-assembly call.
+// A variable with a stack slot is a memory operand "$N", whose printed form
+// carries its own brackets: "[x]" is written "$N" and "[x+REST]" "$N[REST]",
+// the variable's offset going first into the index. Each such variable is
+// an indirect output, and again an input (the text may read and write it).
+// Globals and procedures are named by their assembler names. A label the
+// text names is a block address operand "${N:l}", and then the statement is
+// a callbr that goes on at each label it names or at a fresh block after it.
+void llbeEmitInlineAsm(AsmPiece *pieces) {
+    std::string plain, body;
+    std::vector<std::string> slots, labels;
+    bool inBrackets = false; // inside "[x ...]" after a slot operand
+    int64_t bracketOffset = 0;
+    std::string rest;
+
+    // "]" after a slot operand: the index it got, if any; closed is false
+    // when the brackets end without "]" (written back as they came).
+    auto closeBrackets = [&](bool closed) {
+        size_t first = rest.find_first_not_of(" \t");
+        size_t last = rest.find_last_not_of(" \t");
+        std::string inner = first == std::string::npos ? "" : rest.substr(first, last - first + 1);
+        if (!inner.empty() && inner[0] == '+') inner.erase(0, 1);
+        if (bracketOffset != 0)
+            inner = std::to_string(bracketOffset) + (inner.empty() || inner[0] == '-' ? "" : "+") + inner;
+        if (!inner.empty() || !closed) body += "[" + inner + (closed ? "]" : "");
+        inBrackets = false;
+        rest.clear();
+    };
+
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0 && p->text != nullptr) {
-            text += p->text;
-        } else if (p->kind == 1 && p->sym != nullptr) {
-            std::string name = llbeMangled(p->sym);
-            if (!name.empty() && (name[0] == '@' || name[0] == '%')) name.erase(0, 1);
-            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-                name = name.substr(1, name.size() - 2);
-            text += name;
-            if (p->sym->offset > 0) text += "+";
-            if (p->sym->offset != 0) text += std::to_string(p->sym->offset);
+            plain += p->text;
+            std::string text;
+            asmEscape(text, p->text);
+            if (inBrackets) {
+                size_t close = text.find(']');
+                if (close == std::string::npos) {
+                    rest += text;
+                    continue;
+                }
+                rest += text.substr(0, close);
+                closeBrackets(true);
+                text.erase(0, close + 1);
+            }
+            body += text;
+            continue;
+        }
+        if (p->kind != 1 || p->sym == nullptr) continue;
+        SymbolRecord *sym = p->sym;
+        if (inBrackets) closeBrackets(false);
+        std::string operand;
+        if (sym->symClass == scLabel && llbe.proc != nullptr) {
+            plain += llbeSymbolName(sym);
+            std::string name = llbeMangled(sym);
+            size_t index = 0;
+            while (index < labels.size() && labels[index] != name) index++;
+            if (index == labels.size()) labels.push_back(name);
+            body += "\x01" + std::to_string(index) + "\x01";
+        } else if (asmSlotOperand(sym, operand)) {
+            plain += llbeSymbolName(sym);
+            size_t open = body.find_last_not_of(" \t");
+            bool bracketed = open != std::string::npos && body[open] == '[';
+            if (bracketed) body.erase(open);
+            body += "$" + std::to_string(slots.size());
+            slots.push_back(operand);
+            if (bracketed) {
+                inBrackets = true;
+                bracketOffset = sym->offset;
+            } else if (sym->offset != 0) {
+                body += "[" + std::to_string(sym->offset) + "]";
+            }
+        } else {
+            if (sym->symClass == scVariable) llbeEnsureStorage(sym);
+            std::string name = asmSymbolName(sym);
+            if (sym->offset != 0) name += offsetText(sym->offset);
+            plain += name;
+            asmEscape(body, name);
         }
     }
-    std::string body;
-    asmEscape(body, text);
-    llbeCommentLine("asm " + text);
-    llbeInstr("call void asm sideeffect \"" + body + "\", \"~{dirflag},~{fpsr},~{flags},~{memory}\"()");
+    if (inBrackets) closeBrackets(false);
+
+    // the label operands follow the slots' outputs and inputs
+    size_t firstLabel = 2 * slots.size();
+    std::string text;
+    for (size_t i = 0; i < body.size(); i++) {
+        if (body[i] != '\x01') {
+            text += body[i];
+            continue;
+        }
+        size_t end = body.find('\x01', i + 1);
+        text += "${" + std::to_string(firstLabel + std::stoul(body.substr(i + 1, end - i - 1))) + ":l}";
+        i = end;
+    }
+
+    std::string constraints, args;
+    auto add = [](std::string &list, const std::string &item) {
+        if (!list.empty()) list += ",";
+        list += item;
+    };
+    for (size_t i = 0; i < slots.size(); i++) add(constraints, "=*m");
+    for (size_t i = 0; i < slots.size(); i++) add(constraints, "*m");
+    for (size_t i = 0; i < labels.size(); i++) add(constraints, "X");
+    if (!constraints.empty()) constraints += ",";
+    constraints += asmRegisterClobbers() + "~{dirflag},~{fpsr},~{flags},~{memory}";
+    for (int32_t pass = 0; pass < 2; pass++)
+        for (const std::string &s : slots) {
+            if (!args.empty()) args += ", ";
+            args += s;
+        }
+    for (const std::string &l : labels) {
+        if (!args.empty()) args += ", ";
+        args += "i8* blockaddress(" + std::string(llbeMangled(llbe.proc)) + ", %" + l + ")";
+    }
+
+    llbeCommentLine("asm " + plain);
+    std::string call = "asm sideeffect inteldialect \"" + text + "\", \"" + constraints + "\"(" + args + ")";
+    if (labels.empty()) {
+        llbeInstr("call void " + call);
+        return;
+    }
+    std::string next = ".Lb" + std::to_string(llbe.freshLabels++);
+    std::string targets;
+    for (const std::string &l : labels) {
+        if (!targets.empty()) targets += ", ";
+        targets += "label %" + l;
+    }
+    llbeTerminator("callbr void " + call + " to label %" + next + " [" + targets + "]");
+    llbeLabelLine(next);
 }
 
 // ---- procedures ----

@@ -1,4 +1,4 @@
-' configs: gas-linux gcc-linux
+' configs: gas-linux gcc-linux llvm-linux
 ' A NAKED function is its own assembly; a global is named by its assembler name.
 dim shared g as long = 100
 function add3 naked cdecl (byval a as long, byval b as long) as long

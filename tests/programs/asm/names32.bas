@@ -1,4 +1,4 @@
-' configs: gas-linux gcc-linux
+' configs: gas-linux gcc-linux llvm-linux
 ' Names the assembler knows stay assembler text even where the program has a
 ' variable of that name; constants, number literals and names the program
 ' does not know are written as text; a procedure name is its assembler name.

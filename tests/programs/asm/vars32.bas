@@ -1,4 +1,4 @@
-' configs: gas-linux gcc-linux
+' configs: gas-linux gcc-linux llvm-linux
 ' Inline assembly reading and writing locals, globals, parameters and a
 ' function's result, jumping back to a label, with constants and SIZEOF.
 const SHIFT = 3
