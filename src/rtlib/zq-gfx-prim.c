@@ -2,6 +2,7 @@
    arcs, clipped to the surface; VIEW and WINDOW with the coordinate
    mapping they make, POINT, PMAP and POINTCOORD. */
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "zq-gfx.h"
@@ -296,35 +297,34 @@ void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float as
         a0 = fmod(a0, TWO_PI);
     if (a1 > TWO_PI)
         a1 = fmod(a1, TWO_PI);
+    /* The outline by the midpoint method, one quadrant mirrored four ways;
+       a fill takes the outline's widest point of each row as its span, so
+       the two cover the same pixels. */
+    int *spans = NULL;
     if (fill) {
-        for (int dy = -iry; dy <= iry; dy++) {
-            double t = iry ? 1.0 - (double)dy * dy / ((double)iry * iry) : 1.0;
-            int span = (int)floor(irx * sqrt(t < 0 ? 0 : t) + 0.5);
-            if (full) {
-                gfxHLine(s, cx - span, cx + span, cy + dy, c);
-                continue;
-            }
-            for (int dx = -span; dx <= span; dx++)
-                if ((dx == 0 && dy == 0) || inArc(pixelAngle(dx, dy), a0, a1))
-                    gfxPutPixel(s, cx + dx, cy + dy, c);
-        }
-        return;
+        spans = calloc((size_t)iry + 1, sizeof *spans);
+        if (!spans)
+            return;
     }
-    /* The outline by the midpoint method, one quadrant mirrored four ways. */
     int64_t a2 = (int64_t)irx * irx, b2 = (int64_t)iry * iry;
     int x = 0, y = iry;
     int64_t px = 0, py = 2 * a2 * y;
 #define PLOT4(X, Y)                                                                   \
     do {                                                                              \
+        if (spans) {                                                                  \
+            if ((X) > spans[Y])                                                       \
+                spans[Y] = (X);                                                       \
+            break;                                                                    \
+        }                                                                             \
         int qx[4] = {X, -(X), X, -(X)}, qy[4] = {Y, Y, -(Y), -(Y)};                   \
         for (int q = 0; q < 4; q++)                                                   \
             if (full || inArc(pixelAngle(qx[q], qy[q]), a0, a1))                      \
                 gfxPutPixel(s, cx + qx[q], cy + qy[q], c);                            \
     } while (0)
     if (irx == 0 || iry == 0) {
-        for (int i = -irx; i <= irx; i++)
+        for (int i = 0; i <= irx; i++)
             PLOT4(i, 0);
-        for (int i = -iry; i <= iry; i++)
+        for (int i = 0; i <= iry; i++)
             PLOT4(0, i);
     } else {
         double p = (double)b2 - (double)a2 * iry + 0.25 * (double)a2;
@@ -354,6 +354,27 @@ void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float as
                 p += (double)(a2 - py + px);
             }
         }
+    }
+    if (spans) {
+        for (int dy = -iry; dy <= iry; dy++) {
+            int span = spans[dy < 0 ? -dy : dy];
+            if (cy + dy < s->clipY1 || cy + dy > s->clipY2)
+                continue;
+            if (full) {
+                gfxHLine(s, cx - span, cx + span, cy + dy, c);
+                continue;
+            }
+            int from = -span, to = span;
+            if ((int64_t)cx + from < s->clipX1)
+                from = s->clipX1 - cx;
+            if ((int64_t)cx + to > s->clipX2)
+                to = s->clipX2 - cx;
+            for (int dx = from; dx <= to; dx++)
+                if ((dx == 0 && dy == 0) || inArc(pixelAngle(dx, dy), a0, a1))
+                    gfxPutPixel(s, cx + dx, cy + dy, c);
+        }
+        free(spans);
+        return;
     }
 #undef PLOT4
     if (spokeStart)

@@ -169,7 +169,20 @@ static void testPrimitives(void)
     CHECK_INT(px(100, 60), 13);
     CHECK_INT(px(80, 50), 13);
     CHECK_INT(px(80, 40), 0);
+    /* A filled ellipse covers exactly its outline and what is inside. */
+    zq_GfxLine(NULL, 0, 0, 159, 119, 0, 2, 0xFFFF, 0);
+    zq_GfxEllipse(NULL, 80, 60, 17, 2, 0.7f, 0, 6.283186f, 1, ABS);
+    zq_GfxEllipse(NULL, 80, 60, 17, 3, 0.7f, 0, 6.283186f, 0, ABS);
+    CHECK_INT(countIn(0, 0, 159, 119, 3) > 60, 1);
+    zq_GfxEllipse(NULL, 80, 60, 17, 0, 0.7f, 0, 6.283186f, 1, ABS);
+    CHECK_INT(countIn(0, 0, 159, 119, 2) + countIn(0, 0, 159, 119, 3), 0);
+    /* A filled pie: the quarter from 0 to pi/2 only. */
+    zq_GfxEllipse(NULL, 80, 60, 10, 4, 1, 0, 1.5707964f, 1, ABS);
+    CHECK_INT(px(85, 55), 4);
+    CHECK_INT(px(75, 55), 0);
+    CHECK_INT(px(85, 65), 0);
     /* Huge or bad radii are no trouble. */
+    zq_GfxEllipse(NULL, 80, 60, 900000, 5, 1, 0.1f, 1.0f, 1, ABS);
     zq_GfxEllipse(NULL, 80, 60, -5, 13, 1, 0, 6.283186f, 1, ABS);
     zq_GfxEllipse(NULL, 80, 60, NAN, 13, 1, 0, 6.283186f, 1, ABS);
     zq_GfxEllipse(NULL, 80, 60, 300, 14, 1, 0, 6.283186f, 0, ABS);
