@@ -442,20 +442,14 @@ void astAddProfileHook(SymbolRecord *) {
 void astAddErrorLocationCode(SymbolRecord *proc) {
     ProcExtension *ext = proc->proc.ext;
     if (coreOptionGet(optErrorLocation) != 0) {
-        SyntaxNode *after = firstStatement();
-        if (after != nullptr && coreOptionGet(optProfile) != 0 &&
-            coreOptionGet(optTargetOs) != osDos && after->next != nullptr)
-            after = after->next;
         std::string fn = proc->id != nullptr ? proc->id : "";
         for (char &c : fn) c = char(toupper(static_cast<unsigned char>(c)));
         SyntaxNode *function = rtlBuildSetErrorFunction(proc, astMakeZstrLiteral(fn.c_str()));
         SyntaxNode *module = rtlBuildSetErrorModule(proc, astMakeZstrLiteral(core.inputFile.name));
-        SyntaxNode *at = after;
-        if (module != nullptr) {
-            SyntaxNode *inserted = astInsertStatementAfter(module, at);
-            if (inserted != nullptr) at = inserted;
-        }
-        if (function != nullptr) astInsertStatementAfter(function, at);
+        // After the declarations at the start, which clear the variables
+        // that keep the caller's names.
+        astAddAtProcStart(module);
+        astAddAtProcStart(function);
     }
     if (ext == nullptr) return;
     // The caller's values come back; a null procedure keeps no copy of them.
