@@ -80,9 +80,9 @@ void llbeDebugModuleBegin() {
     d.text.clear();
     d.nodes.clear();
     d.structs.clear();
-    d.sub = d.loc = d.scope = -1;
+    d.sub = d.loc = -1;
     d.stringType = -1;
-    d.blockFiles.clear();
+    d.blocks.clear();
     if (!d.on) return;
     d.cu = newId();
     d.mainFile = fileNode(fileName(nullptr));
@@ -276,9 +276,9 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
     LlbeDebug &d = dbg();
     if (!d.on || proc == nullptr) return;
     d.sub = newId();
-    d.scope = d.sub;
-    d.blockFiles.clear();
+    d.blocks.clear();
     int64_t line = firstLine(proc);
+    d.line = line;
     std::string linkage = llbeMangled(proc);
     if (!linkage.empty() && linkage[0] == '@') linkage.erase(0, 1);
     if (linkage.size() >= 2 && linkage.front() == '"') linkage = linkage.substr(1, linkage.size() - 2);
@@ -293,30 +293,47 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
 }
 
 void llbeDebugProcEnd() {
-    dbg().sub = dbg().loc = dbg().scope = -1;
+    dbg().sub = dbg().loc = -1;
+    dbg().blocks.clear();
 }
 
 std::string llbeDebugProcAttachment() {
     return dbg().on && dbg().sub >= 0 ? " !dbg " + ref(dbg().sub) : "";
 }
 
+// The innermost block of the procedure open now.
+static int32_t currentScope() {
+    const LlbeDebug &d = dbg();
+    return d.blocks.empty() ? d.sub : d.blocks.back();
+}
+
 void llbeDebugLocation(int64_t line, const char *file) {
     LlbeDebug &d = dbg();
     if (!d.on || d.sub < 0) return;
+    d.line = line;
     int32_t f = fileNode(fileName(file));
-    int32_t scope = d.sub;
-    if (f != d.mainFile) {
-        // a line of an included file: a block of the procedure in that file
-        auto found = d.blockFiles.find(f);
-        if (found != d.blockFiles.end()) {
-            scope = found->second;
-        } else {
-            scope = node("!DILexicalBlockFile(scope: " + ref(d.sub) + ", file: " + ref(f) +
-                         ", discriminator: 0)");
-            d.blockFiles[f] = scope;
-        }
-    }
+    int32_t scope = currentScope();
+    // a line of an included file: the block seen in that file
+    if (f != d.mainFile)
+        scope = node("!DILexicalBlockFile(scope: " + ref(scope) + ", file: " + ref(f) +
+                     ", discriminator: 0)");
     d.loc = locationNode(line, scope);
+}
+
+// A block of statements with locals of its own (a FOR, a SCOPE, ...) is a
+// lexical block, so that two blocks' locals of one name stay apart.
+void llbeDebugScopeBegin(SymbolRecord *) {
+    LlbeDebug &d = dbg();
+    if (!d.on || d.sub < 0) return;
+    int32_t block = newId();
+    define(block, "distinct !DILexicalBlock(scope: " + ref(currentScope()) + ", file: " +
+                      ref(d.mainFile) + ", line: " + std::to_string(d.line < 0 ? 0 : d.line) +
+                      ", column: 1)");
+    d.blocks.push_back(block);
+}
+
+void llbeDebugScopeEnd(SymbolRecord *) {
+    if (!dbg().blocks.empty()) dbg().blocks.pop_back();
 }
 
 std::string llbeDebugSuffix() {
@@ -341,13 +358,14 @@ void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t arg
     std::string arg = argNo > 0 ? ", arg: " + std::to_string(argNo) : "";
     // one variable per symbol, even where two blocks of a procedure use one name
     int32_t var = newId();
+    // the declaration's location puts the variable in its block
     define(var, "distinct !DILocalVariable(name: " + mdString(llbeSymbolName(sym)) + arg + ", scope: " +
-                    ref(d.sub) + ", file: " + ref(d.mainFile) + ", line: " + std::to_string(line) +
+                    ref(currentScope()) + ", file: " + ref(d.mainFile) + ", line: " + std::to_string(line) +
                     ", type: " + ref(type) + ")");
     llbeMarkIntrinsic(liDbgDeclare);
     int32_t saved = llbeSelectSection(lsAllocas);
     llbeEmitLine("call void @llvm.dbg.declare(metadata " + storage + ", metadata " + ref(var) +
-                 ", metadata !DIExpression()), !dbg " + ref(locationNode(line, d.sub)));
+                 ", metadata !DIExpression()), !dbg " + ref(locationNode(line, currentScope())));
     llbeSelectSection(saved);
 }
 
@@ -360,6 +378,7 @@ std::string llbeDebugGlobal(SymbolRecord *sym) {
     int32_t type = varTypeNode(sym, 0);
     if (type < 0) return "";
     int32_t var = newId();
+    // the declaration's location puts the variable in its block
     define(var, "distinct !DIGlobalVariable(name: " + mdString(llbeSymbolName(sym)) + ", scope: " +
                     ref(d.cu) + ", file: " + ref(d.mainFile) + ", type: " + ref(type) +
                     ", isLocal: " + ((sym->attrs & saPublic) ? "false" : "true") +

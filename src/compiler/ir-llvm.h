@@ -37,13 +37,13 @@ struct LlbeDebug {
     std::string text;  // the metadata lines
     int32_t cu, mainFile;
     int32_t sub;       // the subprogram of the procedure being written, or -1
-    int32_t scope;     // the scope of the current location
     int32_t loc;       // the location instructions get now, or -1
+    int64_t line;      // the source line marked last
     int32_t stringType;
     std::string globals; // the global variables' expressions, as a list
     std::unordered_map<std::string, int32_t> nodes; // node text -> number
     std::unordered_map<const SymbolRecord *, int32_t> structs;
-    std::unordered_map<int32_t, int32_t> blockFiles; // file -> block of the procedure in it
+    std::vector<int32_t> blocks; // the lexical blocks open in the procedure, innermost last
 };
 
 // The one module-global state record of the LLVM backend.
@@ -184,6 +184,8 @@ void llbeDebugProcEnd();
 // " !dbg !N" for the procedure's define line, or nothing.
 std::string llbeDebugProcAttachment();
 void llbeDebugLocation(int64_t line, const char *file);
+void llbeDebugScopeBegin(SymbolRecord *scope);
+void llbeDebugScopeEnd(SymbolRecord *scope);
 // ", !dbg !N" for an instruction of the body, or nothing.
 std::string llbeDebugSuffix();
 void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t argNo, bool byRef);
