@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "arena.h"
 #include "ir-gas64.h"
@@ -163,6 +164,68 @@ TEST_F(Gas64Regs, PeepholeChainsMoves) {
     EXPECT_NE(b.find("#O6mov r11, QWORD PTR -8[rbp]"), std::string::npos) << b;
     EXPECT_NE(b.find("mov rcx, QWORD PTR -8[rbp] #Optim"), std::string::npos) << b;
     EXPECT_EQ(b.find("\r\n   mov r10, QWORD PTR -8[rbp] #Optim 6"), std::string::npos) << b;
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a block clear or copy, without indentation and line ends.
+std::vector<std::string> bodyLines() {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : gas64.procBodyText) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            size_t b = line.find_first_not_of(' ');
+            lines.push_back(b == std::string::npos ? "" : line.substr(b));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+TEST_F(Gas64Regs, BlockClearAndCopyPieces) {
+    struct Case {
+        bool copy;
+        uint32_t size;
+        std::vector<std::string> lines; // "L" stands for the loop label
+    } cases[] = {
+        {false, 13, {"lea r11, -64[rbp]", "mov QWORD PTR 0[r11], 0", "add r11, 8", "mov dword ptr [r11], 0",
+                     "mov byte ptr 4[r11], 0"}},
+        {false, 7, {"lea r11, -64[rbp]", "mov dword ptr [r11], 0", "mov word ptr 4[r11], 0", "mov byte ptr 6[r11], 0"}},
+        {false, 64, {"lea r11, -64[rbp]", "mov rax, 8", "L:", "mov QWORD PTR [r11], 0", "add r11, 8", "dec rax",
+                     "jnz L"}},
+        {true, 3, {"lea r11, -64[rbp]", "lea r10, -96[rbp]", "mov ax, word ptr [r11]", "mov word ptr [r10], ax",
+                   "mov al, byte ptr 2[r11]", "mov byte ptr 2[r10], al"}},
+        {true, 100, {"lea r11, -64[rbp]", "lea r10, -96[rbp]", "mov r8, 12", "L:", "mov rax, [r11]",
+                     "mov [r10], rax", "add r11, 8", "add r10, 8", "dec r8", "jnz L",
+                     "mov eax, dword ptr [r11]", "mov dword ptr [r10], eax"}},
+        {true, 8, {"mov rax, 0[r12]", "mov 0[r13], rax"}},
+    };
+    for (const Case &c : cases) {
+        gas64.procBodyText.clear();
+        for (int32_t r = 0; r < 16; r++)
+            if (gas64RegState[r] >= 0) gas64RegState[r] = kregFree;
+        if (!c.copy) {
+            gas64EmitMemClear(c.size, "-64[rbp]", 1);
+        } else if (c.size == 8) {
+            gas64RegState[kregR12] = 1;
+            gas64RegState[kregR13] = 2;
+            gas64EmitMemCopy(c.size, "r12", "r13", 0, 0);
+        } else {
+            gas64EmitMemCopy(c.size, "-64[rbp]", "-96[rbp]", 1, 1);
+        }
+        std::vector<std::string> got = bodyLines();
+        for (std::string &l : got)
+            if (l.rfind(".L", 0) == 0) l = l.back() == ':' ? "L:" : "L";
+            else if (l.rfind("jnz .L", 0) == 0) l = "jnz L";
+        EXPECT_EQ(got, c.lines) << (c.copy ? "copy " : "clear ") << c.size << "\n" << gas64.procBodyText;
+        for (int32_t r = 0; r < 16; r++)
+            EXPECT_NE(gas64RegState[r] >= 0 && r != kregR12 && r != kregR13, true) << "register " << r << " left held";
+    }
 }
 
 } // namespace
