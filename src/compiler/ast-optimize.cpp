@@ -615,7 +615,9 @@ SyntaxNode *astRunOptimizerPasses(SyntaxNode *n) {
         n = astMakeNop();
     }
     if (n != nullptr && n->kind == nkBop && n->payload[owOp] >= opEq && n->payload[owOp] <= opLe &&
-        astPayloadPtr<SymbolRecord>(n, owLabel) == nullptr && astTreesEqual(n->l, n->r)) {
+        astPayloadPtr<SymbolRecord>(n, owLabel) == nullptr && astTreesEqual(n->l, n->r) &&
+        (exprTypeClass(n->l->dtype) != typeClassFloat || coreOptionGet(optFpMode) == 1)) {
+        // A float may be NaN, which equals nothing, itself included.
         int32_t op = opOf(n);
         bool truth = op == opEq || op == opGe || op == opLe;
         astDiscardTree(n);

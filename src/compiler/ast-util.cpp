@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ast-areas.h"
 #include "ast-expr.h"
 #include "ast-helpers.h"
 #include "ast.h"
@@ -210,6 +211,14 @@ static SyntaxNode *directBranch(SyntaxNode *value, SymbolRecord *label, zqbool j
         return isZero == ifTrue ? astMakeNop() : newBranch(opJmp, nullptr, label);
     }
     if (value->kind == nkBop && value->payload[owOp] >= opEq && value->payload[owOp] <= opLe) {
+        // A float comparison is false when either side is NaN, and so is
+        // its opposite: jumping when it is false means jumping over a jump.
+        if (!ifTrue && value->l != nullptr && exprTypeClass(value->l->dtype) == typeClassFloat) {
+            SymbolRecord *over = astNewAnonymousLabel();
+            astSetPayloadPtr(value, owLabel, over);
+            SyntaxNode *chain = astMakeLink(value, newBranch(opJmp, nullptr, label), 0);
+            return astMakeLink(chain, astMakeLabel(over, zqFalse), 0);
+        }
         astSetPayloadPtr(value, owLabel, label);
         if (!ifTrue) value->payload[owOp] = astNegateRelOp(int32_t(value->payload[owOp]));
         return value;
