@@ -412,7 +412,8 @@ std::string llbeFunctionType(SymbolRecord *proc) {
 std::string llbeProcSignature(SymbolRecord *proc, bool declarationForm, bool typeOnly) {
     LlbeProcAbi abi;
     llbeProcAbi(proc, abi);
-    std::string text = llbeCallConv(proc) + resultTypeText(proc, abi) + " ";
+    // the calling convention belongs to definitions and calls, not to types
+    std::string text = (typeOnly ? "" : llbeCallConv(proc)) + resultTypeText(proc, abi) + " ";
     if (!typeOnly) text += llbeMangled(proc);
     text += paramList(proc, abi, declarationForm, !typeOnly);
     if (!typeOnly) {

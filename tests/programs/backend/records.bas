@@ -1,4 +1,4 @@
-' configs: gas-linux gas64-linux-x86_64
+' configs: gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 type pair
     a as integer
     b as double

@@ -1,4 +1,4 @@
-' configs: gas-linux
+' configs: gas-linux llvm-linux
 ' VA_FIRST: the address of the first variadic argument on the stack
 function total cdecl(byval count as long, ...) as long
     dim p as long ptr = va_first()

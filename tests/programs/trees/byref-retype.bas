@@ -1,4 +1,4 @@
-' configs: gcc-linux
+' configs: gcc-linux llvm-linux
 ' A LONG variable passed to a BYREF INTEGER parameter on a 32-bit target
 ' (both 4 bytes) is passed itself, so the callee's write reaches it
 SUB setint(BYREF x AS INTEGER)
