@@ -108,6 +108,11 @@ void stabsScopeCloseLabels(SymbolRecord *scope);
 void stabsScopeOpenMark(SymbolRecord *scope);
 void stabsScopeCloseMark(SymbolRecord *scope);
 void stabsGlobalVar(SymbolRecord *sym, zqbool initialised);
+// The type text pieces both debug formats share: an array's ranges
+// ("ar1;lo;hi;" per dimension, or one of countHint elements) and a field's
+// entry of a structure type ("name:type,bitoffset,bitwidth;").
+std::string stabsArrayRanges(const SymbolRecord *sym, int64_t countHint);
+std::string stabsFieldEntry(const SymbolRecord *field, const std::string &typeText);
 void stabsPatchWcharType();
 
 // Frame words in the procedure's extension.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "emit-x86.h"
 #include "ir-gas64.h"
 #include "hlp-str.h"
 #include "hlp.h"
@@ -133,13 +134,7 @@ static void structType(SymbolRecord *udt, int64_t countHint) {
     std::string text = std::string(symtabEmitName(udt)) + ":Tt" + num(n) + "=s" + num(udt->length);
     for (SymbolRecord *f = symtabFirstField(udt); f != nullptr; f = symtabNextField(f)) {
         if (f->attrs & saDynamic) continue;
-        int64_t bits = f->offset * 8, width = symtabVarByteSize(f) * 8;
-        if (f->var.bitWidth > 0) {
-            bits += f->var.bitPos;
-            width = f->var.bitWidth;
-        }
-        text += std::string(f->id != nullptr ? f->id : "") + ":" + typeString(f, countHint) + "," +
-                num(bits) + "," + num(width) + ";";
+        text += stabsFieldEntry(f, typeString(f, countHint));
     }
     addRecord(text + ";", nLsym, 0, "0");
 }
@@ -196,12 +191,7 @@ static std::string typeString(SymbolRecord *sym, int64_t countHint) {
         if (sym->var.dimCount > 0 && sym->var.dims != nullptr) {
             int32_t n = dbg.typeCounter++;
             text = num(n) + "=";
-            if (countHint > 0) {
-                text += "ar1;0;" + num(countHint - 1) + ";";
-            } else {
-                for (int32_t i = 0; i < sym->var.dimCount; i++)
-                    text += "ar1;" + num(sym->var.dims[i].lower) + ";" + num(sym->var.dims[i].upper) + ";";
-            }
+            text += stabsArrayRanges(sym, countHint);
         }
         if ((sym->attrs & saDescriptor) && sym->var.array != nullptr) count = sym->var.array->var.dimCount;
     }

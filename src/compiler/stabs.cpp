@@ -135,6 +135,26 @@ static int32_t newType() { return stabs.typeCounter++; }
 
 static std::string typeText(SymbolRecord *sym, int64_t dimOverride);
 
+std::string stabsArrayRanges(const SymbolRecord *sym, int64_t countHint) {
+    if (countHint > 0) return "ar1;0;" + std::to_string(countHint - 1) + ";";
+    std::string text;
+    for (int32_t i = 0; i < sym->var.dimCount; i++)
+        text += "ar1;" + std::to_string(sym->var.dims[i].lower) + ";" + std::to_string(sym->var.dims[i].upper) + ";";
+    return text;
+}
+
+// A bitfield starts at its bit within the field's bytes and is as wide as
+// its bits.
+std::string stabsFieldEntry(const SymbolRecord *field, const std::string &typeText) {
+    int64_t bits = field->offset * 8, width = symtabVarByteSize(field) * 8;
+    if (field->var.bitWidth > 0) {
+        bits += field->var.bitPos;
+        width = field->var.bitWidth;
+    }
+    return std::string(field->id != nullptr ? field->id : "") + ":" + typeText + "," + std::to_string(bits) + "," +
+           std::to_string(width) + ";";
+}
+
 static void defineUdt(SymbolRecord *udt, int64_t d) {
     int32_t n = newType();
     udt->udt.debugTypeNum = n;
@@ -142,13 +162,7 @@ static void defineUdt(SymbolRecord *udt, int64_t d) {
                        std::to_string(udt->length);
     for (SymbolRecord *f = symtabFirstField(udt); f != nullptr; f = symtabNextField(f)) {
         if (f->attrs & saDynamic) continue;
-        int64_t bits = f->offset * 8, width = symtabVarByteSize(f) * 8;
-        if (f->var.bitWidth > 0) {
-            bits += f->var.bitPos;
-            width = f->var.bitWidth;
-        }
-        text += std::string(f->id != nullptr ? f->id : "") + ":" + typeText(f, d) + "," +
-                std::to_string(bits) + "," + std::to_string(width) + ";";
+        text += stabsFieldEntry(f, typeText(f, d));
     }
     text += ";";
     putStabs(128, text, 0, 0, "0");
@@ -204,13 +218,7 @@ static std::string typeText(SymbolRecord *sym, int64_t dimOverride) {
         if (sym->attrs & saRefVar) type = typeAddPtr(type);
         if (sym->var.dimCount > 0 && sym->var.dims != nullptr) {
             text = std::to_string(newType()) + "=";
-            if (dimOverride <= 0) {
-                for (int32_t i = 0; i < sym->var.dimCount; i++)
-                    text += "ar1;" + std::to_string(sym->var.dims[i].lower) + ";" +
-                            std::to_string(sym->var.dims[i].upper) + ";";
-            } else {
-                text += "ar1;0;" + std::to_string(dimOverride - 1) + ";";
-            }
+            text += stabsArrayRanges(sym, dimOverride);
         }
         if ((sym->attrs & saDescriptor) && sym->var.array != nullptr) d = sym->var.array->var.dimCount;
     }
