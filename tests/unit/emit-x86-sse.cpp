@@ -17,29 +17,12 @@
 #include "emit-x86-sse.h"
 #include "emit-x86.h"
 #include "emit.h"
+#include "emit-harness.h"
 #include "module-fixture.h"
 #include "symb-proc.h"
 #include "symb-type.h"
 #include "symb-var.h"
 #include "zq-include.h"
-
-static std::string readText(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-static std::string runCapture(const std::string &command, int *status) {
-    std::string out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    *status = pclose(pipe);
-    return out;
-}
 
 class SseTest : public testing::Test {
 protected:
@@ -66,19 +49,12 @@ protected:
     }
 
     void start() {
-        coreModuleBegin(zqFalse, "", 1);
         started = true;
-        std::snprintf(core.inputFile.name, sizeof core.inputFile.name, "%s", "t.bas");
-        core.inputFile.includedItem = coreFileSetAdd(nullptr, &core.includedFiles, core.inputFile.name);
-        std::snprintf(core.outFileName, sizeof core.outFileName, "%s/t.asm", dir.c_str());
-        ASSERT_TRUE(irActiveTable.slotModuleBegin());
-        mainProcOpen();
+        beginEmitModule(dir, "t.asm", "t.bas");
     }
 
     std::string finish() {
-        mainProcClose();
-        irActiveTable.slotModuleEnd();
-        coreModuleFinish();
+        endEmitModule();
         started = false;
         std::string text = readText(dir + "/t.asm"), plain;
         for (char c : text)
@@ -96,27 +72,14 @@ protected:
         return sym;
     }
 
-    static SymbolRecord *proc(const char *name, TypeWord type) {
-        SymbolRecord *p = symtabCreateSymbol(
-            scoNoDupCheck, nullptr, &symtab.globalNs.table.members, &symtab.globalNs.table.hash,
-            scProc, name, nullptr, type, nullptr, saPublic, 0);
-        p->proc.params = {p, nullptr, nullptr};
-        p->proc.locals = {p, nullptr, nullptr};
-        p->proc.realType = type;
-        p->proc.callConv = ccCdecl;
-        return p;
-    }
+    static SymbolRecord *proc(const char *name, TypeWord type) { return newCdeclProc(name, type); }
 
     static SymbolRecord *external(const char *name, TypeWord result) {
         SymbolRecord *shell = symtabNewProcShell(name);
         return symtabCreateProcHere(shell, name, nullptr, result, nullptr, 0, 0, ccCdecl, pcoDefined);
     }
 
-    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) {
-        astOpenProcedure(p, zqFalse);
-        for (SyntaxNode *s : stmts) astAddStatement(s);
-        EXPECT_TRUE(astCloseProcedure(zqFalse));
-    }
+    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) { emitBody(p, stmts); }
 
     // A node marked with a vector width.
     static SyntaxNode *w(SyntaxNode *n, int32_t width) {
@@ -136,23 +99,9 @@ protected:
         return w(astMakeAssign(v(target, width), value, 0), width);
     }
 
-    std::string assembleAndRun(const std::string &harness) {
-        std::ofstream(dir + "/h.c", std::ios::binary) << harness;
-        int status = 0;
-        std::string out = runCapture("as --32 --fatal-warnings -o '" + dir + "/t.o' '" + dir + "/t.asm'", &status);
-        if (status != 0) return "as failed:\n" + out;
-        out = runCapture("gcc -m32 -std=c11 -no-pie -O1 -w -o '" + dir + "/h' '" + dir + "/h.c' '" + dir +
-                             "/t.o' -lm -Wl,--fatal-warnings",
-                         &status);
-        if (status != 0) return "link failed:\n" + out;
-        return runCapture("'" + dir + "/h'", &status);
-    }
+    std::string assembleAndRun(const std::string &harness) { return assembleAndRun32(dir, harness, ""); }
 
-    std::string assembleOnly() {
-        int status = 0;
-        std::string out = runCapture("as --32 --fatal-warnings -o '" + dir + "/t.o' '" + dir + "/t.asm'", &status);
-        return status == 0 ? "" : out;
-    }
+    std::string assembleOnly() { return assembleModule32(dir); }
 };
 
 // Packed arithmetic over 2, 3 and 4 singles and 2 doubles, SWZREP and HADD,

@@ -16,34 +16,13 @@
 
 #include "ast-expr.h"
 #include "ir-c.h"
+#include "emit-harness.h"
 #include "module-fixture.h"
 #include "symb-mangle.h"
 #include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-var.h"
 #include "zq-include.h"
-
-static std::string readText(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-static void writeText(const std::string &name, const std::string &text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
-
-static std::string runCapture(const std::string &command, int *status) {
-    std::string out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    *status = pclose(pipe);
-    return out;
-}
 
 // The warnings gcc must not give about generated code (beyond the unused
 // labels and variables that the generated frame leaves on purpose).
@@ -79,20 +58,12 @@ protected:
     // A module that is not the main one: its implicit procedure is a module
     // constructor, so the harness brings main.
     void start(const char *source = "t.bas") {
-        coreModuleBegin(zqFalse, "", 1);
         started = true;
-        std::snprintf(core.inputFile.name, sizeof core.inputFile.name, "%s", source);
-        core.inputFile.includedItem =
-            coreFileSetAdd(nullptr, &core.includedFiles, core.inputFile.name);
-        std::snprintf(core.outFileName, sizeof core.outFileName, "%s/t.c", dir.c_str());
-        ASSERT_TRUE(irActiveTable.slotModuleBegin());
-        mainProcOpen();
+        beginEmitModule(dir, "t.c", source);
     }
 
     std::string finish() {
-        mainProcClose();
-        irActiveTable.slotModuleEnd();
-        coreModuleFinish();
+        endEmitModule();
         started = false;
         return readText(dir + "/t.c");
     }
@@ -103,23 +74,10 @@ protected:
                                   nullptr, saShared, 0);
     }
 
-    static SymbolRecord *proc(const char *name, TypeWord type) {
-        SymbolRecord *p = symtabCreateSymbol(
-            scoNoDupCheck, nullptr, &symtab.globalNs.table.members, &symtab.globalNs.table.hash,
-            scProc, name, nullptr, type, nullptr, saPublic, 0);
-        p->proc.params = {p, nullptr, nullptr};
-        p->proc.locals = {p, nullptr, nullptr};
-        p->proc.realType = type;
-        p->proc.callConv = ccCdecl;
-        return p;
-    }
+    static SymbolRecord *proc(const char *name, TypeWord type) { return newCdeclProc(name, type); }
 
     // A procedure of statements that store into globals.
-    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) {
-        astOpenProcedure(p, zqFalse);
-        for (SyntaxNode *s : stmts) astAddStatement(s);
-        EXPECT_TRUE(astCloseProcedure(zqFalse));
-    }
+    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) { emitBody(p, stmts); }
 
     static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
     static SyntaxNode *ic(int64_t value, TypeWord type = btLong) {

@@ -18,6 +18,7 @@
 #include "emit-x86.h"
 #include "emit.h"
 #include "hlp-str.h"
+#include "emit-harness.h"
 #include "module-fixture.h"
 #include "symb-mangle.h"
 #include "symb-lookup.h"
@@ -26,28 +27,6 @@
 #include "symb-type.h"
 #include "symb-var.h"
 #include "zq-include.h"
-
-static std::string readText(const std::string &name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-static void writeText(const std::string &name, const std::string &text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
-
-static std::string runCapture(const std::string &command, int *status) {
-    std::string out;
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    *status = pclose(pipe);
-    return out;
-}
 
 class GasTest : public testing::TestWithParam<int32_t> {
 protected:
@@ -74,20 +53,12 @@ protected:
 
     // A module that is not the main one: the harness brings main.
     void start(const char *source = "t.bas") {
-        coreModuleBegin(zqFalse, "", 1);
         started = true;
-        std::snprintf(core.inputFile.name, sizeof core.inputFile.name, "%s", source);
-        core.inputFile.includedItem =
-            coreFileSetAdd(nullptr, &core.includedFiles, core.inputFile.name);
-        std::snprintf(core.outFileName, sizeof core.outFileName, "%s/t.asm", dir.c_str());
-        ASSERT_TRUE(irActiveTable.slotModuleBegin());
-        mainProcOpen();
+        beginEmitModule(dir, "t.asm", source);
     }
 
     std::string finish() {
-        mainProcClose();
-        irActiveTable.slotModuleEnd();
-        coreModuleFinish();
+        endEmitModule();
         started = false;
         return readText(dir + "/t.asm");
     }
@@ -101,22 +72,9 @@ protected:
         return sym;
     }
 
-    static SymbolRecord *proc(const char *name, TypeWord type) {
-        SymbolRecord *p = symtabCreateSymbol(
-            scoNoDupCheck, nullptr, &symtab.globalNs.table.members, &symtab.globalNs.table.hash,
-            scProc, name, nullptr, type, nullptr, saPublic, 0);
-        p->proc.params = {p, nullptr, nullptr};
-        p->proc.locals = {p, nullptr, nullptr};
-        p->proc.realType = type;
-        p->proc.callConv = ccCdecl;
-        return p;
-    }
+    static SymbolRecord *proc(const char *name, TypeWord type) { return newCdeclProc(name, type); }
 
-    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) {
-        astOpenProcedure(p, zqFalse);
-        for (SyntaxNode *s : stmts) astAddStatement(s);
-        EXPECT_TRUE(astCloseProcedure(zqFalse));
-    }
+    static void body(SymbolRecord *p, const std::vector<SyntaxNode *> &stmts) { emitBody(p, stmts); }
 
     static SyntaxNode *v(SymbolRecord *sym) { return astMakeVar(sym, 0, typeNone, nullptr); }
     static SyntaxNode *ic(int64_t value, TypeWord type = btLong) {
@@ -136,15 +94,7 @@ protected:
     // as --32 on the module, gcc -m32 on the harness, linked and run; the
     // program's output, or the tool's complaint.
     std::string assembleAndRun(const std::string &harness) {
-        writeText(dir + "/h.c", harness);
-        int status = 0;
-        std::string out = runCapture("as --32 --fatal-warnings -o '" + dir + "/t.o' '" + dir + "/t.asm'", &status);
-        if (status != 0) return "as failed:\n" + out;
-        out = runCapture("gcc -m32 -std=c11 -ffloat-store -no-pie -O1 -w -o '" + dir + "/h' '" + dir + "/h.c' '" + dir +
-                             "/t.o' -lm -Wl,--fatal-warnings",
-                         &status);
-        if (status != 0) return "link failed:\n" + out;
-        return runCapture("'" + dir + "/h'", &status);
+        return assembleAndRun32(dir, harness, "-ffloat-store ");
     }
 };
 
