@@ -40,6 +40,31 @@ static double readNumber(DrawReader *r, int *has)
     }
     double v = 0;
     int digits = 0;
+    /* &H, &O and &B numbers, for colours of the true-colour screens. */
+    if (r->end - r->p >= 2 && r->p[0] == '&') {
+        int c = toupper((unsigned char)r->p[1]);
+        int base = c == 'H' ? 16 : c == 'O' ? 8 : c == 'B' ? 2 : 0;
+        if (base) {
+            r->p += 2;
+            while (r->p < r->end) {
+                int d = toupper((unsigned char)*r->p);
+                int value = isdigit(d) ? d - '0' : (d >= 'A' && d <= 'F') ? d - 'A' + 10 : 99;
+                if (value >= base)
+                    break;
+                if (v < 1e15)
+                    v = v * base + value;
+                r->p++;
+                digits++;
+            }
+            if (!digits) {
+                r->p = start;
+                *has = 0;
+                return 0;
+            }
+            *has = 1;
+            return sign * v;
+        }
+    }
     while (r->p < r->end && isdigit((unsigned char)*r->p)) {
         if (v < 1e15)
             v = v * 10 + (*r->p - '0');
