@@ -16,9 +16,7 @@
 set -u
 export LC_ALL=C
 zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
-pass=0; fail=0
-work=""
-trap '[ -n "$work" ] && rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 # Checks that the lines of EXPECTED match lines of GOT in order; MODE "exact"
 # compares trimmed lines, "glob" takes each expected line as a pattern.
@@ -80,23 +78,9 @@ run_one() { # NAME
         (cd "$work" && timeout 20 ./prog < /dev/null 2>&1 | head -c 65536 > stdout)
         diff -u "$dir/$name.out" "$work/stdout" > "$work/diff" || problem="output differs:"$'\n'"$(head -20 "$work/diff")"
     fi
-    if [ -z "$problem" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name"
-        echo "$problem"
-    fi
-    rm -rf "$work"
-    work=""
+    finish_one "$dir/$name" "$problem"
 }
 
-if [ $# -gt 0 ]; then
-    names=("$@")
-else
-    names=()
-    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
-fi
+collect_names "$@"
 for n in "${names[@]}"; do run_one "$n"; done
-echo "$pass passed, $fail failed"
-[ $fail -eq 0 ]
+report

@@ -14,7 +14,7 @@
 # Usage: run-cases.sh ZQC DIR [NAME...]
 set -u
 zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
-pass=0; fail=0
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_case() {
     local name=$1 work args out rc expect got section
@@ -46,26 +46,15 @@ run_case() {
         expect+=$'\n'"-- $name.pp.bas"$'\n'
         expect+=$(cat "$dir/$name.pp.expected")
     fi
-    if [ "$got" == "$expect" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name"
-        diff <(echo "$expect") <(echo "$got") | head -40
-    fi
-    rm -rf "$work"
+    local problem=""
+    [ "$got" == "$expect" ] || problem=$(diff <(echo "$expect") <(echo "$got") | head -40)
+    finish_one "$dir/$name" "$problem"
 }
 
-if [ $# -gt 0 ]; then
-    names=("$@")
-else
-    names=()
-    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
-fi
+collect_names "$@"
 if [ ${#names[@]} -eq 0 ]; then
     echo "no cases in $dir"
     exit 1
 fi
 for n in "${names[@]}"; do run_case "$n"; done
-echo "$pass passed, $fail failed"
-[ $fail -eq 0 ]
+report

@@ -19,9 +19,7 @@ declare -A config_opts=(
     [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
 )
 configs=${ZQC_CONFIGS:-"llvm-linux llvm-linux-x86_64"}
-pass=0; fail=0
-work=""
-trap '[ -n "$work" ] && rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_one() { # NAME CONFIG
     local name=$1 config=$2 opts=() out problem="" line
@@ -39,20 +37,11 @@ run_one() { # NAME CONFIG
             fi
         done < "$dir/$name.expected"
     fi
-    if [ -z "$problem" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name [$config]"
-        echo "$problem"
-    fi
-    rm -rf "$work"
-    work=""
+    finish_one "$dir/$name [$config]" "$problem"
 }
 
 for f in "$dir"/*.bas; do
     [ -e "$f" ] || continue
     for c in $configs; do run_one "$(basename "$f" .bas)" "$c"; done
 done
-echo "$pass passed, $fail failed"
-[ $fail -eq 0 ]
+report

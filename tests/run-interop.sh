@@ -31,19 +31,7 @@ declare -A config_cc=(
 )
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
 configs=${ZQC_CONFIGS:-$all_configs}
-pass=0; fail=0
-work=""
-trap '[ -n "$work" ] && rm -rf "$work"' EXIT
-
-wanted_configs() {
-    local first
-    first=$(head -n 1 "$1")
-    if [[ $first =~ ^\'[[:space:]]*configs:(.*)$ ]]; then
-        echo "${BASH_REMATCH[1]}"
-    else
-        echo "$configs"
-    fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_one() { # NAME CONFIG
     local name=$1 config=$2 opts=() out rc problem=""
@@ -55,8 +43,7 @@ run_one() { # NAME CONFIG
     elif ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" "$name-c.o" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
-        (cd "$work" && timeout 20 ./prog < /dev/null 2> stderr | head -c 1048576 > stdout
-         exit "${PIPESTATUS[0]}")
+        run_capped /dev/null ./prog
         rc=$?
         if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
             problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
@@ -64,34 +51,13 @@ run_one() { # NAME CONFIG
             problem="exit status $rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
         fi
     fi
-    if [ -z "$problem" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name [$config]"
-        echo "$problem"
-    fi
-    rm -rf "$work"
-    work=""
+    finish_one "$dir/$name [$config]" "$problem"
 }
 
-if [ $# -gt 0 ]; then
-    names=("$@")
-else
-    names=()
-    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
-fi
+collect_names "$@"
 if [ ${#names[@]} -eq 0 ]; then
     echo "no programs in $dir"
     exit 1
 fi
-for n in "${names[@]}"; do
-    for c in $(wanted_configs "$dir/$n.bas"); do
-        if [ -z "${config_opts[$c]+set}" ]; then
-            echo "FAIL: $dir/$n: unknown configuration $c"; fail=$((fail + 1)); continue
-        fi
-        [[ " $configs " == *" $c "* ]] && run_one "$n" "$c"
-    done
-done
-echo "$pass passed, $fail failed"
-[ $fail -eq 0 ]
+run_configs
+report

@@ -37,20 +37,7 @@ declare -A config_opts=(
 )
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
 configs=${ZQC_CONFIGS:-$all_configs}
-pass=0; fail=0
-work=""
-trap '[ -n "$work" ] && rm -rf "$work"' EXIT
-
-# The configurations a program asks for on its first line, or all of them.
-wanted_configs() {
-    local first
-    first=$(head -n 1 "$1")
-    if [[ $first =~ ^\'[[:space:]]*configs:(.*)$ ]]; then
-        echo "${BASH_REMATCH[1]}"
-    else
-        echo "$configs"
-    fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_one() { # NAME CONFIG
     local name=$1 config=$2 opts=() args=() out rc expect_rc=0 input=/dev/null
@@ -70,11 +57,8 @@ run_one() { # NAME CONFIG
     else
         local dump=""
         [ -f "$dir/$name.ppm" ] && dump=$work/dump.ppm
-        # What a program prints is cut at 1 MiB, so a loop that never ends
-        # cannot fill the disk before its timeout.
-        (cd "$work" && unset ZQ_GFX_DUMP DISPLAY && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&
-         timeout 20 ./prog "${args[@]}" < "$input" 2> stderr | head -c 1048576 > stdout
-         exit "${PIPESTATUS[0]}")
+        (unset ZQ_GFX_DUMP DISPLAY && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&
+         run_capped "$input" ./prog "${args[@]}")
         rc=$?
         if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
             problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
@@ -90,35 +74,13 @@ run_one() { # NAME CONFIG
             fi
         fi
     fi
-    if [ -z "$problem" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name [$config]"
-        echo "$problem"
-    fi
-    rm -rf "$work"
-    work=""
+    finish_one "$dir/$name [$config]" "$problem"
 }
 
-if [ $# -gt 0 ]; then
-    names=("$@")
-else
-    names=()
-    for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
-fi
+collect_names "$@"
 if [ ${#names[@]} -eq 0 ]; then
     echo "no programs in $dir"
     exit 1
 fi
-for n in "${names[@]}"; do
-    for c in $(wanted_configs "$dir/$n.bas"); do
-        if [ -z "${config_opts[$c]+set}" ]; then
-            echo "FAIL: $dir/$n: unknown configuration $c"; fail=$((fail + 1)); continue
-        fi
-        # A configuration left out through ZQC_CONFIGS is skipped.
-        [[ " $configs " == *" $c "* ]] && run_one "$n" "$c"
-    done
-done
-echo "$pass passed, $fail failed"
-[ $fail -eq 0 ]
+run_configs
+report

@@ -1,0 +1,79 @@
+# Shared by the outside test runners (sourced, never run): the count of
+# passes and failures, the temporary folder a test runs in, the names of a
+# folder's tests, the configurations a program asks for, a program run with
+# its output capped, and the closing report.
+#
+# A runner sets zqc and dir first; a runner of configurations also sets
+# config_opts (NAME -> zqc options) and configs (the names ZQC_CONFIGS
+# leaves), and defines run_one NAME CONFIG.
+
+pass=0; fail=0
+work=""
+trap '[ -n "$work" ] && rm -rf "$work"' EXIT
+
+# The names given, or every <name>.bas of the folder, into the array names.
+collect_names() { # [NAME...]
+    if [ $# -gt 0 ]; then
+        names=("$@")
+    else
+        names=()
+        local f
+        for f in "$dir"/*.bas; do [ -e "$f" ] && names+=("$(basename "$f" .bas)"); done
+    fi
+}
+
+# The configurations a program asks for on its first line, or all of them.
+wanted_configs() { # FILE
+    local first
+    first=$(head -n 1 "$1")
+    if [[ $first =~ ^\'[[:space:]]*configs:(.*)$ ]]; then
+        echo "${BASH_REMATCH[1]}"
+    else
+        echo "$configs"
+    fi
+}
+
+# Every program of names through each configuration it asks for; one left
+# out through ZQC_CONFIGS is skipped.
+run_configs() {
+    local n c
+    for n in "${names[@]}"; do
+        for c in $(wanted_configs "$dir/$n.bas"); do
+            if [ -z "${config_opts[$c]+set}" ]; then
+                echo "FAIL: $dir/$n: unknown configuration $c"; fail=$((fail + 1)); continue
+            fi
+            [[ " $configs " == *" $c "* ]] && run_one "$n" "$c"
+        done
+    done
+}
+
+# Runs PROGRAM in the test's folder with INPUT as its standard input; what it
+# prints is cut at 1 MiB in $work/stdout, so a loop that never ends cannot
+# fill the disk before its timeout; its standard error goes to $work/stderr.
+# The program's exit status is returned.
+run_capped() { # INPUT PROGRAM [ARGS...]
+    local input=$1
+    shift
+    (cd "$work" && timeout 20 "$@" < "$input" 2> stderr | head -c 1048576 > stdout
+     exit "${PIPESTATUS[0]}")
+}
+
+# Counts the test as passed when PROBLEM is empty, else as failed with the
+# label and the problem printed; the test's folder is removed.
+finish_one() { # LABEL PROBLEM
+    if [ -z "$2" ]; then
+        pass=$((pass + 1))
+    else
+        fail=$((fail + 1))
+        echo "FAIL: $1"
+        echo "$2"
+    fi
+    rm -rf "$work"
+    work=""
+}
+
+# The closing line; the status is the runner's.
+report() {
+    echo "$pass passed, $fail failed"
+    [ $fail -eq 0 ]
+}
