@@ -320,7 +320,8 @@ static void varIniStr(int64_t capacity, const char *text, int64_t length) {
         line += esc;
     }
     dataLine(line + "\"");
-    if (capacity > n) dataLine(".skip " + std::to_string(capacity - n));
+    // The rest, terminator included: the item is capacity + 1 bytes.
+    dataLine(".skip " + std::to_string(capacity + 1 - n));
 }
 
 static void varIniWstr(int64_t capacity, const char *text, int64_t length) {
@@ -332,7 +333,7 @@ static void varIniWstr(int64_t capacity, const char *text, int64_t length) {
     int32_t wsize = symtabTypeRow(btWstring)->size;
     for (int64_t i = 0; i < n; i++)
         dataLine(std::string(dataDirective(wsize)) + " " + std::to_string(chars[i]));
-    if (capacity > n) dataLine(".skip " + std::to_string((capacity - n) * wsize));
+    dataLine(".skip " + std::to_string((capacity + 1 - n) * wsize));
 }
 
 static void varIniPad(int64_t bytes) {

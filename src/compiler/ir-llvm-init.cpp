@@ -201,8 +201,9 @@ void llbeVarIniStr(int64_t capacity, const char *str, int64_t textLen) {
     int32_t len = 0;
     const char *data = litDecodeBytes(str != nullptr ? str : "", &len);
     std::string body;
-    int64_t n = textLen + 1;
-    if (n > len + 1) n = len + 1;
+    // At most capacity characters: the last byte stays the terminator.
+    int64_t n = textLen < len ? textLen : len;
+    if (n > capacity) n = capacity;
     llbeStringBytes(body, capacity + 1, data, n);
     stringItem(capacity + 1, body);
     separator();
@@ -222,8 +223,8 @@ void llbeVarIniWstr(int64_t capacity, const char *wtext, int64_t textLen) {
     const uint32_t *data = wlitDecodeBytes(wtext != nullptr ? wtext : "", &len);
     std::vector<uint32_t> codes(data, data + len);
     codes.push_back(0);
-    int64_t n = textLen + 1;
-    if (n > len + 1) n = len + 1;
+    int64_t n = textLen < len ? textLen : len;
+    if (n > capacity) n = capacity;
     std::string body;
     llbeWstringBytes(body, capacity + 1, codes.data(), n);
     int32_t w = symtabTypeTable[btWstring].size > 0 ? symtabTypeTable[btWstring].size : 1;
