@@ -422,14 +422,19 @@ static void sseStoreLF(VirtualReg *dst, VirtualReg *s) {
 
 static bool unsigned4(const VirtualReg *v) { return !sgn(v) && sz(v) == 4; }
 
+// An unsigned 4-byte destination is converted through 64 bits, so values
+// from 2^31 to 2^32 - 1 survive; the low half goes to dst.
+static void unsigned4ThroughQword(VirtualReg *dst, VirtualReg *s) {
+    ins("sub esp, 8");
+    sourceToX87InArea(s);
+    ins("fistp qword ptr [esp]");
+    x86PutPop(D(dst));
+    ins("add esp, 4");
+}
+
 static void sseLoadIF(VirtualReg *dst, VirtualReg *s) {
     if (unsigned4(dst)) {
-        // Through 64 bits, so values from 2^31 to 2^32 - 1 survive.
-        ins("sub esp, 8");
-        sourceToX87InArea(s);
-        ins("fistp qword ptr [esp]");
-        x86PutPop(D(dst));
-        ins("add esp, 4");
+        unsigned4ThroughQword(dst, s);
         return;
     }
     string t = r32(dst->reg);
@@ -455,11 +460,7 @@ static void sseLoadIF(VirtualReg *dst, VirtualReg *s) {
 
 static void sseStoreIF(VirtualReg *dst, VirtualReg *s) {
     if (unsigned4(dst)) {
-        ins("sub esp, 8");
-        sourceToX87InArea(s);
-        ins("fistp qword ptr [esp]");
-        x86PutPop(D(dst));
-        ins("add esp, 4");
+        unsigned4ThroughQword(dst, s);
         return;
     }
     if (sz(dst) == 2 && sgn(dst)) {
