@@ -41,6 +41,23 @@ inline std::string runCapture(const std::string &command, int *status) {
     return out;
 }
 
+// The options of a linux module for the CPU and backend (the SSE unit as the
+// floating-point one when sse), then a fresh folder of the name pattern
+// (ending in XXXXXX) in *dir.
+inline void setUpEmitTarget(int32_t cpu, int32_t backend, bool sse, const char *pattern, std::string *dir) {
+    resetCore();
+    core.optionValues.targetOs = osLinux;
+    core.optionValues.cpu = cpu;
+    core.optionValues.backend = backend;
+    if (sse) core.optionValues.fpu = 1;
+    core.optionValues.maxErrors = 1000;
+    coreApplyDialect();
+    coreApplyTarget();
+    std::string name = pattern;
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    *dir = name;
+}
+
 // A module that is not the main one, written to dir/outName: the harness
 // brings main.
 inline void beginEmitModule(const std::string &dir, const char *outName, const char *source) {

@@ -29,19 +29,7 @@ protected:
     std::string dir;
     bool started = false;
 
-    void SetUp() override {
-        resetCore();
-        core.optionValues.targetOs = osLinux;
-        core.optionValues.cpu = cpu686;
-        core.optionValues.backend = beGas;
-        core.optionValues.fpu = 1;
-        core.optionValues.maxErrors = 1000;
-        coreApplyDialect();
-        coreApplyTarget();
-        char pattern[] = "/tmp/zqc-sse-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { setUpEmitTarget(cpu686, beGas, true, "/tmp/zqc-sse-XXXXXX", &dir); }
 
     void TearDown() override {
         if (started) coreModuleFinish();

@@ -35,18 +35,7 @@ protected:
     std::string dir;
     bool started = false;
 
-    void SetUp() override {
-        resetCore();
-        core.optionValues.targetOs = osLinux;
-        core.optionValues.cpu = GetParam();
-        core.optionValues.backend = beGcc;
-        core.optionValues.maxErrors = 1000;
-        coreApplyDialect();
-        coreApplyTarget();
-        char pattern[] = "/tmp/zqc-cbe-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { setUpEmitTarget(GetParam(), beGcc, false, "/tmp/zqc-cbe-XXXXXX", &dir); }
 
     void TearDown() override {
         if (started) coreModuleFinish();

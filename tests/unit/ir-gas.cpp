@@ -33,18 +33,7 @@ protected:
     std::string dir;
     bool started = false;
 
-    void SetUp() override {
-        resetCore();
-        core.optionValues.targetOs = osLinux;
-        core.optionValues.cpu = GetParam();
-        core.optionValues.backend = beGas;
-        core.optionValues.maxErrors = 1000;
-        coreApplyDialect();
-        coreApplyTarget();
-        char pattern[] = "/tmp/zqc-gas-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
+    void SetUp() override { setUpEmitTarget(GetParam(), beGas, false, "/tmp/zqc-gas-XXXXXX", &dir); }
 
     void TearDown() override {
         if (started) coreModuleFinish();
