@@ -59,8 +59,8 @@ run_capped() { # INPUT PROGRAM [ARGS...]
 }
 
 # Counts the test as passed when PROBLEM is empty, else as failed with the
-# label and the problem printed; the test's folder is removed.
-finish_one() { # LABEL PROBLEM
+# label and the problem printed.
+count_one() { # LABEL PROBLEM
     if [ -z "$2" ]; then
         pass=$((pass + 1))
     else
@@ -68,6 +68,11 @@ finish_one() { # LABEL PROBLEM
         echo "FAIL: $1"
         echo "$2"
     fi
+}
+
+# The test counted, then its folder removed.
+finish_one() { # LABEL PROBLEM
+    count_one "$1" "$2"
     rm -rf "$work"
     work=""
 }

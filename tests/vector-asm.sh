@@ -9,7 +9,7 @@
 set -u
 export LC_ALL=C
 zqc=$(readlink -f "$1"); dir=$(readlink -f "$2")
-pass=0; fail=0
+. "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -33,13 +33,7 @@ for list in "$dir"/*.vec; do
                 problem+="$insn present without -vec"$'\n'
         done < "$list"
     fi
-    if [ -z "$problem" ]; then
-        pass=$((pass + 1))
-    else
-        fail=$((fail + 1))
-        echo "FAIL: $dir/$name"
-        printf '%s' "$problem"
-    fi
+    # Each part of the problem ends its own line.
+    count_one "$dir/$name" "${problem%$'\n'}"
 done
-echo "$pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+report
