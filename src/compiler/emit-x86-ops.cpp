@@ -920,14 +920,60 @@ static void compareLong(VirtualReg *r, SymbolRecord *label, const char *c1, cons
     }
 }
 
-static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *code, const char *mask,
-                         VirtualReg *, VirtualReg *b) {
+static bool needsOrderedTest(const string &c) { return c == "b" || c == "be" || c == "e" || c == "z"; }
+static bool isNotEqual(const string &c) { return c == "ne" || c == "nz"; }
+
+void x86FloatCondJump(const char *code, const std::string &target) {
+    string c = code;
+    if (isNotEqual(c)) {
+        ins1("jp", target);
+        ins1("jne", target);
+    } else if (needsOrderedTest(c)) {
+        string skip = newLabel();
+        ins1("jp", skip);
+        ins1(("j" + c).c_str(), target);
+        x86PutLabel(skip);
+    } else {
+        ins1(("j" + c).c_str(), target);
+    }
+}
+
+void x86FloatCondValue(VirtualReg *r, const char *code) {
+    string c = code;
+    if (!isNotEqual(c) && !needsOrderedTest(c)) {
+        if (cpu() == cpu386) {
+            string l = newLabel();
+            ins2("mov", T(r), "-1");
+            ins1(("j" + c).c_str(), l);
+            ins2("mov", T(r), "0");
+            x86PutLabel(l);
+        } else {
+            setResult(r, code, true, "\t");
+        }
+        return;
+    }
+    // mov leaves the flags alone; both tests read the same compare.
+    bool ne = isNotEqual(c);
+    string opposite = c == "b" ? "jae" : c == "be" ? "ja" : "jne";
+    string done = newLabel();
+    ins2("mov", T(r), ne ? "-1" : "0");
+    ins1("jp", done);
+    ins1(ne ? "jne" : opposite.c_str(), done);
+    ins2("mov", T(r), ne ? "0" : "-1");
+    x86PutLabel(done);
+}
+
+// The 686 form compares b with a (fcomip with b on top); the older one
+// compares a with b and brings the status word into the flags with sahf,
+// which puts the unordered bit where fcomip puts it.
+static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *code, VirtualReg *,
+                         VirtualReg *b) {
     if (cpu() < cpu686) {
         if (isReg(b)) ins("fcompp"); else ins1("fcomp", T(b));
         bool usable = (x86RegIsFree(0, xrEax) && r == nullptr) || x86IsReg(r, xrEax);
         if (!usable) ins("push eax");
         ins("fnstsw ax");
-        if (mask[0] == 0) ins("sahf"); else ins2("test", "ah", mask);
+        ins("sahf");
         if (!usable) ins("pop eax");
     } else {
         if (isReg(b)) ins("fxch"); else ins1("fld", T(b));
@@ -935,34 +981,26 @@ static void compareFloat(VirtualReg *r, SymbolRecord *label, const char *code, c
         ins("fstp st(0)");
     }
     if (r == nullptr) {
-        x86PutInsn(string("j") + code + " " + labelText(label));
+        x86FloatCondJump(code, labelText(label));
         return;
     }
-    if (cpu() == cpu386) {
-        string l = newLabel();
-        x86PutMov(T(r), "-1");
-        x86PutInsn(string("j") + code + " " + l);
-        ins2("xor", T(r), T(r));
-        x86PutLabel(l);
-        return;
-    }
-    setResult(r, code, true, "\t");
+    x86FloatCondValue(r, code);
 }
 
 struct CmpCodes {
     const char *intSigned, *intUnsigned;
     const char *long1s, *long2s, *long1u, *long2u, *long3;
-    const char *float686, *float486, *mask;
+    const char *float686, *float486; // b against a, a against b
 };
 
 // Relations in slot order: gt, lt, eq, ne, ge, le.
 static const CmpCodes cmpCodes[6] = {
-    {"g", "a", "g", "l", "a", "b", "a", "b", "z", "0b01000001"},
-    {"l", "b", "l", "g", "b", "a", "b", "a", "nz", "0b00000001"},
-    {"e", "e", "ne", "", "ne", "", "e", "z", "nz", "0b01000000"},
-    {"ne", "ne", "ne", "", "ne", "", "ne", "nz", "z", "0b01000000"},
-    {"ge", "ae", "g", "l", "a", "b", "ae", "be", "ae", ""},
-    {"le", "be", "l", "g", "b", "a", "be", "ae", "nz", "0b01000001"},
+    {"g", "a", "g", "l", "a", "b", "a", "b", "a"},
+    {"l", "b", "l", "g", "b", "a", "b", "a", "b"},
+    {"e", "e", "ne", "", "ne", "", "e", "e", "e"},
+    {"ne", "ne", "ne", "", "ne", "", "ne", "ne", "ne"},
+    {"ge", "ae", "g", "l", "a", "b", "ae", "be", "ae"},
+    {"le", "be", "l", "g", "b", "a", "be", "ae", "be"},
 };
 
 template <int Rel> static void cmpI(VirtualReg *r, SymbolRecord *l, VirtualReg *a, VirtualReg *b) {
@@ -978,10 +1016,7 @@ template <int Rel> static void cmpL(VirtualReg *r, SymbolRecord *l, VirtualReg *
 
 template <int Rel> static void cmpF(VirtualReg *r, SymbolRecord *l, VirtualReg *a, VirtualReg *b) {
     const CmpCodes &c = cmpCodes[Rel];
-    if (cpu() >= cpu686)
-        compareFloat(r, l, c.float686, "", a, b);
-    else
-        compareFloat(r, l, c.float486, c.mask, a, b);
+    compareFloat(r, l, cpu() >= cpu686 ? c.float686 : c.float486, a, b);
 }
 
 // ---- unary and math ----

@@ -648,30 +648,10 @@ static void sseCompareFloat(VirtualReg *r, SymbolRecord *label, const char *cc, 
         ins2("comiss", left, D(b));
     }
     if (r == nullptr) {
-        ins1(string("j") + cc, l);
+        x86FloatCondJump(cc, l);
         return;
     }
-    string rr = r32(r->reg);
-    if (coreOptionGet(optCpu) == cpu386) {
-        ins2("mov", rr, "-1");
-        ins1(string("j") + cc, l);
-        ins2("xor", rr, rr);
-        x86PutLabel(l);
-        return;
-    }
-    if (r->reg == xrEsi || r->reg == xrEdi) {
-        bool edxBusy = !x86RegIsFree(0, xrEdx);
-        if (edxBusy) x86PutXchg("edx", rr);
-        ins(string("set") + cc + "\tdl");
-        if (edxBusy)
-            x86PutXchg("edx", rr);
-        else
-            x86PutMov(rr, "edx");
-    } else {
-        ins1(string("set") + cc, r8(r->reg));
-    }
-    ins2("shr", rr, "1");
-    ins2("sbb", rr, rr);
+    x86FloatCondValue(r, cc);
 }
 
 template <int Rel> static void sseCmpF(VirtualReg *r, SymbolRecord *l, VirtualReg *a, VirtualReg *b) {

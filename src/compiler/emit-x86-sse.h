@@ -25,3 +25,9 @@ void x86Unsigned64Fixup(VirtualReg *s);
 // The x87 top stored into the 64-bit destination and popped (unsigned
 // values at and above 2^63 included).
 void x86LoadLFBody(VirtualReg *d);
+// After a float compare whose flags are those of ucomi/fcomi (an unordered
+// pair, a NaN, sets ZF, PF and CF): the jump to target, or the value -1/0
+// in r, of the condition code, false whenever a NaN took part except for
+// "ne", which is then true.
+void x86FloatCondJump(const char *code, const std::string &target);
+void x86FloatCondValue(VirtualReg *r, const char *code);

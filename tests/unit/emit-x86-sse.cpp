@@ -331,15 +331,16 @@ TEST_F(SseHandlerTest, ComparesMakeTruthValuesInEveryRegister) {
         uint32_t freeInts;
         const char *expected;
     };
+    // Below, equal and their kin also test the unordered (NaN) flag.
     const Case cases[] = {
         {xopCmpGtI + 1, cpu686, xrEsi, btDouble, false, 1u << xrEdx,
          "comisd xmm1, xmm2\nseta\tdl\nmov esi, edx\nshr esi, 1\nsbb esi, esi\n"},
         {xopCmpLtI + 1, cpu686, xrEdi, btDouble, false, 0,
-         "comisd xmm1, xmm2\nxchg edx, edi\nsetb\tdl\nxchg edx, edi\nshr edi, 1\nsbb edi, edi\n"},
+         "comisd xmm1, xmm2\nmov edi, 0\njp "},
         {xopCmpEqI + 1, cpu686, xrEax, btSingle, true, 0,
-         "cvtss2sd xmm7, xmm1\ncomisd xmm7, qword ptr [DV]\nsete al\nshr eax, 1\nsbb eax, eax\n"},
+         "cvtss2sd xmm7, xmm1\ncomisd xmm7, qword ptr [DV]\nmov eax, 0\njp "},
         {xopCmpGeI + 1, cpu686, -1, btDouble, true, 0, "comisd xmm1, qword ptr [DV]\njae "},
-        {xopCmpLeI + 1, cpu386, xrEcx, btSingle, false, 0, "comiss xmm1, xmm2\nmov ecx, -1\njbe "},
+        {xopCmpLeI + 1, cpu386, xrEcx, btSingle, false, 0, "comiss xmm1, xmm2\nmov ecx, 0\njp "},
     };
     std::vector<std::string> got;
     for (const Case &c : cases) {

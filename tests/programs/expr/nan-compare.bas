@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' NaN compares false with everything, itself included, as a value and as
 ' the condition of an IF.
 dim as double z = 0, n
