@@ -23,6 +23,10 @@ zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 in_order() { # MODE EXPECTED GOT
     local mode=$1 want got_line found
     local -a got
+    if [ ! -f "$3" ]; then
+        echo "not written: ${3##*/}"
+        return 1
+    fi
     mapfile -t got < "$3"
     local i=0
     while IFS= read -r want || [ -n "$want" ]; do
