@@ -186,5 +186,14 @@ got=$("$zqc" -target linux 'q"x.bas' 2>&1; echo "exit $?")
 check "double quote in a source name" $'error: Double quote in a file or library name, \'q"x.asm\'\nexit 1' "$got"
 cd "$work"
 
+# Compile-time info (written when compiling for the host's own target): the
+# LLVM text declares exactly as many bytes as its strings hold, so llc takes it.
+printf '#inclib "m"\n#libpath "/usr/lib"\nprint 1\n' > ctinfo.bas
+got=$("$zqc" -gen llvm -r ctinfo.bas 2>&1; echo "exit $?")
+check "ctinfo through llvm" "exit 0" "$got"
+check "ctinfo bytes" '@__zqctinf = internal constant [17 x i8] c"\2D\6C\00\6D\00\2D\70\00\2F\75\73\72\2F\6C\69\62\00", section ".zqctinf"' \
+    "$(grep '^@__zqctinf = ' ctinfo.ll | tr -d '\r')"
+check "llc takes the ctinfo" "ok" "$(llc ctinfo.ll -o ctinfo.s 2>&1 && echo ok)"
+
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]
