@@ -465,6 +465,19 @@ static void compareResult(const char *cc, VirtualReg *dst) {
     if (typeLow(dst->dtype) != btBoolean) emit("neg rax");
 }
 
+// The float in xmm0 (single when single is set) stored into the
+// destination, converted to its type.
+static void storeFloatResult(VirtualReg *dst, bool single) {
+    if (gas64IsFloat(dst->dtype)) {
+        if (isSingle(dst->dtype) && !single) emit("cvtsd2ss xmm0, xmm0");
+        if (!isSingle(dst->dtype) && single) emit("cvtss2sd xmm0, xmm0");
+        gas64StoreFloat(dst, "xmm0");
+    } else {
+        emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
+        gas64StoreInt(dst, "rax");
+    }
+}
+
 static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, SymbolRecord *label) {
     Gas64Scratch scratch;
     scratch.take(kregRcx);
@@ -520,14 +533,7 @@ static void floatBop(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, 
     case opAtan2: callHelper("atan2"); break;
     default: gas64Fault("float binary operation " + num(op)); break;
     }
-    if (gas64IsFloat(dst->dtype)) {
-        if (isSingle(dst->dtype) && !single) emit("cvtsd2ss xmm0, xmm0");
-        if (!isSingle(dst->dtype) && single) emit("cvtss2sd xmm0, xmm0");
-        gas64StoreFloat(dst, "xmm0");
-    } else {
-        emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
-        gas64StoreInt(dst, "rax");
-    }
+    storeFloatResult(dst, single);
 }
 
 static void floatOrIntCompare(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *dst);
@@ -655,14 +661,7 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
             else gas64Fault("float unary operation " + std::to_string(op));
             break;
         }
-        if (gas64IsFloat(dst->dtype)) {
-            if (isSingle(dst->dtype) && !single) emit("cvtsd2ss xmm0, xmm0");
-            if (!isSingle(dst->dtype) && single) emit("cvtss2sd xmm0, xmm0");
-            gas64StoreFloat(dst, "xmm0");
-        } else {
-            emit(std::string(single ? "cvtss2si" : "cvtsd2si") + " rax, xmm0");
-            gas64StoreInt(dst, "rax");
-        }
+        storeFloatResult(dst, single);
         return;
     }
     gas64LoadInt(operand, "rax");

@@ -182,49 +182,48 @@ void llbeVarIniAddr(SymbolRecord *sym, SymbolRecord *target, int64_t offset) {
     endItem(d);
 }
 
+// In a structure, a string item fills the next field of the layout: the
+// padding before it is written first.
+static void padToNextField() {
+    int32_t d = llbe.varIniDepth;
+    if (d <= 0 || llbe.varIniIsArray[d]) return;
+    IniStructLevel &level = structLevels[size_t(d)];
+    while (level.next < level.fields.size() && level.fields[level.next] == nullptr) {
+        text() += llbeByteArrayType(level.pads[level.next]) + " zeroinitializer, ";
+        level.next++;
+    }
+    level.next++;
+}
+
+// At most capacity characters: the last unit stays the terminator.
+static int64_t storedChars(int64_t capacity, int64_t textLen, int64_t decoded) {
+    int64_t n = textLen < decoded ? textLen : decoded;
+    return n > capacity ? capacity : n;
+}
+
 static void stringItem(int64_t bytes, const std::string &body) {
     if (llbe.varIniDepth > 0) text() += llbeByteArrayType(bytes) + " ";
     text() += "c\"" + body + "\"";
 }
 
 void llbeVarIniStr(int64_t capacity, const char *str, int64_t textLen) {
-    int32_t d = llbe.varIniDepth;
-    if (d > 0 && !llbe.varIniIsArray[d]) {
-        // the field is the next one in the structure's layout
-        IniStructLevel &level = structLevels[size_t(d)];
-        while (level.next < level.fields.size() && level.fields[level.next] == nullptr) {
-            text() += llbeByteArrayType(level.pads[level.next]) + " zeroinitializer, ";
-            level.next++;
-        }
-        level.next++;
-    }
+    padToNextField();
     int32_t len = 0;
     const char *data = litDecodeBytes(str != nullptr ? str : "", &len);
     std::string body;
-    // At most capacity characters: the last byte stays the terminator.
-    int64_t n = textLen < len ? textLen : len;
-    if (n > capacity) n = capacity;
+    int64_t n = storedChars(capacity, textLen, len);
     llbeStringBytes(body, capacity + 1, data, n);
     stringItem(capacity + 1, body);
     separator();
 }
 
 void llbeVarIniWstr(int64_t capacity, const char *wtext, int64_t textLen) {
-    int32_t d = llbe.varIniDepth;
-    if (d > 0 && !llbe.varIniIsArray[d]) {
-        IniStructLevel &level = structLevels[size_t(d)];
-        while (level.next < level.fields.size() && level.fields[level.next] == nullptr) {
-            text() += llbeByteArrayType(level.pads[level.next]) + " zeroinitializer, ";
-            level.next++;
-        }
-        level.next++;
-    }
+    padToNextField();
     int32_t len = 0;
     const uint32_t *data = wlitDecodeBytes(wtext != nullptr ? wtext : "", &len);
     std::vector<uint32_t> codes(data, data + len);
     codes.push_back(0);
-    int64_t n = textLen < len ? textLen : len;
-    if (n > capacity) n = capacity;
+    int64_t n = storedChars(capacity, textLen, len);
     std::string body;
     llbeWstringBytes(body, capacity + 1, codes.data(), n);
     int32_t w = symtabTypeTable[btWstring].size > 0 ? symtabTypeTable[btWstring].size : 1;

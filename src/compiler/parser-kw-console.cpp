@@ -13,18 +13,6 @@ static SyntaxNode *integerConst(int64_t value) {
     return astMakeIntConst(value, btInteger, nullptr);
 }
 
-static void requireOpen() {
-    if (!lexerEatToken('(', lfNone))
-        diagError(6, false, nullptr);
-}
-
-static void requireClose() {
-    if (!lexerEatToken(')', lfNone)) {
-        diagError(7, false, nullptr);
-        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
-    }
-}
-
 static bool isStringType(uint32_t dtype) {
     if (typePtrDepth(dtype) != 0)
         return false;
@@ -47,8 +35,8 @@ SyntaxNode *parseViewPrint(zqbool isFunction) {
     lexerAdvance(lfCheckSuffix);
     SyntaxNode *first, *last;
     if (isFunction) {
-        requireOpen();
-        requireClose();
+        kwRequireOpen();
+        kwRequireClose();
         first = integerConst(-1);
         last = integerConst(-1);
     } else {
@@ -133,7 +121,7 @@ SyntaxNode *parseWidth(zqbool isFunction) {
     }
     SyntaxNode *tree = widthOperands(isFunction);
     if (paren)
-        requireClose();
+        kwRequireClose();
     return tree;
 }
 
@@ -147,7 +135,7 @@ SyntaxNode *parseColor(zqbool isFunction) {
             foreground = exprParse();
             if (lexerEatToken(',', lfNone))
                 background = exprOrError(btInteger);
-            requireClose();
+            kwRequireClose();
         }
         return rtlBuildColor(foreground, background, zqTrue);
     }
@@ -155,10 +143,10 @@ SyntaxNode *parseColor(zqbool isFunction) {
         foreground = exprParse();
         if (lexerEatToken(',', lfNone)) {
             background = exprOrError(btInteger);
-            requireClose();
+            kwRequireClose();
             return rtlBuildColor(foreground, background, zqFalse);
         }
-        requireClose();
+        kwRequireClose();
     } else {
         foreground = exprParse();
     }
@@ -191,6 +179,6 @@ SyntaxNode *parseScreenFunction() {
         tree = rtlBuildPageSet(nullptr, nullptr, zqTrue);
     }
     if (paren)
-        requireClose();
+        kwRequireClose();
     return tree;
 }

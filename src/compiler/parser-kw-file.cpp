@@ -39,23 +39,6 @@ static SyntaxNode *integerConst(int64_t value) {
     return astMakeIntConst(value, btInteger, nullptr);
 }
 
-static void requireOpen() {
-    if (!lexerEatToken('(', lfNone))
-        diagError(6, false, nullptr);
-}
-
-static void requireComma() {
-    if (!lexerEatToken(',', lfNone))
-        diagError(16, false, nullptr);
-}
-
-static void requireClose() {
-    if (!lexerEatToken(')', lfNone)) {
-        diagError(7, false, nullptr);
-        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
-    }
-}
-
 // The upper-cased text of the current token.
 static std::string upperToken() {
     std::string text = lexerTokenText();
@@ -104,7 +87,7 @@ static void optionalComma(zqbool isFunction) {
 // OPEN mode [#]file, name [, [length] [, [access] [, lock]]] after the mode.
 static SyntaxNode *parseOpenShort(SyntaxNode *modeText, zqbool isFunction) {
     SyntaxNode *file = parseFileNum();
-    requireComma();
+    kwRequireComma();
     SyntaxNode *name = exprOrError(btString);
     SyntaxNode *length = nullptr, *access = nullptr, *lock = nullptr;
     SyntaxNode **places[] = {&length, &access, &lock};
@@ -122,7 +105,7 @@ static SyntaxNode *parseOpenShort(SyntaxNode *modeText, zqbool isFunction) {
     if (lock == nullptr)
         lock = astMakeZstrLiteral("");
     if (isFunction)
-        requireClose();
+        kwRequireClose();
     if (name == nullptr || modeText == nullptr) {
         astDiscardTree(name);
         astDiscardTree(modeText);
@@ -175,7 +158,7 @@ static SyntaxNode *parseOpen(zqbool isFunction) {
         }
     }
     if (isFunction)
-        requireOpen();
+        kwRequireOpen();
 
     SyntaxNode *name;
     if (kind == okCons || kind == okErr || kind == okScrn) {
@@ -258,7 +241,7 @@ static SyntaxNode *parseOpen(zqbool isFunction) {
     if (length == nullptr)
         length = integerConst(0);
     if (isFunction)
-        requireClose();
+        kwRequireClose();
     if (name == nullptr) {
         astDiscardTree(file);
         astDiscardTree(length);
@@ -273,7 +256,7 @@ static SyntaxNode *parseOpen(zqbool isFunction) {
 static SyntaxNode *parseClose(zqbool isFunction) {
     lexerAdvance(lfCheckSuffix);
     if (isFunction)
-        requireOpen();
+        kwRequireOpen();
     SyntaxNode *result = nullptr;
     bool first = true;
     do {
@@ -287,7 +270,7 @@ static SyntaxNode *parseClose(zqbool isFunction) {
         first = false;
     } while (!isFunction && lexerEatToken(',', lfNone));
     if (isFunction)
-        requireClose();
+        kwRequireClose();
     return result;
 }
 
@@ -363,9 +346,9 @@ static SyntaxNode *parseTransferCount(bool countRefused) {
 // PUT # [#]file ',' [position] ',' data [',' count]
 static SyntaxNode *parseFilePut(zqbool isFunction) {
     SyntaxNode *file = parseFileNum();
-    requireComma();
+    kwRequireComma();
     SyntaxNode *position = exprParse();
-    requireComma();
+    kwRequireComma();
     bool wholeArray;
     SyntaxNode *data = parseWholeArrayArg(false, &wholeArray);
     if (data == nullptr)
@@ -413,9 +396,9 @@ static SyntaxNode *parseBytesRead() {
 // GET # [#]file ',' [position] ',' target [',' [count] [',' bytes-read]]
 static SyntaxNode *parseFileGet(zqbool isFunction) {
     SyntaxNode *file = parseFileNum();
-    requireComma();
+    kwRequireComma();
     SyntaxNode *position = exprParse();
-    requireComma();
+    kwRequireComma();
     bool wholeArray;
     SyntaxNode *target = parseWholeArrayArg(true, &wholeArray);
     if (target == nullptr)
@@ -439,20 +422,20 @@ static SyntaxNode *parseFileGet(zqbool isFunction) {
 static SyntaxNode *parseName(zqbool isFunction) {
     bool paren;
     if (isFunction) {
-        requireOpen();
+        kwRequireOpen();
         paren = true;
     } else {
         paren = lexerEatToken('(', lfNone);
     }
     SyntaxNode *oldName = exprOrError(btString);
     if (isFunction) {
-        requireComma();
+        kwRequireComma();
     } else if (!lexerEatToken(kwAs, lfCheckSuffix) && !lexerEatToken(',', lfNone)) {
         diagError(5, false, nullptr);
     }
     SyntaxNode *newName = exprOrError(btString);
     if (paren)
-        requireClose();
+        kwRequireClose();
     if (oldName == nullptr || newName == nullptr) {
         astDiscardTree(oldName);
         astDiscardTree(newName);
@@ -465,7 +448,7 @@ static SyntaxNode *parseName(zqbool isFunction) {
 static SyntaxNode *parseFileClause() {
     lexerAdvance(lfCheckSuffix);
     SyntaxNode *file = parseFileNum();
-    requireComma();
+    kwRequireComma();
     return file;
 }
 
@@ -528,7 +511,7 @@ zqbool stmtFileStatement(int32_t keyword) {
 // INPUT|WINPUT '(' count [',' [#]file] ')'
 static SyntaxNode *parseInputChars(int32_t keyword) {
     lexerAdvance(keyword == kwInput ? lfCheckSuffixNotString : lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *count = exprOrError(btInteger);
     SyntaxNode *file = nullptr;
     if (lexerEatToken(',', lfNone)) {
@@ -537,7 +520,7 @@ static SyntaxNode *parseInputChars(int32_t keyword) {
     }
     if (file == nullptr)
         file = integerConst(0);
-    requireClose();
+    kwRequireClose();
     if (count == nullptr) {
         astDiscardTree(file);
         return nullptr;
@@ -554,17 +537,17 @@ SyntaxNode *exprFileFunction(int32_t keyword) {
         return parseClose(zqTrue);
     case kwSeek: {
         lexerAdvance(lfCheckSuffix);
-        requireOpen();
+        kwRequireOpen();
         SyntaxNode *file = exprOrError(btInteger);
-        requireClose();
+        kwRequireClose();
         return file != nullptr ? rtlBuildFileTell(file) : nullptr;
     }
     case kwPut:
     case kwGet: {
         lexerAdvance(lfCheckSuffix);
-        requireOpen();
+        kwRequireOpen();
         SyntaxNode *tree = keyword == kwPut ? parseFilePut(zqTrue) : parseFileGet(zqTrue);
-        requireClose();
+        kwRequireClose();
         return tree;
     }
     case kwName:

@@ -21,23 +21,6 @@ static SyntaxNode *integerConst(int64_t value) {
     return astMakeIntConst(value, btInteger, nullptr);
 }
 
-static void requireOpen() {
-    if (!lexerEatToken('(', lfNone))
-        diagError(6, false, nullptr);
-}
-
-static void requireComma() {
-    if (!lexerEatToken(',', lfNone))
-        diagError(16, false, nullptr);
-}
-
-static void requireClose() {
-    if (!lexerEatToken(')', lfNone)) {
-        diagError(7, false, nullptr);
-        parseRecoverTo(')', zqTrue, lfNone, zqFalse);
-    }
-}
-
 // The symbol of an array expression (a variable or a field), or null.
 static SymbolRecord *arraySymbolOf(const SyntaxNode *tree) {
     if (tree != nullptr && (tree->kind == nkVar || tree->kind == nkField))
@@ -137,7 +120,7 @@ static zqbool swapBody() {
     SyntaxNode *a = swapOperand();
     if (a == nullptr)
         return zqTrue;
-    requireComma();
+    kwRequireComma();
     SyntaxNode *b = swapOperand();
     if (b == nullptr) {
         astDiscardTree(a);
@@ -208,14 +191,14 @@ zqbool stmtSwap() {
 // LBOUND|UBOUND '(' array [',' dimension] ')'
 SyntaxNode *exprArrayBound(int32_t keyword) {
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     SyntaxNode *array = parseWholeArray(true);
     if (array == nullptr) {
         parseRecoverTo(')', zqTrue, lfNone, zqFalse);
         return integerConst(0);
     }
     SyntaxNode *dimension = lexerEatToken(',', lfNone) ? exprOrError(btInteger) : integerConst(1);
-    requireClose();
+    kwRequireClose();
     if (dimension == nullptr)
         dimension = integerConst(1);
     return astComposeArrayBound(array, dimension, keyword);
@@ -261,7 +244,7 @@ static SyntaxNode *parseMemOperand(uint32_t *dtype, SymbolRecord **subtype) {
             *dtype = btUbyte;
             *subtype = nullptr;
         }
-        requireComma();
+        kwRequireComma();
         address = exprParse();
         if (address == nullptr) {
             diagError(9, false, nullptr);
@@ -284,7 +267,7 @@ zqbool stmtPoke() {
     uint32_t dtype;
     SymbolRecord *subtype;
     SyntaxNode *address = parseMemOperand(&dtype, &subtype);
-    requireComma();
+    kwRequireComma();
     SyntaxNode *value = exprOrError(btInteger);
     if (address == nullptr || value == nullptr) {
         astDiscardTree(address);
@@ -308,11 +291,11 @@ zqbool stmtPoke() {
 // PEEK '(' [type ','] address ')' ['.' member]
 SyntaxNode *exprPeek() {
     lexerAdvance(lfCheckSuffix);
-    requireOpen();
+    kwRequireOpen();
     uint32_t dtype;
     SymbolRecord *subtype;
     SyntaxNode *address = parseMemOperand(&dtype, &subtype);
-    requireClose();
+    kwRequireClose();
     if (address == nullptr)
         address = integerConst(0);
     if (lexerTokenId(lfNone) == '.') {
@@ -453,7 +436,7 @@ SyntaxNode *exprNew() {
         } else if (lexerLookaheadId(1, lfNone) == kwAny) {
             lexerAdvance(lfNone);
             lexerAdvance(lfCheckSuffix);
-            requireClose();
+            kwRequireClose();
             clears = false;
         } else {
             init = varInitParse(temp, 0, dtype, subtype);

@@ -454,16 +454,8 @@ int32_t zq_GfxPut(void *target, float x, float y, const void *src, int32_t x1, i
             x2 += x1;
             y2 += y1;
         }
-        if (x1 > x2) {
-            int32_t t = x1;
-            x1 = x2;
-            x2 = t;
-        }
-        if (y1 > y2) {
-            int32_t t = y1;
-            y1 = y2;
-            y2 = t;
-        }
+        gfxOrder(&x1, &x2);
+        gfxOrder(&y1, &y2);
         sx = x1;
         sy = y1;
         w = x2 - x1 + 1;
@@ -510,16 +502,8 @@ static int32_t get(const void *source, float x1, float y1, float x2, float y2, v
     int ax, ay, bx, by;
     gfxMapPoint(&s, x1, y1, &ax, &ay);
     gfxMapPoint(&s, x2, y2, &bx, &by);
-    if (ax > bx) {
-        int t = ax;
-        ax = bx;
-        bx = t;
-    }
-    if (ay > by) {
-        int t = ay;
-        ay = by;
-        by = t;
-    }
+    gfxOrder(&ax, &bx);
+    gfxOrder(&ay, &by);
     /* Only the part inside the source is taken. */
     if (ax < s.clipX1)
         ax = s.clipX1;

@@ -144,11 +144,7 @@ uint32_t gfxGetPixel(const GfxSurface *s, int x, int y)
 
 void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c)
 {
-    if (x1 > x2) {
-        int t = x1;
-        x1 = x2;
-        x2 = t;
-    }
+    gfxOrder(&x1, &x2);
     if (y < s->clipY1 || y > s->clipY2 || x2 < s->clipX1 || x1 > s->clipX2)
         return;
     if (x1 < s->clipX1)
@@ -161,11 +157,7 @@ void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c)
 
 void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c)
 {
-    if (y1 > y2) {
-        int t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    gfxOrder(&y1, &y2);
     if (y1 < s->clipY1)
         y1 = s->clipY1;
     if (y2 > s->clipY2)
@@ -516,16 +508,8 @@ void zq_GfxView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill, u
         zq_gfx.winOn = winOn;
         return;
     }
-    if (x1 > x2) {
-        int32_t t = x1;
-        x1 = x2;
-        x2 = t;
-    }
-    if (y1 > y2) {
-        int32_t t = y1;
-        y1 = y2;
-        y2 = t;
-    }
+    gfxOrder(&x1, &x2);
+    gfxOrder(&y1, &y2);
     if (x1 < 0)
         x1 = 0;
     if (y1 < 0)

@@ -97,6 +97,15 @@ uint32_t gfxColour(const GfxSurface *s, uint32_t c);
 /* ---- drawing (zq-gfx-prim.c) ---- */
 /* A point in the program's coordinates to pixels of the surface. */
 void gfxMapPoint(const GfxSurface *s, float x, float y, int *px, int *py);
+/* Puts the smaller of two coordinates first. */
+static inline void gfxOrder(int *lo, int *hi)
+{
+    if (*lo > *hi) {
+        int t = *lo;
+        *lo = *hi;
+        *hi = t;
+    }
+}
 /* A length along x (or y) in the program's coordinates to pixels. */
 float gfxMapLenX(const GfxSurface *s, float d);
 void gfxPutPixel(GfxSurface *s, int x, int y, uint32_t c);
