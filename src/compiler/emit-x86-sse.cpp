@@ -440,7 +440,9 @@ static void sseLoadIF(VirtualReg *dst, VirtualReg *s) {
     string t = r32(dst->reg);
     if (onX87(s)) {
         ins("sub esp, 4");
-        ins(sz(dst) == 2 ? "fistp word ptr [esp]" : "fistp dword ptr [esp]");
+        // A word store would turn a ushort above 32767 into the x87's
+        // "integer indefinite"; only a short is stored at its own width.
+        ins(sz(dst) == 2 && sgn(dst) ? "fistp word ptr [esp]" : "fistp dword ptr [esp]");
         x86PutPop(t);
         return;
     }
