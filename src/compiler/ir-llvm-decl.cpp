@@ -501,13 +501,30 @@ static void emitLiteral(SymbolRecord *sym) {
                  bytes + "\"");
 }
 
+// The sets of written variables hold addresses of symbols, and the symbols
+// of a procedure are freed when it ends: a record made later in the same
+// place counts as written only when it carries the mark put on it here.
+using WrittenVars = std::unordered_set<const SymbolRecord *>;
+
+static bool isWritten(const WrittenVars &set, const SymbolRecord *sym) {
+    return (sym->status & ssDeclaredInOutput) != 0 && set.count(sym) != 0;
+}
+
+// False when it was written already.
+static bool markWritten(WrittenVars &set, SymbolRecord *sym) {
+    if (isWritten(set, sym)) return false;
+    set.insert(sym);
+    sym->status |= ssDeclaredInOutput;
+    return true;
+}
+
 static void emitVariable(SymbolRecord *sym, bool used) {
     if (sym == nullptr || sym->symClass != scVariable) return;
-    if (llbe.emittedVars.count(sym) != 0) return;
+    if (isWritten(llbe.emittedVars, sym)) return;
     if (sym->attrs & saLiteral) {
         if (used) sym->status |= ssAccessed;
         if ((sym->status & ssAccessed) == 0) return;
-        llbe.emittedVars.insert(sym);
+        markWritten(llbe.emittedVars, sym);
         int32_t saved = llbeSelectSection(lsHead);
         int32_t indent = llbe.indent;
         llbe.indent = 0;
@@ -519,7 +536,7 @@ static void emitVariable(SymbolRecord *sym, bool used) {
     bool global = hasGlobalStorage(sym);
     if (sym->var.initTree != nullptr && ((sym->attrs & saLocal) == 0 || (sym->attrs & saStatic))) {
         if (used || (sym->attrs & saLocal) || (sym->status & ssAccessed) || (sym->attrs & saPublic)) {
-            llbe.emittedVars.insert(sym);
+            markWritten(llbe.emittedVars, sym);
             int32_t saved = llbeSelectSection(lsHead);
             int32_t indent = llbe.indent;
             llbe.indent = 0;
@@ -533,14 +550,14 @@ static void emitVariable(SymbolRecord *sym, bool used) {
     std::string type = llbeVarType(sym);
     if (!global) {
         // a stack slot of the procedure being written, in its entry block
-        if (llbe.proc == nullptr || !llbe.procVars.insert(sym).second) return;
+        if (llbe.proc == nullptr || !markWritten(llbe.procVars, sym)) return;
         int32_t saved = llbeSelectSection(lsAllocas);
         llbeEmitLine(std::string(llbeMangled(sym)) + " = alloca " + type);
         llbeSelectSection(saved);
         if ((sym->attrs & saTemp) == 0) llbeDebugDeclare(sym, type + "* " + llbeMangled(sym), 0, false);
         return;
     }
-    llbe.emittedVars.insert(sym);
+    markWritten(llbe.emittedVars, sym);
     std::string linkage = llbeGlobalLinkage(sym);
     std::string line = std::string(llbeMangled(sym)) + " = " + linkage + "global " + type;
     if (linkage != "external ") line += " zeroinitializer" + llbeDebugGlobal(sym);
@@ -560,8 +577,8 @@ void llbeEmitVariable(SymbolRecord *sym) {
 // allocated or defined it before (temporaries, statics used before their
 // procedure's statics are written, literals).
 void llbeEnsureStorage(SymbolRecord *sym) {
-    if (sym == nullptr || sym->symClass != scVariable || llbe.emittedVars.count(sym) != 0) return;
-    if (llbe.procVars.count(sym) != 0) return;
+    if (sym == nullptr || sym->symClass != scVariable) return;
+    if (isWritten(llbe.emittedVars, sym) || isWritten(llbe.procVars, sym)) return;
     if (sym->attrs & (saParamByDesc | saParamByVal | saParamByRef)) return;
     emitVariable(sym, true);
 }
