@@ -370,8 +370,10 @@ static std::string resultTypeText(SymbolRecord *proc, const LlbeProcAbi &abi) {
 // withAttrs, and the incoming names unless declarationForm.
 static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool declarationForm,
                              bool withAttrs) {
+    // The names belong to the definition being written: the variables of
+    // another procedure's parameters are gone once its body was written.
     std::vector<std::string> names;
-    if (symtabProcHasHiddenResult(proc)) {
+    if (!declarationForm && symtabProcHasHiddenResult(proc)) {
         SymbolRecord *result = proc->proc.ext != nullptr ? proc->proc.ext->resultVar : nullptr;
         names.push_back(result != nullptr ? llbeIncomingName(result) : "");
     }
@@ -383,7 +385,7 @@ static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool de
             variadic = true;
             break;
         }
-        names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
+        if (!declarationForm) names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
     }
     std::vector<std::string> items;
     for (size_t i = 0; i < abi.args.size(); i++) {
@@ -601,6 +603,40 @@ void llbeEmitProcStatics(SymbolRecord *first) {
             if (sym->var.descriptor != nullptr) llbeEmitVariable(sym->var.descriptor);
         }
     }
+}
+
+// A parameter declared AS ANY may take a type of its own in the body that
+// follows, and llc wants every use of a function to have its type.
+static bool mayChangeType(const SymbolRecord *proc) {
+    if (proc->status & (ssRtlProc | ssClosedOk | ssEmitted)) return false;
+    for (const SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next)
+        if (p->symClass == scParam && p->param.mode != pmVarArg && typeLow(p->type) == btAny)
+            return true;
+    return false;
+}
+
+std::string llbeCallee(SymbolRecord *proc) {
+    if (!mayChangeType(proc)) return llbeMangled(proc);
+    llbe.forwardCalls.emplace_back(proc, llbeFunctionType(proc));
+    return std::string(llbeForwardCallMarker) + std::to_string(llbe.forwardCalls.size() - 1) + "\x01";
+}
+
+void llbeResolveForwardCalls() {
+    for (size_t i = 0; i < llbe.forwardCalls.size(); i++) {
+        SymbolRecord *proc = llbe.forwardCalls[i].first;
+        const std::string &written = llbe.forwardCalls[i].second;
+        std::string defined = llbeFunctionType(proc);
+        std::string name = llbeMangled(proc);
+        std::string callee = defined == written
+                                 ? name
+                                 : "bitcast (" + defined + "* " + name + " to " + written + "*)";
+        std::string marker = std::string(llbeForwardCallMarker) + std::to_string(i) + "\x01";
+        for (std::string &section : llbe.sections)
+            for (size_t at = section.find(marker); at != std::string::npos;
+                 at = section.find(marker, at + callee.size()))
+                section.replace(at, marker.size(), callee);
+    }
+    llbe.forwardCalls.clear();
 }
 
 void llbeDeclareProc(SymbolRecord *sym) {
