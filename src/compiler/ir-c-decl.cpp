@@ -302,6 +302,40 @@ zqbool cbeNeedsAsmName(const SymbolRecord *proc) {
     return cc == ccStdcall || cc == ccStdcallMs || cc == ccPascal ? zqTrue : zqFalse;
 }
 
+// gcc writes symbol names bare into Intel-syntax text.
+static bool aliasesReservedNames() {
+    int32_t family = coreCpuFamily();
+    return (family == afX86 || family == afX86_64) && coreOptionGet(optAsmSyntax) == 0;
+}
+
+static bool needsAlias(SymbolRecord *sym) {
+    if (!aliasesReservedNames()) return false;
+    if (sym->symClass == scProc ? cbeNeedsAsmName(sym) != zqFalse : (sym->attrs & saLocal) && !(sym->attrs & saStatic))
+        return false;
+    return irAsmNameIsReserved(cbeProcLinkName(sym, zqTrue).c_str());
+}
+
+std::string cbeAsmName(SymbolRecord *sym) {
+    std::string name = cbeProcLinkName(sym, zqTrue);
+    if (!needsAlias(sym)) return name;
+    cbe.asmAliases[name] = sym;
+    return name + irAsmAliasSuffix;
+}
+
+bool cbeHasAsmLabel(SymbolRecord *sym) {
+    return (sym->symClass == scProc && cbeNeedsAsmName(sym)) || needsAlias(sym);
+}
+
+void cbeEmitAsmAliases() {
+    std::vector<std::string> lines;
+    for (const auto &entry : cbe.asmAliases) irAsmAliasLines(entry.second, entry.first, lines);
+    cbe.asmAliases.clear();
+    if (lines.empty()) return;
+    std::string text = "__asm__(";
+    for (const std::string &l : lines) text += " \"" + l + "\\n\"";
+    cbeEmitLine(text + " );", zqFalse);
+}
+
 static std::string callConvAttribute(const SymbolRecord *proc) {
     if (!isX86()) return "";
     int32_t os = coreOptionGet(optTargetOs);
@@ -374,7 +408,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
     }
     text += " )";
     if (prototype && !pointer) {
-        if (cbeNeedsAsmName(proc)) text += " asm(\"" + cbeProcLinkName(proc, zqTrue) + "\")";
+        if (cbeHasAsmLabel(proc)) text += " asm(\"" + cbeAsmName(proc) + "\")";
         ctorDtorAttribute(text, proc, false);
     }
     return text;
@@ -408,6 +442,7 @@ void cbeEmitVarDecl(zqbool isExtern, SymbolRecord *sym, const char *initText) {
     text += " ";
     text += mangled(sym);
     text += cbeArrayDims(sym);
+    if (cbeHasAsmLabel(sym)) text += " asm(\"" + cbeAsmName(sym) + "\")";
     if ((sym->attrs & saCommon) && !isExtern) text += " __attribute__((common))";
     if (initText != nullptr) {
         text += " = ";

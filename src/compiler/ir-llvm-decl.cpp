@@ -46,76 +46,25 @@ const char *llbeTypeNames[typeTableRowCount] = {
 
 // ---- names ----
 
-// Words the assembler reads as registers, size keywords or operators in
-// Intel syntax, whatever their case; numbered register families apart.
-static const char *const asmReservedWords[] = {
-    "AL", "AH", "AX", "EAX", "RAX", "BL", "BH", "BX", "EBX", "RBX", "CL", "CH", "CX", "ECX",
-    "RCX", "DL", "DH", "DX", "EDX", "RDX", "SI", "ESI", "RSI", "SIL", "DI", "EDI", "RDI", "DIL",
-    "BP", "EBP", "RBP", "BPL", "SP", "ESP", "RSP", "SPL", "IP", "EIP", "RIP", "CS", "DS", "ES",
-    "FS", "GS", "SS", "ST", "FLAGS", "EFLAGS", "RFLAGS", "BYTE", "WORD", "DWORD", "FWORD",
-    "QWORD", "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR", "SHORT", "NEAR", "FAR",
-    "FLAT", "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR", "XOR", "NOT", "MOD",
-    "SHL", "SHR",
-};
-
-static const char *const asmRegisterFamilies[] = {"MM", "XMM", "YMM", "ZMM", "CR", "DR", "TR", "K",
-                                                  "BND", "R"};
-
-static bool isAsmReserved(const std::string &name) {
-    std::string upper;
-    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
-    for (const char *word : asmReservedWords)
-        if (upper == word) return true;
-    for (const char *family : asmRegisterFamilies) {
-        size_t n = std::strlen(family);
-        if (upper.size() <= n || upper.compare(0, n, family) != 0) continue;
-        size_t i = n;
-        while (i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i]))) i++;
-        if (i == n || i - n > 2) continue;
-        // r8 .. r15 also come as r8d, r8w and r8b
-        std::string rest = upper.substr(i);
-        if (rest.empty() || (family[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B")))
-            return true;
-    }
-    return false;
-}
-
 // A global whose name the assembler would read as a register is written
 // under NAME$sym; module end binds that name to the real one.
 const char *llbeMangled(SymbolRecord *sym) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
     if (name == nullptr) return "";
-    if (name[0] != '@' || !isAsmReserved(name + 1)) return name;
+    if (name[0] != '@' || !irAsmNameIsReserved(name + 1)) return name;
     auto found = llbe.asmAliases.find(sym);
     if (found != llbe.asmAliases.end()) return found->second.c_str();
-    return llbe.asmAliases.emplace(sym, "@\"" + std::string(name + 1) + "$sym\"").first->second.c_str();
+    return llbe.asmAliases.emplace(sym, "@\"" + std::string(name + 1) + irAsmAliasSuffix + "\"").first->second.c_str();
 }
 
-// The binding of each such name, in the syntax that has no bare register
-// names: the module's own definitions give the real name, the others take it.
+// The binding of each such name to its real one: the module's own
+// definitions give the real name, the others take it.
 void llbeEmitAsmAliases() {
     if (llbe.asmAliases.empty()) return;
     std::vector<std::string> lines;
-    for (const auto &entry : llbe.asmAliases) {
-        const SymbolRecord *sym = entry.first;
-        std::string real = symtabMangledName(const_cast<SymbolRecord *>(sym)) + 1;
-        std::string alias = real + "$sym";
-        bool defined = sym->symClass == scProc ? (sym->status & (ssClosedOk | ssEmitted)) != 0
-                                               : (sym->attrs & saExtern) == 0;
-        bool exported = sym->symClass == scProc ? (sym->attrs & saPrivate) == 0
-                                                : (sym->attrs & (saPublic | saCommon)) != 0;
-        if (defined && !exported) continue;
-        if (defined) {
-            lines.push_back(".globl " + real);
-            lines.push_back(".set " + real + ", " + alias);
-        } else {
-            lines.push_back(".set " + alias + ", " + real);
-        }
-    }
-    if (lines.empty()) return;
-    llbeEmitLine("module asm \".att_syntax\"");
+    for (const auto &entry : llbe.asmAliases)
+        irAsmAliasLines(entry.first, symtabMangledName(const_cast<SymbolRecord *>(entry.first)) + 1, lines);
     for (const std::string &l : lines) llbeEmitLine("module asm \"" + l + "\"");
-    llbeEmitLine("module asm \".intel_syntax noprefix\"");
 }
 
 std::string llbeSymbolName(const SymbolRecord *sym) {
