@@ -82,6 +82,11 @@ for f in "$dir"/*.gdb; do
     [ -e "$f" ] || continue
     name=$(basename "$f" .gdb)
     [[ $name == *.* ]] && continue
-    for c in $configs; do run_one "$name" "$c"; done
+    for c in $configs; do
+        if [ -z "${config_opts[$c]+set}" ]; then
+            echo "FAIL: $dir/$name: unknown configuration $c"; fail=$((fail + 1)); continue
+        fi
+        run_one "$name" "$c"
+    done
 done
 report
