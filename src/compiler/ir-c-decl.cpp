@@ -228,7 +228,9 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
         return;
     }
     udt->status |= ssDeclaredInOutput;
-    if (!cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
+    // A local type is seen only in the body it is written in: another one
+    // of the same name elsewhere is a type of its own.
+    if ((udt->attrs & saLocal) == 0 && !cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
         udt->status &= ~uint32_t(ssUdtBeingWritten);
         return;
     }
