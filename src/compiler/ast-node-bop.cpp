@@ -661,7 +661,8 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
             if (isAccess(l) && !astTreeHasCall(l)) {
                 // The power is a double: a single is widened before it is
                 // squared, so no backend rounds the product to single.
-                if (typeLow(l->dtype) != btDouble && (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
+                if (typeLow(l->dtype) != btDouble &&
+                    (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
                     return exprDiscardBoth(nullptr, r);
                 astReleaseNode(r);
                 r = astCopyTree(l);

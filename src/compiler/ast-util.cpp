@@ -202,7 +202,8 @@ static bool flagBranchUsable(const SyntaxNode *bop) {
         // whatever ran before it, so only a constant count that moves bits
         // may branch on them.
         int64_t mask = (low == btLongint || low == btUlongint) ? 63 : 31;
-        if (bop->r == nullptr || bop->r->kind != nkConst || (astConstInt64Value(bop->r) & mask) == 0)
+        if (bop->r == nullptr || bop->r->kind != nkConst ||
+            (astConstInt64Value(bop->r) & mask) == 0)
             return false;
     }
     if (exprTypeClass(bop->dtype) == typeClassFloat) return (irBackendCaps & capFloatFlagBranch) != 0;

@@ -230,7 +230,8 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
     udt->status |= ssDeclaredInOutput;
     // A local type is seen only in the body it is written in: another one
     // of the same name elsewhere is a type of its own.
-    if ((udt->attrs & saLocal) == 0 && !cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
+    if ((udt->attrs & saLocal) == 0 &&
+        !cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
         udt->status &= ~uint32_t(ssUdtBeingWritten);
         return;
     }
@@ -312,7 +313,9 @@ static bool aliasesReservedNames() {
 
 static bool needsAlias(SymbolRecord *sym) {
     if (!aliasesReservedNames()) return false;
-    if (sym->symClass == scProc ? cbeNeedsAsmName(sym) != zqFalse : (sym->attrs & saLocal) && !(sym->attrs & saStatic))
+    // A decorated name has its asm label already; an automatic local none.
+    if (sym->symClass == scProc ? cbeNeedsAsmName(sym) != zqFalse
+                                : (sym->attrs & saLocal) && !(sym->attrs & saStatic))
         return false;
     return irAsmNameIsReserved(cbeProcLinkName(sym, zqTrue).c_str());
 }

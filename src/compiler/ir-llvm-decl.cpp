@@ -54,7 +54,8 @@ const char *llbeMangled(SymbolRecord *sym) {
     if (name[0] != '@' || !irAsmNameIsReserved(name + 1)) return name;
     auto found = llbe.asmAliases.find(sym);
     if (found != llbe.asmAliases.end()) return found->second.c_str();
-    return llbe.asmAliases.emplace(sym, "@\"" + std::string(name + 1) + irAsmAliasSuffix + "\"").first->second.c_str();
+    std::string alias = "@\"" + std::string(name + 1) + irAsmAliasSuffix + "\"";
+    return llbe.asmAliases.emplace(sym, alias).first->second.c_str();
 }
 
 // The binding of each such name to its real one: the module's own
@@ -63,7 +64,8 @@ void llbeEmitAsmAliases() {
     if (llbe.asmAliases.empty()) return;
     std::vector<std::string> lines;
     for (const auto &entry : llbe.asmAliases)
-        irAsmAliasLines(entry.first, symtabMangledName(const_cast<SymbolRecord *>(entry.first)) + 1, lines);
+        irAsmAliasLines(entry.first, symtabMangledName(const_cast<SymbolRecord *>(entry.first)) + 1,
+                        lines);
     for (const std::string &l : lines) llbeEmitLine("module asm \"" + l + "\"");
 }
 
@@ -334,7 +336,8 @@ static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool de
             variadic = true;
             break;
         }
-        if (!declarationForm) names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
+        if (!declarationForm)
+            names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
     }
     std::vector<std::string> items;
     for (size_t i = 0; i < abi.args.size(); i++) {
@@ -567,7 +570,8 @@ static bool mayChangeType(const SymbolRecord *proc) {
 std::string llbeCallee(SymbolRecord *proc) {
     if (!mayChangeType(proc)) return llbeMangled(proc);
     llbe.forwardCalls.emplace_back(proc, llbeFunctionType(proc));
-    return std::string(llbeForwardCallMarker) + std::to_string(llbe.forwardCalls.size() - 1) + "\x01";
+    return std::string(llbeForwardCallMarker) + std::to_string(llbe.forwardCalls.size() - 1) +
+           "\x01";
 }
 
 void llbeResolveForwardCalls() {

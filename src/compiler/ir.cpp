@@ -191,7 +191,8 @@ static const char *const asmRegisterFamilies[] = {"MM", "XMM", "YMM", "ZMM", "CR
 bool irAsmNameIsReserved(const char *name) {
     if (name == nullptr) return false;
     std::string upper;
-    for (const char *c = name; *c != '\0'; c++) upper += char(std::toupper(static_cast<unsigned char>(*c)));
+    for (const char *c = name; *c != '\0'; c++)
+        upper += char(std::toupper(static_cast<unsigned char>(*c)));
     for (const char *word : asmReservedWords)
         if (upper == word) return true;
     for (const char *family : asmRegisterFamilies) {
@@ -202,13 +203,15 @@ bool irAsmNameIsReserved(const char *name) {
         if (i == n || i - n > 2) continue;
         // r8 .. r15 also come as r8d, r8w and r8b
         std::string rest = upper.substr(i);
-        if (rest.empty() || (family[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B")))
+        bool sized = family[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B");
+        if (rest.empty() || sized)
             return true;
     }
     return false;
 }
 
-void irAsmAliasLines(const SymbolRecord *sym, const std::string &real, std::vector<std::string> &lines) {
+void irAsmAliasLines(const SymbolRecord *sym, const std::string &real,
+                     std::vector<std::string> &lines) {
     std::string alias = real + irAsmAliasSuffix;
     bool defined = sym->symClass == scProc ? (sym->status & (ssClosedOk | ssEmitted)) != 0
                                            : (sym->attrs & saExtern) == 0;

@@ -69,4 +69,5 @@ constexpr const char *irAsmAliasSuffix = "$sym";
 // operands are names, never expressions that could name a register): a
 // definition of the module that other modules see gives the real name; a
 // symbol defined elsewhere lends it; a private definition needs none.
-void irAsmAliasLines(const SymbolRecord *sym, const std::string &real, std::vector<std::string> &lines);
+void irAsmAliasLines(const SymbolRecord *sym, const std::string &real,
+                     std::vector<std::string> &lines);
