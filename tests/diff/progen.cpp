@@ -369,7 +369,9 @@ IntExpr convertTo(IntKind k, const IntExpr &e) {
         return exactExpr(std::string(row.conv) + "(" + inner.text + ")", row.narrow, row.wide, inner.lo, inner.hi);
     }
     if (!e.exact && e.bits < r.bits) {
-        IntExpr inner = convertTo(on(fQb) ? kLong : kUlong, e); // 32 good bits, zero-extended
+        // The good bits first, zero-extended where the dialect can.
+        IntKind narrow = e.bits >= 32 ? (on(fQb) ? kLong : kUlong) : e.bits >= 16 ? (on(fQb) ? kShort : kUshort) : kUbyte;
+        IntExpr inner = convertTo(narrow, e);
         return exactExpr(std::string(row.conv) + "(" + inner.text + ")", row.narrow, row.wide, typeMin(r), typeMax(r));
     }
     return exactExpr(std::string(row.conv) + "(" + e.text + ")", row.narrow, row.wide, typeMin(r), typeMax(r));
@@ -477,21 +479,29 @@ IntExpr shiftCount(Scope &sc, int limit) {
     return r;
 }
 
+// A shift has the common type of its operand and its count, as the other
+// binary operators; the count, below the narrower width of that type, is
+// not converted.
 IntExpr shift(Scope &sc, int depth) {
     IntExpr a = genInt(sc, depth + 1);
     Width t0 = promote(a.type[0], false), t1 = promote(a.type[1], true);
-    int limit = std::min(t0.bits, t1.bits);
+    IntExpr c = shiftCount(sc, std::min(t0.bits, t1.bits));
     if (chance(50)) {
-        IntExpr c = shiftCount(sc, limit);
-        IntExpr r = binaryResult("(" + a.text + " shl " + c.text + ")", a, a, false, 0, 0);
-        r.bits = std::min(operandBits(a), limit);
+        IntExpr r = binaryResult("(" + a.text + " shl " + c.text + ")", a, c, false, 0, 0);
+        r.bits = std::min(operandBits(a), std::min(r.type[0].bits, r.type[1].bits));
         return r;
     }
-    if (!promotesExactly(a, t0, t1)) a = convertTo(a.type[0].isSigned ? kLong : kUlong, a);
-    t0 = promote(a.type[0], false);
-    t1 = promote(a.type[1], true);
-    IntExpr c = shiftCount(sc, std::min(t0.bits, t1.bits));
-    IntExpr r = binaryResult("(" + a.text + " shr " + c.text + ")", a, a, false, 0, 0);
+    Width r0 = common(a.type[0], c.type[0], false), r1 = common(a.type[1], c.type[1], true);
+    if (!promotesExactly(a, r0, r1)) {
+        // A value both result types hold: a wide unsigned count makes the
+        // shift unsigned, so the operand must not be negative then.
+        bool nonNegative = !r0.isSigned || !r1.isSigned;
+        a = convertTo(nonNegative ? kUshort : kLong, a);
+        r0 = common(a.type[0], c.type[0], false);
+        r1 = common(a.type[1], c.type[1], true);
+        if (on(fQb) || !promotesExactly(a, r0, r1)) return a;
+    }
+    IntExpr r = binaryResult("(" + a.text + " shr " + c.text + ")", a, c, false, 0, 0);
     r.exact = true;
     r.lo = std::min(a.lo, (Wide)0);
     r.hi = std::max(a.hi, (Wide)0);
@@ -570,8 +580,17 @@ IntExpr sgnAbs(Scope &sc, int depth) {
     }
     IntExpr a = genInt(sc, depth + 1);
     if (!a.exact) a = convertTo(oneOf(usableKinds()), a);
-    bool isUnsigned = !a.type[0].isSigned || !a.type[1].isSigned;
-    if (isUnsigned && !on(fUnsignedSgnAbs)) a = convertTo(on(fQb) ? kLong : kLongint, convertTo(kLong, a));
+    // SGN and ABS work on the promoted operand as signed: a 32-bit unsigned
+    // value from 2^31 up is negative on one size and not on the other, so only
+    // values below that; a ULONGINT may hold any value where the feature
+    // allows it.
+    Width p0 = promote(a.type[0], false), p1 = promote(a.type[1], true);
+    bool isUnsigned = !p0.isSigned || !p1.isSigned;
+    if (isUnsigned) {
+        bool whole = on(fUnsignedSgnAbs) && p0.bits == 64 && p1.bits == 64;
+        if (!whole && a.hi > typeMax(Width{std::min(p0.bits, p1.bits), true}))
+            a = convertTo(on(fQb) ? kLong : kLongint, convertTo(kLong, a));
+    }
     Width t = a.type[0].bits < a.type[1].bits ? a.type[0] : a.type[1];
     if (chance(50)) return exactExpr("clng(sgn(" + a.text + "))", {32, true}, {32, true}, -1, 1);
     // ABS of the type's lowest value overflows: keep it out of the range.
@@ -579,6 +598,9 @@ IntExpr sgnAbs(Scope &sc, int depth) {
     if (!a.type[0].isSigned || !a.type[1].isSigned) {
         IntExpr r = a;
         r.text = "abs(" + a.text + ")";
+        r.type[0] = promote(a.type[0], false);
+        r.type[1] = promote(a.type[1], true);
+        if (a.hi > typeMax(Width{63, false}) ) { r.exact = false; r.bits = 64; }
         return r;
     }
     Wide m = std::max(-a.lo, a.hi);
@@ -591,13 +613,18 @@ IntExpr sgnAbs(Scope &sc, int depth) {
 
 IntExpr stringInt(Scope &sc, int depth) {
     std::string s = genString(sc, depth + 1);
+    // LEN and INSTR give an INTEGER, ASC a ULONG.
+    Width narrow = intKinds[kInteger].narrow, wide = intKinds[kInteger].wide;
+    if (on(fQb)) narrow = wide = intKinds[kLong].narrow;
     switch (pick(4)) {
-    case 0: return exactExpr("len(" + s + ")", {32, true}, {32, true}, 0, 1000000);
-    case 1: return exactExpr("asc(" + s + " + \"!\")", {32, true}, {32, true}, 0, 255);
-    case 2: return exactExpr("instr(" + s + ", " + genString(sc, 3) + ")", {32, true}, {32, true}, 0, 1000000);
+    case 0: return exactExpr("len(" + s + ")", narrow, wide, 0, 1000000);
+    case 1:
+        if (on(fQb)) return exactExpr("asc(" + s + " + \"!\")", narrow, wide, 0, 255);
+        return exactExpr("asc(" + s + " + \"!\")", {32, false}, {32, false}, 0, 255);
+    case 2: return exactExpr("instr(" + s + ", " + genString(sc, 3) + ")", narrow, wide, 0, 1000000);
     default:
         return exactExpr("instr(" + std::to_string(between(1, 6)) + ", " + s + ", " + genString(sc, 3) + ")",
-                         {32, true}, {32, true}, 0, 1000000);
+                         narrow, wide, 0, 1000000);
     }
 }
 
@@ -662,7 +689,7 @@ FloatExpr genFloat(Scope &sc, int depth, bool wantDouble) {
             FloatExpr a = genFloat(sc, depth + 1, wantDouble), b = genFloat(sc, depth + 1, wantDouble && chance(70));
             int op = pick(3);
             const char *ops[] = {" + ", " - ", " * "};
-            r.text = "(" + a.text + ops[op] + b.text + ")";
+            r.text = "(" + a.text + ops[op] + b.text + (op == 2 ? " + 0)" : ")");
             r.isDouble = a.isDouble || b.isDouble;
             if (op == 0) { r.lo = a.lo + b.lo; r.hi = a.hi + b.hi; r.frac = std::max(a.frac, b.frac); }
             else if (op == 1) { r.lo = a.lo - b.hi; r.hi = a.hi - b.lo; r.frac = std::max(a.frac, b.frac); }
@@ -688,10 +715,12 @@ FloatExpr genFloat(Scope &sc, int depth, bool wantDouble) {
             FloatExpr a = genFloat(sc, depth + 1, wantDouble);
             r = a;
             switch (pick(4)) {
-            case 0: r.text = "(-" + a.text + ")"; r.lo = -a.hi; r.hi = -a.lo; break;
+            // A negative zero prints as "-0" where the x87 keeps its sign and
+            // SSE rounds through an integer: adding 0 makes it +0.
+            case 0: r.text = "(0 - " + a.text + ")"; r.lo = -a.hi; r.hi = -a.lo; break;
             case 1: r.text = "abs(" + a.text + ")"; r.lo = 0; r.hi = std::fmax(-a.lo, a.hi); break;
-            case 2: r.text = "int(" + a.text + ")"; r.lo = std::floor(a.lo); r.hi = std::ceil(a.hi); r.frac = 0; break;
-            default: r.text = "fix(" + a.text + ")"; r.lo = std::floor(a.lo); r.hi = std::ceil(a.hi); r.frac = 0; break;
+            case 2: r.text = "(int(" + a.text + ") + 0)"; r.lo = std::floor(a.lo); r.hi = std::ceil(a.hi); r.frac = 0; break;
+            default: r.text = "(fix(" + a.text + ") + 0)"; r.lo = std::floor(a.lo); r.hi = std::ceil(a.hi); r.frac = 0; break;
             }
             break;
         }
@@ -1391,7 +1420,7 @@ void declareTypes() {
             if (c <= 1) f = makeIntVar(name, oneOf(usableKinds()));
             else if (c == 2 && on(fFloat)) f = makeFloatVar(name, chance(50));
             else if (c == 3) { f = makeStringVar(name); t.hasString = true; }
-            else f = makeIntVar(name, kByte);
+            else f = makeIntVar(name, kLong);
             line(name + " as " + (f.cls == vcInt ? kindName(f.kind) : f.cls == vcFloat ? floatName(f.isDouble) : "string"));
             t.fields.push_back(f);
         }
