@@ -497,6 +497,7 @@ IntExpr shift(Scope &sc, int depth) {
         // shift unsigned, so the operand must not be negative then.
         bool nonNegative = !r0.isSigned || !r1.isSigned;
         a = convertTo(nonNegative ? kUshort : kLong, a);
+        c = shiftCount(sc, std::min(promote(a.type[0], false).bits, promote(a.type[1], true).bits));
         r0 = common(a.type[0], c.type[0], false);
         r1 = common(a.type[1], c.type[1], true);
         if (on(fQb) || !promotesExactly(a, r0, r1)) return a;
