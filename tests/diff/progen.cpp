@@ -357,7 +357,8 @@ IntExpr intLeaf(Scope &sc) {
 // An exact expression of the range, made exact by a conversion when it was
 // not: the kind's conversion keeps the low bits.
 IntExpr convertTo(IntKind k, const IntExpr &e) {
-    const IntKindRow &row = intKinds[k];
+    IntKindRow row = intKinds[k];
+    if (on(fQb) && k == kShort) row.conv = "cint"; // INTEGER is 16 bits there
     Width r = row.narrow;
     if (e.exact && holds(r, e.lo, e.hi) && (k != kInteger && k != kUinteger))
         return exactExpr(std::string(row.conv) + "(" + e.text + ")", row.narrow, row.wide, e.lo, e.hi);
@@ -639,7 +640,8 @@ IntExpr floatToInt(Scope &sc, int depth) {
     }
     if (ks.empty()) return literalExpr(4);
     IntKind k = oneOf(ks);
-    const IntKindRow &row = intKinds[k];
+    IntKindRow row = intKinds[k];
+    if (on(fQb) && k == kShort) row.conv = "cint";
     return exactExpr(std::string(row.conv) + "(" + f.text + ")", row.narrow, row.wide, (Wide)std::floor(f.lo),
                      (Wide)std::ceil(f.hi));
 }
@@ -764,6 +766,9 @@ std::string smallInt(Scope &sc, int lo, int hi) {
     return "(" + convertTo(kLong, e).text + " and " + std::to_string(m) + ")" + (lo > 0 ? " + " + std::to_string(lo) : "");
 }
 
+// A string function's name: the qb dialect writes them with a '$'.
+std::string sf(const char *name) { return on(fQb) ? std::string(name) + "$(" : std::string(name) + "("; }
+
 std::string genString(Scope &sc, int depth) {
     std::vector<const Var *> vs = varsOf(sc, vcString);
     if (depth >= 3 || chance(30)) {
@@ -772,26 +777,28 @@ std::string genString(Scope &sc, int depth) {
     }
     switch (pick(14)) {
     case 0: case 1: return "(" + genString(sc, depth + 1) + " + " + genString(sc, depth + 1) + ")";
-    case 2: return "left(" + genString(sc, depth + 1) + ", " + smallInt(sc, 0, 6) + ")";
-    case 3: return "right(" + genString(sc, depth + 1) + ", " + smallInt(sc, 0, 6) + ")";
-    case 4: return "mid(" + genString(sc, depth + 1) + ", " + smallInt(sc, 1, 8) +
+    case 2: return sf("left") + genString(sc, depth + 1) + ", " + smallInt(sc, 0, 6) + ")";
+    case 3: return sf("right") + genString(sc, depth + 1) + ", " + smallInt(sc, 0, 6) + ")";
+    case 4: return sf("mid") + genString(sc, depth + 1) + ", " + smallInt(sc, 1, 8) +
                    (chance(50) ? ", " + smallInt(sc, 0, 5) : std::string()) + ")";
-    case 5: return (chance(50) ? "lcase(" : "ucase(") + genString(sc, depth + 1) + ")";
-    case 6: return oneOf(std::vector<std::string>{"ltrim(", "rtrim(", "trim("}) + genString(sc, depth + 1) + ")";
+    case 5: return sf(chance(50) ? "lcase" : "ucase") + genString(sc, depth + 1) + ")";
+    case 6:
+        if (on(fQb)) return sf(chance(50) ? "ltrim" : "rtrim") + genString(sc, depth + 1) + ")";
+        return oneOf(std::vector<std::string>{"ltrim(", "rtrim(", "trim("}) + genString(sc, depth + 1) + ")";
     case 7: {
         IntExpr e = genInt(sc, depth + 1);
         if (!e.exact) e = convertTo(oneOf(usableKinds()), e);
-        return "str(" + e.text + ")";
+        return sf("str") + e.text + ")";
     }
     case 8:
-        if (on(fFloat)) return "str(" + genFloat(sc, depth + 1, chance(50)).text + ")";
+        if (on(fFloat)) return sf("str") + genFloat(sc, depth + 1, chance(50)).text + ")";
         return stringLiteral();
-    case 9: return "chr(" + std::to_string(between(33, 126)) + (chance(30) ? ", " + std::to_string(between(65, 90)) : "") + ")";
-    case 10: return "space(" + smallInt(sc, 0, 4) + ")";
-    case 11: return "string(" + smallInt(sc, 0, 5) + ", " + (chance(50) ? std::to_string(between(35, 122)) : stringLiteral() == "\"\"" ? "\"#\"" : "\"*\"") + ")";
+    case 9: return sf("chr") + std::to_string(between(33, 126)) + (chance(30) ? ", " + std::to_string(between(65, 90)) : "") + ")";
+    case 10: return sf("space") + smallInt(sc, 0, 4) + ")";
+    case 11: return sf("string") + smallInt(sc, 0, 5) + ", " + (chance(50) ? std::to_string(between(35, 122)) : stringLiteral() == "\"\"" ? "\"#\"" : "\"*\"") + ")";
     case 12: {
         IntExpr e = stringInt(sc, depth + 1);
-        return "str(" + e.text + ")";
+        return sf("str") + e.text + ")";
     }
     default:
         if (!vs.empty()) return oneOf(vs)->name;
@@ -902,8 +909,8 @@ void assignString(Scope &sc) {
     if (vs.empty()) return;
     const Var &v = *oneOf(vs);
     if (chance(20) && !on(fQb)) line(v.name + " += " + genString(sc, 1));
-    else line(v.name + " = left(" + genString(sc, 0) + ", " + std::to_string(between(8, 40)) + ")");
-    line(v.name + " = left(" + v.name + ", 40)");
+    else line(v.name + " = " + sf("left") + genString(sc, 0) + ", " + std::to_string(between(8, 40)) + ")");
+    line(v.name + " = " + sf("left") + v.name + ", 40)");
     printLine(sc, "\"[\"; " + v.name + "; \"]\"; len(" + v.name + ")");
 }
 
@@ -1140,7 +1147,7 @@ void genArrayStmt(Scope &sc, int depth) {
         std::string el = a.name + "(" + indexInto(sc, a.lb, ub) + ")." + f.name;
         if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 0)));
         else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-        else line(el + " = left(" + genString(sc, 0) + ", 20)");
+        else line(el + " = " + sf("left") + genString(sc, 0) + ", 20)");
         printLine(sc, a.name + "(" + std::to_string(between(a.lb, ub)) + ")." + f.name);
         return;
     }
@@ -1180,7 +1187,7 @@ void genArrayStmt(Scope &sc, int depth) {
     a.ub = ub;
     if (a.cls == vcInt) line(el.name + " = " + intValueFor(a.kind, genInt(sc, 0)));
     else if (a.cls == vcFloat) line(el.name + " = " + floatFor(sc, 4096, 4, a.isDouble).text);
-    else line(el.name + " = left(" + genString(sc, 0) + ", 24)");
+    else line(el.name + " = " + sf("left") + genString(sc, 0) + ", 24)");
     printLine(sc, el.name);
 }
 
@@ -1295,7 +1302,7 @@ void genTypeStmt(Scope &sc) {
     std::string el = v.name + "." + f.name;
     if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 0)));
     else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-    else line(el + " = left(" + genString(sc, 0) + ", 20)");
+    else line(el + " = " + sf("left") + genString(sc, 0) + ", 20)");
     printLine(sc, el);
 }
 
@@ -1480,7 +1487,8 @@ std::string typeInitialiser(int index) {
 void declareGlobals(Scope &sc) {
     const char *how = on(fQb) ? "dim shared " : "dim shared ";
     int n = between(6, 14);
-    for (int i = 0; i < n; i++) sc.vars.push_back(declareVar(how, chance(60)));
+    // The qb dialect has no initialisers.
+    for (int i = 0; i < n; i++) sc.vars.push_back(declareVar(how, !on(fQb) && chance(60)));
     if (on(fTypes)) {
         int nt = between(1, 4);
         for (int i = 0; i < nt; i++) {
@@ -1525,7 +1533,9 @@ void declareGlobals(Scope &sc) {
             }
             std::string bounds = std::to_string(a.lb) + " to " + std::to_string(a.ub);
             if (a.twoDim) bounds += ", " + std::to_string(a.lb2) + " to " + std::to_string(a.ub2);
-            if (a.dynamic) {
+            if (a.dynamic && on(fQb)) {
+                line("redim shared " + a.name + "(" + bounds + ") as " + ty);
+            } else if (a.dynamic) {
                 line(std::string(how) + a.name + "() as " + ty);
                 line("redim " + a.name + "(" + bounds + ")");
             } else {
@@ -1623,15 +1633,15 @@ void genProc(int index, Scope &globals) {
         }
     }
     int nl = between(0, 3);
-    for (int i = 0; i < nl; i++) sc.vars.push_back(declareVar("dim ", chance(50)));
-    if (on(fStaticInit) && !p.pure && chance(60)) {
+    for (int i = 0; i < nl; i++) sc.vars.push_back(declareVar("dim ", !on(fQb) && chance(50)));
+    if (on(fStaticInit) && !on(fQb) && !p.pure && chance(60)) {
         // Printed before it changes, so each call shows what the last left.
         Var v = declareVar("static ", true);
         sc.vars.push_back(v);
         printLine(sc, "\"static\"; " + v.name);
         if (v.cls == vcInt) line(v.name + " = " + intValueFor(v.kind, genInt(sc, 1)));
         else if (v.cls == vcFloat) line(v.name + " = " + floatFor(sc, v.limit, v.frac, v.isDouble).text);
-        else line(v.name + " = left(" + v.name + " + " + genString(sc, 2) + ", 30)");
+        else line(v.name + " = " + sf("left") + v.name + " + " + genString(sc, 2) + ", 30)");
     }
     procs.push_back(p); // visible to itself from here for recursion
     if (p.recursive) {
@@ -1648,7 +1658,7 @@ void genProc(int index, Scope &globals) {
             if (i > 1) args += ", ";
             if (pr.var.cls == vcInt) args += intValueFor(pr.var.kind, genInt(sc, 2));
             else if (pr.var.cls == vcFloat) args += floatFor(sc, pr.var.limit, pr.var.frac, pr.var.isDouble).text;
-            else args += "left(" + genString(sc, 2) + ", 12)";
+            else args += sf("left") + genString(sc, 2) + ", 12)";
         }
         rec.text += args + ")";
         IntExpr sum = binaryResult("(" + rec.text + " + " + e.text + ")", rec, e, false, 0, 0);
@@ -1669,13 +1679,14 @@ void genProc(int index, Scope &globals) {
                 std::string el = r + "." + f.name;
                 if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 1)));
                 else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-                else line(el + " = left(" + genString(sc, 1) + ", 20)");
+                else line(el + " = " + sf("left") + genString(sc, 1) + ", 20)");
                 // A RETURN copies only types without strings today.
-                line((t.hasString || chance(50) ? "function = " : "return ") + r);
+                if (on(fQb)) line(p.name + " = " + r);
+                else line((t.hasString || chance(50) ? "function = " : "return ") + r);
             } else {
                 if (p.resultCls == vcInt) value = intValueFor(p.resultKind, genInt(sc, 0));
                 else if (p.resultCls == vcFloat) value = floatFor(sc, p.resultLimit, p.resultFrac, p.resultDouble).text;
-                else value = "left(" + genString(sc, 0) + ", 30)";
+                else value = sf("left") + genString(sc, 0) + ", 30)";
                 if (on(fQb)) line(p.name + " = " + value);
                 else line((chance(50) ? "return " : chance(50) ? "function = " : p.name + " = ") + value);
             }
@@ -1705,7 +1716,8 @@ int main(int argc, char **argv) {
     for (int f = 0; f < featureCount; f++)
         if (without.find("," + std::string(featureNames[f]) + ",") != std::string::npos) features[f] = false;
     if (on(fQb)) {
-        // The dialect has no unsigned types and no TYPE results here.
+        // The dialect has no unsigned types, no initialisers and no TYPE results here.
+        features[fTypeInit] = features[fStaticInit] = features[fShift] = false;
         features[fUnsignedSgnAbs] = features[fBigUnsignedFloat] = false;
         features[fSelectConst] = false;
     }
