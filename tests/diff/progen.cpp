@@ -1136,6 +1136,13 @@ Var elementVar(Scope &sc, const ArrayDef &a) {
     return v;
 }
 
+// A value for the field of a TYPE, stored through the text that names it.
+void assignField(Scope &sc, const std::string &el, const Var &f, int depth) {
+    if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, depth)));
+    else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
+    else line(el + " = " + sf("left") + genString(sc, depth) + ", 20)");
+}
+
 void genArrayStmt(Scope &sc, int depth) {
     if (arrays.empty()) return;
     ArrayDef &a = arrays[pick((int)arrays.size())];
@@ -1145,9 +1152,7 @@ void genArrayStmt(Scope &sc, int depth) {
         const Var &f = t.fields[pick((int)t.fields.size())];
         int ub = sc.inProc ? a.firstUb : a.ub;
         std::string el = a.name + "(" + indexInto(sc, a.lb, ub) + ")." + f.name;
-        if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 0)));
-        else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-        else line(el + " = " + sf("left") + genString(sc, 0) + ", 20)");
+        assignField(sc, el, f, 0);
         printLine(sc, a.name + "(" + std::to_string(between(a.lb, ub)) + ")." + f.name);
         return;
     }
@@ -1300,9 +1305,7 @@ void genTypeStmt(Scope &sc) {
     }
     const Var &f = t.fields[pick((int)t.fields.size())];
     std::string el = v.name + "." + f.name;
-    if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 0)));
-    else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-    else line(el + " = " + sf("left") + genString(sc, 0) + ", 20)");
+    assignField(sc, el, f, 0);
     printLine(sc, el);
 }
 
@@ -1677,9 +1680,7 @@ void genProc(int index, Scope &globals) {
                 const TypeDef &t = typeDefs[p.resultType];
                 const Var &f = t.fields[0];
                 std::string el = r + "." + f.name;
-                if (f.cls == vcInt) line(el + " = " + intValueFor(f.kind, genInt(sc, 1)));
-                else if (f.cls == vcFloat) line(el + " = " + floatFor(sc, f.limit, f.frac, f.isDouble).text);
-                else line(el + " = " + sf("left") + genString(sc, 1) + ", 20)");
+                assignField(sc, el, f, 1);
                 // A RETURN copies only types without strings today.
                 if (on(fQb)) line(p.name + " = " + r);
                 else line((t.hasString || chance(50) ? "function = " : "return ") + r);
