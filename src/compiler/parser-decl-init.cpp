@@ -273,7 +273,7 @@ bool declVarFinish(DeclVarInput *in) {
         astDiscardTree(setAside);
     }
 
-    if ((sym->attrs & saDynamic) && in->boundsKnown && in->dimCount > 0) {
+    if ((sym->attrs & (saDynamic | saParamByDesc)) && in->boundsKnown && in->dimCount > 0) {
         SyntaxNode *target = in->exprTarget != nullptr ? in->exprTarget
                                                        : astMakeVar(sym, 0, typeNone, nullptr);
         in->exprTarget = nullptr;
