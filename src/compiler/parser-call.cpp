@@ -198,6 +198,13 @@ bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int3
 // The arguments collected for an overloaded procedure, without expected types.
 bool collectArguments(ArgList *list, int32_t maxParams, int32_t flags, bool *equalsSeen) {
     if ((flags & cfNoArgs) != 0 || atArgListEnd(flags)) return true;
+    // A statement call's "()" is its empty list, not an argument.
+    if ((flags & cfInParens) == 0 && lexerTokenId(lfNone) == tokLParen &&
+        lexerLookaheadId(1, lfNone) == tokRParen) {
+        lexerAdvance(lfNone);
+        lexerAdvance(lfNone);
+        return true;
+    }
     int32_t given = 0;
     for (;;) {
         ParsedArg arg = parseArgument(nullptr, given == 0 && (flags & cfInParens) == 0, equalsSeen);
