@@ -35,14 +35,6 @@ bool isMethod(const SymbolRecord *proc) {
     return (proc->procFlags & pfMethod) != 0;
 }
 
-// The THIS variable of the method being parsed, or null.
-SymbolRecord *currentThis() {
-    SymbolRecord *proc = parser.currentProc;
-    if (proc == nullptr || !isMethod(proc)) return nullptr;
-    SymbolRecord *param = proc->proc.params.head;
-    return param != nullptr && param->symClass == scParam ? param->param.var : nullptr;
-}
-
 SymbolRecord *methodStruct(const SymbolRecord *proc) {
     SymbolRecord *param = proc->proc.params.head;
     if (param != nullptr && param->symClass == scParam && param->subtype != nullptr) return param->subtype;
@@ -171,7 +163,7 @@ bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int3
         return true;
     }
     if ((*flags & cfThisGiven) == 0) {
-        SymbolRecord *self = qualifier == nullptr ? currentThis() : nullptr;
+        SymbolRecord *self = qualifier == nullptr ? exprThisVar() : nullptr;
         if (self == nullptr) {
             diagError(214, true, nullptr);
             return false;
@@ -467,7 +459,7 @@ static SymbolRecord *baseStructOrError() {
 
 SyntaxNode *exprBaseMember() {
     SymbolRecord *udt = baseStructOrError();
-    SymbolRecord *self = udt != nullptr ? currentThis() : nullptr;
+    SymbolRecord *self = udt != nullptr ? exprThisVar() : nullptr;
     if (self == nullptr) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return exprIntZero();

@@ -383,6 +383,8 @@ SyntaxNode *exprVarByName(LookupResult *chain, zqbool indexRequired);
 SyntaxNode *exprVarAccess(SymbolRecord *sym, zqbool indexRequired);
 // '.member' of the open WITH block.
 SyntaxNode *exprWithMember(zqbool indexRequired);
+// The THIS variable of the method being parsed, or null.
+SymbolRecord *exprThisVar();
 // A field of the current method's object.
 SyntaxNode *exprThisField(SymbolRecord *udt, LookupResult *chain, zqbool indexRequired,
                           int32_t callFlags);
