@@ -552,8 +552,10 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
             }
         }
 
-        if (d.exprTarget == nullptr) d.existing = findExisting(&d);
-        if (d.existing != nullptr && d.existing->symClass == scField) thisFieldTarget(&d);
+        if (d.exprTarget == nullptr) {
+            d.existing = findExisting(&d);
+            if (d.existing != nullptr && d.existing->symClass == scField) thisFieldTarget(&d);
+        }
 
         if (d.noTypeGiven) {
             SymbolRecord *ex = d.existing;
