@@ -405,6 +405,7 @@ void qbUndeclaredCall() {
         symtabArgListFree(argPool(), &args);
         return;
     }
+    exprCallShellNote(proc);
     SyntaxNode *call = procParseArgs(nullptr, proc, nullptr, &args, cfNoArgs);
     astAddStatement(astCallAsStatement(call));
 }

@@ -490,6 +490,15 @@ SyntaxNode *exprOrError(uint32_t dtype);
 // a whole array is acceptable.
 SyntaxNode *exprLvalueParse(int32_t options);
 
+// Procedures a CALL declared before their definition (the qb dialect): the
+// per-module list is cleared; a procedure is entered when the call declares
+// it; its definition checks the arguments passed so far against its
+// parameters (error 58 at a parameter none of them suits) and ends its entry.
+// The last returns false for a procedure that was no such entry.
+void exprCallShellsReset();
+void exprCallShellNote(SymbolRecord *proc);
+zqbool exprCallShellDefine(SymbolRecord *proto, SymbolRecord *def);
+
 // ---- keyword statements and functions of their families ----
 // The bracket rules they share: a missing '(' is error 6 and a missing ','
 // error 16, each assumed; a missing ')' is error 7 with recovery past ')'.
