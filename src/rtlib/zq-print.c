@@ -389,6 +389,25 @@ static void writeRepeated(int32_t fnum, char c, size_t count)
     }
 }
 
+/* a (not negative) with frac decimals. A value exactly halfway between
+   two results goes away from zero; any other rounds to the nearer, as the
+   double's own decimal digits say (2.675 is held as 2.67499..., so it
+   gives 2.67, while 0.25 is exact and gives 0.3). */
+static void fixedDigits(char *out, size_t size, int frac, double a)
+{
+    snprintf(out, size, "%.*f", frac + 1, a);
+    size_t len = strlen(out);
+    if (isfinite(a) && len > 0 && out[len - 1] == '5') {
+        /* The digits after the first dropped one decide: all zero is a tie. */
+        char exact[1200];
+        snprintf(exact, sizeof exact, "%.*f", frac + 1 + 1080, a);
+        const char *rest = exact + len;
+        if (strspn(rest, "0") == strlen(rest))
+            a = nextafter(a, INFINITY);
+    }
+    snprintf(out, size, "%.*f", frac, a);
+}
+
 /* A number in a numeric field: the digits rounded to the field's
    decimals, thousands separators, the sign where the field puts it, '*'
    or blank filling, a floating '$', or the exponent form; '%' in front of
@@ -413,13 +432,15 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
             e = (int)floor(log10(a)) + 1 - intDigits;
             /* Rounding can carry into one more digit. */
             char probe[512];
-            snprintf(probe, sizeof probe, "%.*f", frac, a / pow(10.0, e));
+            fixedDigits(probe, sizeof probe, frac, a / pow(10.0, e));
             char *dot = strchr(probe, '.');
-            if ((dot ? (int)(dot - probe) : (int)strlen(probe)) > intDigits)
+            int have = dot ? (int)(dot - probe) : (int)strlen(probe);
+            /* Without integer digits the mantissa is below 1: "0.xx". */
+            if (intDigits == 0 ? probe[0] != '0' : have > intDigits)
                 e++;
         }
         double m = a != 0 ? a / pow(10.0, e) : 0;
-        snprintf(digits, sizeof digits, "%.*f", frac, m);
+        fixedDigits(digits, sizeof digits, frac, m);
         if (intDigits == 0 && digits[0] == '0')
             memmove(digits, digits + 1, strlen(digits));
         if (!fld->point) {
@@ -436,7 +457,7 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
                                fld->expChars == 5 ? "E%+04d" : "E%+03d", e);
         zq_outWrite(fnum, body, bk);
     } else {
-        snprintf(digits, sizeof digits, "%.*f", frac, a);
+        fixedDigits(digits, sizeof digits, frac, a);
         /* No leading zero when the field has no room for one. */
         int room = fld->intDigits - (fld->dollar ? 1 : 0);
         if (room <= 0 && digits[0] == '0' && digits[1] == '.')
@@ -478,9 +499,11 @@ static int32_t usingItem(int32_t fnum, int isNumber, double v, const char *p, si
 {
     if (!usingState.fmt)
         return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+    size_t from = usingState.pos;
     UsingField fld = nextField(fnum, 1);
-    if (fld.kind == FIELD_NONE && usingState.len > 0) {
-        /* Past the last field: the format starts over. */
+    if (fld.kind == FIELD_NONE && from > 0) {
+        /* Past the last field: the format starts over. A format without
+           any field has just been written whole, and is written once. */
         usingState.pos = 0;
         fld = nextField(fnum, 1);
     }
