@@ -49,7 +49,9 @@ static std::string gccArguments(bool js) {
         args += "-Wno-warn-absolute-paths -s ASYNCIFY=1 -s RETAIN_COMPILER_SETTINGS=1 ";
     } else {
         args += "-S -nostdlib -nostdinc -Wall ";
-        args += "-Wno-unused ";
+        // The generated C has no hand-made indentation to check, and the
+        // check costs time quadratic in the length of a procedure.
+        args += "-Wno-unused -Wno-misleading-indentation ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";
