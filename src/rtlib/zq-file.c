@@ -161,17 +161,26 @@ static void setUp(ZqFile *f, int kind, FILE *fp, uint32_t mode, uint32_t access,
     f->enc = enc;
 }
 
+char *zq_pathText(const ZQSTRING *s)
+{
+    ZqText t = zq_textOfDesc(s);
+    char *path = NULL;
+    if (!memchr(t.p, '\0', t.n)) {
+        path = zq_alloc(t.n + 1);
+        memcpy(path, t.p, t.n);
+        path[t.n] = '\0';
+    }
+    zq_textDone(&t);
+    return path;
+}
+
 static int32_t openFile(const ZQSTRING *name, uint32_t mode, uint32_t access, int32_t fnum,
                         int32_t recLen, const char *encoding)
 {
-    ZqText t = zq_textOfDesc(name);
-    char *path = zq_alloc(t.n + 1);
-    memcpy(path, t.p, t.n);
-    path[t.n] = '\0';
-    zq_textDone(&t);
+    char *path = zq_pathText(name);
     int32_t r = 0;
     int enc;
-    if (fnum < 1 || fnum >= MAX_FILES || !path[0]) {
+    if (fnum < 1 || fnum >= MAX_FILES || !path || !path[0]) {
         r = ZQ_ERR_BAD_FILE_NUMBER;
     } else if (files[fnum].used || mode > MODE_APPEND || !parseEncoding(encoding, &enc)) {
         r = ZQ_ERR_ILLEGAL_CALL;
@@ -187,6 +196,13 @@ static int32_t openFile(const ZQSTRING *name, uint32_t mode, uint32_t access, in
             else if (!(fp = fopen(path, "r+b")) && errno == ENOENT)
                 fp = fopen(path, "w+b");
             break;
+        }
+        struct stat st;
+        if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+            /* A directory opens for reading, yet holds no data to read. */
+            fclose(fp);
+            fp = NULL;
+            errno = EISDIR;
         }
         if (!fp) {
             r = errnoError(errno);
@@ -224,14 +240,10 @@ int32_t zq_FileOpenEncod(const ZQSTRING *name, uint32_t mode, uint32_t access, u
 static int32_t openDevice(int kind, const ZQSTRING *name, uint32_t mode, uint32_t access,
                           int32_t fnum, int32_t recLen, const char *encoding)
 {
-    ZqText t = zq_textOfDesc(name);
-    char *cmd = zq_alloc(t.n + 1);
-    memcpy(cmd, t.p, t.n);
-    cmd[t.n] = '\0';
-    zq_textDone(&t);
+    char *cmd = zq_pathText(name);
     int enc;
     int32_t r = 0;
-    if (fnum < 1 || fnum >= MAX_FILES)
+    if (fnum < 1 || fnum >= MAX_FILES || !cmd)
         r = ZQ_ERR_BAD_FILE_NUMBER;
     else if (files[fnum].used || !parseEncoding(encoding, &enc) || mode > MODE_APPEND)
         r = ZQ_ERR_ILLEGAL_CALL;
@@ -952,14 +964,12 @@ int32_t zq_FileUnlockLarge(int32_t fnum, int64_t from, int64_t to) { FILE_GUARD;
 int32_t zq_FileKill(const ZQSTRING *name)
 {
     FILE_GUARD;
-    ZqText t = zq_textOfDesc(name);
-    char *path = zq_alloc(t.n + 1);
-    memcpy(path, t.p, t.n);
-    path[t.n] = '\0';
-    zq_textDone(&t);
+    char *path = zq_pathText(name);
     struct stat st;
     int32_t r = 0;
-    if (!path[0])
+    if (!path)
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (!path[0])
         r = ZQ_ERR_FILE_NOT_FOUND;
     else if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
         r = ZQ_ERR_NO_PRIVILEGES;

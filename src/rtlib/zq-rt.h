@@ -145,6 +145,9 @@ void zq_conTrack(const char *p, size_t n);
 void zq_conTrackColumn(int *col, const char *p, size_t n);
 
 /* ---- files ---- */
+/* A file name or command as a new NUL-terminated text; null when the text
+   holds a NUL, which no name of the system can. */
+char *zq_pathText(const ZQSTRING *s);
 void zq_filesShutdown(void);
 int zq_fileIsOpen(int32_t fnum);
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n);
