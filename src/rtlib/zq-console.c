@@ -96,8 +96,8 @@ static void conWrite(const char *p, size_t n)
         zq_gfxHooks->write(p, n, &con.col, &con.row, con.viewTop, con.viewBottom);
         return;
     }
-    if (n)
-        fwrite(p, 1, n, stdout);
+    if (n && fwrite(p, 1, n, stdout) != n)
+        zq_outFailed();
     zq_conTrack(p, n);
 }
 
@@ -115,8 +115,8 @@ int zq_outWrite(int32_t fnum, const char *p, size_t n)
         return 0;
     }
     if (fnum == -1) {
-        if (n)
-            fwrite(p, 1, n, stdout);
+        if (n && fwrite(p, 1, n, stdout) != n)
+            zq_outFailed();
         track(&con.printerCol, NULL, p, n);
         return 0;
     }

@@ -142,6 +142,7 @@ void zq_errFatal(int32_t errnum, int32_t line, const char *module)
         fprintf(stderr, ", procedure %s", err.funcName);
     fputc('\n', stderr);
     fflush(stderr);
+    zq_runtime.exitCode = exitStatus(errnum);
     exit(exitStatus(errnum));
 }
 
@@ -361,6 +362,24 @@ static void onSignal(int sig)
     ssize_t w = write(2, msg, (size_t)n);
     (void)w;
     _exit(exitStatus(num));
+}
+
+/* A caught signal returns to its default action in a program started
+   from this one, where being ignored would be inherited. */
+static void onWriteSignal(int sig)
+{
+    (void)sig;
+}
+
+void zq_sigStartup(void)
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onWriteSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGPIPE, &sa, NULL);
+    sigaction(SIGXFSZ, &sa, NULL);
 }
 
 void zq_InitSignals(void)

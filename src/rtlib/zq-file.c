@@ -356,15 +356,18 @@ int32_t zq_FileOpenShort(const ZQSTRING *mode, int32_t fnum, const ZQSTRING *nam
     return openFile(name, md, acc, fnum, recLen, NULL);
 }
 
-static void closeFile(ZqFile *f)
+/* Closes a file: what it still buffers is written first. A write that
+   failed, then or earlier, is error 3: the data did not reach the file. */
+static int32_t closeFile(ZqFile *f)
 {
+    int lost = canWrite(f) && (fflush(f->fp) != 0 || ferror(f->fp));
     if (f->kind == KIND_PIPE)
-        pclose(f->fp);
+        lost |= pclose(f->fp) == -1;
     else if (f->kind == KIND_FILE)
-        fclose(f->fp);
-    else
-        fflush(f->fp);
+        lost |= fclose(f->fp) != 0;
+    /* The devices' streams are the program's own and stay open. */
     memset(f, 0, sizeof *f);
+    return lost ? ZQ_ERR_FILE_IO : 0;
 }
 
 int32_t zq_FileClose(int32_t fnum)
@@ -373,23 +376,35 @@ int32_t zq_FileClose(int32_t fnum)
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
-    closeFile(f);
-    return zq_errSet(0);
+    return zq_errSet(closeFile(f));
 }
 
 int32_t zq_FileCloseAll(void)
 {
     FILE_GUARD;
+    int32_t r = 0;
     for (int i = 1; i < MAX_FILES; i++)
-        if (files[i].used)
-            closeFile(&files[i]);
-    return zq_errSet(0);
+        if (files[i].used) {
+            int32_t e = closeFile(&files[i]);
+            if (!r)
+                r = e;
+        }
+    return zq_errSet(r);
 }
 
-void zq_filesShutdown(void)
+/* The end of the program closes what is still open; each file whose data
+   did not all reach it is named on standard error. The count of those. */
+int zq_filesShutdown(void)
 {
     FILE_GUARD;
-    zq_FileCloseAll();
+    int lost = 0;
+    for (int i = 1; i < MAX_FILES; i++)
+        if (files[i].used && closeFile(&files[i])) {
+            fprintf(stderr, "\nRuntime error %d (%s) closing file #%d\n", ZQ_ERR_FILE_IO,
+                    zq_errText(ZQ_ERR_FILE_IO), i);
+            lost++;
+        }
+    return lost;
 }
 
 void zq_FileReset(void)

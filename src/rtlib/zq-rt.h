@@ -56,6 +56,8 @@ typedef struct ZqRuntime {
     int dialect;    /* 0 zq, 1 deprecated, 2 zqlite, 3 qb */
     int initDone;   /* zq_Init has run */
     int coreReady;  /* the early start-up has run */
+    int exitCode;   /* the status the program is ending with */
+    int outLost;    /* a write to standard output failed and was reported */
 } ZqRuntime;
 
 extern ZqRuntime zq_runtime;
@@ -64,6 +66,10 @@ extern ZqRuntime zq_runtime;
    destructor around everything else in the program. */
 void zq_rtStartup(void);
 void zq_rtShutdown(void);
+/* SIGPIPE and SIGXFSZ no longer end the program: the write fails. */
+void zq_sigStartup(void);
+/* A write to standard output failed: the fatal message (once). */
+void zq_outFailed(void);
 
 /* ---- strings ---- */
 
@@ -148,7 +154,7 @@ void zq_conTrackColumn(int *col, const char *p, size_t n);
 /* A file name or command as a new NUL-terminated text; null when the text
    holds a NUL, which no name of the system can. */
 char *zq_pathText(const ZQSTRING *s);
-void zq_filesShutdown(void);
+int zq_filesShutdown(void);
 int zq_fileIsOpen(int32_t fnum);
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n);
 int *zq_fileColumn(int32_t fnum);
