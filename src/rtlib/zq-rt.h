@@ -68,6 +68,9 @@ void zq_rtStartup(void);
 void zq_rtShutdown(void);
 /* SIGPIPE and SIGXFSZ no longer end the program: the write fails. */
 void zq_sigStartup(void);
+/* A thread of the program's own: the fatal signals' stack for it. */
+void zq_sigThreadStart(void);
+void zq_sigThreadEnd(void);
 /* A write to standard output failed: the fatal message (once). */
 void zq_outFailed(void);
 
