@@ -5,7 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "diag.h"
 #include "hash.h"
@@ -22,6 +26,46 @@
 DriverState driver;
 
 namespace {
+
+// The temporary files that could not take their own name, and the names
+// given out by drvClaimTempName and drvStageFileName.
+struct TempNameState {
+    std::map<std::pair<const void *, int32_t>, std::string> claimed;
+    std::map<std::pair<const void *, int32_t>, std::string> stageNames;
+    std::set<std::string> taken;
+    std::string privateDir; // made at the first need, removed at the exit
+    int32_t count;
+};
+TempNameState tempNames;
+
+bool pathIsTaken(const std::string &name) {
+    std::error_code ec;
+    return tempNames.taken.count(name) != 0 ||
+           std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+// The same file name in a folder of its own under the run's private folder;
+// beside the name with a number of its own when no such folder can be made.
+std::string privateName(const std::string &name) {
+    if (tempNames.privateDir.empty()) {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zqc-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) != nullptr) tempNames.privateDir = buf.data();
+    }
+    if (!tempNames.privateDir.empty()) {
+        std::string dir = tempNames.privateDir + "/" + std::to_string(++tempNames.count);
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir + "/" + pathFileName(name);
+    }
+    std::string base = pathWithoutExt(name), ext = name.substr(base.size());
+    std::string other;
+    do
+        other = base + "-zq" + std::to_string(getpid()) + "-" + std::to_string(++tempNames.count) + ext;
+    while (pathIsTaken(other));
+    return other;
+}
 
 void setField(char *field, size_t size, const std::string &text) {
     size_t n = text.size() < size - 1 ? text.size() : size - 1;
@@ -128,7 +172,21 @@ void drvQuit(int32_t exitCode) {
          name = static_cast<char **>(poolListNext(name))) {
         hostFileDelete(*name);
     }
+    if (!tempNames.privateDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempNames.privateDir, ec);
+    }
     std::exit(exitCode);
+}
+
+std::string drvClaimTempName(const void *owner, int32_t kind, const std::string &name) {
+    auto key = std::make_pair(owner, kind);
+    auto found = tempNames.claimed.find(key);
+    if (found != tempNames.claimed.end()) return found->second;
+    std::string chosen = pathIsTaken(name) ? privateName(name) : name;
+    tempNames.claimed[key] = chosen;
+    tempNames.taken.insert(chosen);
+    return chosen;
 }
 
 void drvTrackTempFile(const char *name) {
@@ -150,17 +208,29 @@ void drvPickMainModule() {
 }
 
 std::string drvStageFileName(const InputEntry *entry, int32_t stage) {
-    std::string base = pathWithoutExt(*entry->objectName);
-    if (stage == 1) {
-        int32_t backend = coreOptionGet(optBackend);
-        if (backend == beGcc) return base + ".c";
-        if (backend == beLlvm) return base + ".ll";
-        return base + ".asm";
-    }
-    return base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
+    int32_t backend = coreOptionGet(optBackend);
+    // With gas and gas64 the assembler reads the module's own output.
+    if (stage != 1 && backend != beGcc && backend != beLlvm) stage = 1;
+    auto key = std::make_pair(static_cast<const void *>(entry), stage);
+    auto claimed = tempNames.claimed.find(key);
+    if (claimed != tempNames.claimed.end()) return claimed->second;
+    // Once given, a stage's name stays (a temporary object moved aside
+    // does not move the kept files of its module).
+    auto known = tempNames.stageNames.find(key);
+    if (known != tempNames.stageNames.end()) return known->second;
+    std::string base = pathWithoutExt(*entry->objectName), name;
+    if (stage == 1)
+        name = base + (backend == beGcc ? ".c" : backend == beLlvm ? ".ll" : ".asm");
+    else
+        name = base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
+    tempNames.stageNames[key] = name;
+    return name;
 }
 
 void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber) {
+    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
+    bool temporary =
+        driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse);
     std::string outName = drvStageFileName(entry, 1);
     std::string ppName;
     bool preprocessOnly = coreOptionGet(optPreprocessOnly) != zqFalse;
@@ -173,10 +243,9 @@ void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32
     // registered for deletion.
     if (!drvCheckNotInput(outName) || (preprocessOnly && !drvCheckNotInput(ppName)))
         drvQuit(1);
+    if (temporary) outName = drvClaimTempName(entry, tfkStage1, outName);
 
-    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
-    if (driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse))
-        drvTrackTempFile(outName.c_str());
+    if (temporary) drvTrackTempFile(outName.c_str());
 
     if (driver.verbose != zqFalse) {
         std::string line = "compiling: ";
