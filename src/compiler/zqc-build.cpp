@@ -136,6 +136,7 @@ bool drvRunAssembler(InputEntry *entry) {
     std::string object = *entry->objectName;
     if (!drvCheckNotInput(object))
         return false;
+    std::string input = drvStageFileName(entry, 2);
     if (!driver.keepObjects) {
         // The object is linked and deleted: the link takes it where it is made.
         std::string chosen = drvClaimTempName(entry, tfkObject, object);
@@ -145,7 +146,7 @@ bool drvRunAssembler(InputEntry *entry) {
             std::memcpy(*entry->objectName, object.c_str(), object.size() + 1);
         }
     }
-    if (!drvAppendQuoted(args, drvStageFileName(entry, 2)))
+    if (!drvAppendQuoted(args, input))
         return false;
     args += " -o ";
     if (!drvAppendQuoted(args, object))

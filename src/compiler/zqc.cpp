@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -30,8 +31,8 @@ namespace {
 // The temporary files that could not take their own name, and the names
 // given out by drvClaimTempName and drvStageFileName.
 struct TempNameState {
-    std::map<std::pair<const void *, int32_t>, std::string> claimed;
-    std::map<std::pair<const void *, int32_t>, std::string> stageNames;
+    // (owner, kind, the name asked for) -> the name given
+    std::map<std::tuple<const void *, int32_t, std::string>, std::string> claimed;
     std::set<std::string> taken;
     std::string privateDir; // made at the first need, removed at the exit
     int32_t count;
@@ -144,6 +145,7 @@ void keepFinishedOutput() {
 } // namespace
 
 void drvInitInputLists() {
+    tempNames = TempNameState{};
     poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
     poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
     poolListInitStrings(&driver.tempFiles, 16);
@@ -180,7 +182,7 @@ void drvQuit(int32_t exitCode) {
 }
 
 std::string drvClaimTempName(const void *owner, int32_t kind, const std::string &name) {
-    auto key = std::make_pair(owner, kind);
+    auto key = std::make_tuple(owner, kind, name);
     auto found = tempNames.claimed.find(key);
     if (found != tempNames.claimed.end()) return found->second;
     std::string chosen = pathIsTaken(name) ? privateName(name) : name;
@@ -209,22 +211,15 @@ void drvPickMainModule() {
 
 std::string drvStageFileName(const InputEntry *entry, int32_t stage) {
     int32_t backend = coreOptionGet(optBackend);
-    // With gas and gas64 the assembler reads the module's own output.
-    if (stage != 1 && backend != beGcc && backend != beLlvm) stage = 1;
-    auto key = std::make_pair(static_cast<const void *>(entry), stage);
-    auto claimed = tempNames.claimed.find(key);
-    if (claimed != tempNames.claimed.end()) return claimed->second;
-    // Once given, a stage's name stays (a temporary object moved aside
-    // does not move the kept files of its module).
-    auto known = tempNames.stageNames.find(key);
-    if (known != tempNames.stageNames.end()) return known->second;
     std::string base = pathWithoutExt(*entry->objectName), name;
     if (stage == 1)
         name = base + (backend == beGcc ? ".c" : backend == beLlvm ? ".ll" : ".asm");
     else
         name = base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
-    tempNames.stageNames[key] = name;
-    return name;
+    // With gas and gas64 the assembler reads the module's own output.
+    int32_t kind = stage != 1 && backend != beGcc && backend != beLlvm ? tfkStage1 : stage;
+    auto claimed = tempNames.claimed.find(std::make_tuple(static_cast<const void *>(entry), kind, name));
+    return claimed != tempNames.claimed.end() ? claimed->second : name;
 }
 
 void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber) {

@@ -274,13 +274,31 @@ TEST_F(ToolsTest, AssemblerNeverOverwritesAGivenObject) {
     EXPECT_NE(printed.find("would overwrite an input file, \"a.o\""), std::string::npos) << printed;
     EXPECT_EQ(log(), "");
     EXPECT_EQ(readFile("a.o"), "given object");
-    // The source's own object alone is no input: an old a.o is replaced.
+    // The source's own object alone is no input, yet a temporary object
+    // never replaces a file the run did not write: an old a.o stays, and the
+    // object is made under its name elsewhere, to be linked and deleted.
     TearDown();
     SetUp();
     writeFile("a.o", "old object");
     a = addSource("a.bas");
     EXPECT_TRUE(drvRunAssembler(a));
-    EXPECT_EQ(readFile("a.o").size(), 1024u); // the fake assembler's output
+    EXPECT_EQ(readFile("a.o"), "old object");
+    ASSERT_EQ(tempFiles().size(), 1u);
+    std::string made = tempFiles()[0];
+    EXPECT_NE(made, "a.o");
+    EXPECT_EQ(made.substr(made.size() - 4), "/a.o");
+    EXPECT_EQ(std::string(*a->objectName), made);
+    EXPECT_EQ(readFile(made).size(), 1024u); // the fake assembler's output
+    run("rm -rf '" + made.substr(0, made.rfind('/', made.size() - 5)) + "'");
+    // Kept objects (-c, -C) take their own name.
+    TearDown();
+    SetUp();
+    writeFile("a.o", "old object");
+    a = addSource("a.bas");
+    driver.keepObjects = zqTrue;
+    EXPECT_TRUE(drvRunAssembler(a));
+    EXPECT_EQ(readFile("a.o").size(), 1024u);
+    driver.keepObjects = zqFalse;
 }
 
 TEST_F(ToolsTest, ResourceCompiler) {
