@@ -448,6 +448,14 @@ static void writeUnit(ZqFile *f, uint32_t c)
     }
 }
 
+/* SCRN is the screen the program prints on; CONS is the console (standard
+   output), the same as the screen until a graphics screen is open, and then
+   still the terminal the program runs in. */
+static int isScreen(const ZqFile *f)
+{
+    return f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout && !zq_gfxHooks);
+}
+
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
 {
     FILE_GUARD;
@@ -456,7 +464,7 @@ int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
     if (!canWrite(f))
         return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
-    if (f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout)) {
+    if (isScreen(f)) {
         zq_outWrite(0, p, n);
         return 0;
     }
@@ -476,7 +484,7 @@ int *zq_fileColumn(int32_t fnum)
 {
     FILE_GUARD;
     ZqFile *f = fileOf(fnum);
-    if (f && (f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout)))
+    if (f && isScreen(f))
         return zq_conColumn();
     return f ? &f->col : NULL;
 }

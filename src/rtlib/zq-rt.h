@@ -153,6 +153,17 @@ void zq_outFlushAll(void);
 void zq_conTrack(const char *p, size_t n);
 void zq_conTrackColumn(int *col, const char *p, size_t n);
 
+/* One PRINT, WRITE or PRINT USING item under the console's lock; the
+   thread keeps the console until an item ends the statement's line. */
+#ifdef ZQ_MT
+int zq_printBegin(int lineEnds);
+void zq_printDone(int *lineEnds);
+#define PRINT_GUARD(lineEnds)                                                                \
+    int zqPrintGuard_ __attribute__((cleanup(zq_printDone), unused)) = zq_printBegin(lineEnds)
+#else
+#define PRINT_GUARD(lineEnds) ((void)0)
+#endif
+
 /* ---- files ---- */
 /* A file name or command as a new NUL-terminated text; null when the text
    holds a NUL, which no name of the system can. */
