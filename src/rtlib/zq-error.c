@@ -464,13 +464,17 @@ static void onWriteSignal(int sig)
 
 void zq_sigStartup(void)
 {
-    struct sigaction sa;
+    static const int sigs[] = {SIGPIPE, SIGXFSZ};
+    struct sigaction sa, old;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = onWriteSignal;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGPIPE, &sa, NULL);
-    sigaction(SIGXFSZ, &sa, NULL);
+    /* A program that loads a library of ours keeps its own choice. */
+    for (size_t i = 0; i < sizeof sigs / sizeof sigs[0]; i++)
+        if (sigaction(sigs[i], NULL, &old) == 0 && old.sa_handler == SIG_DFL &&
+            !(old.sa_flags & SA_SIGINFO))
+            sigaction(sigs[i], &sa, NULL);
 }
 
 
