@@ -45,19 +45,7 @@ static ZQ_TLS int printDepth;
 
 #define LINE_WAIT_NS (200 * 1000000L)
 
-static pthread_mutex_t *lockConsole(void)
-{
-    pthread_mutex_lock(&conLock);
-    return &conLock;
-}
-
-static void unlockConsole(pthread_mutex_t **m)
-{
-    pthread_mutex_unlock(*m);
-}
-
-#define CON_GUARD                                                                             \
-    pthread_mutex_t *conGuard __attribute__((cleanup(unlockConsole), unused)) = lockConsole()
+#define CON_GUARD ZQ_LOCK_GUARD(conGuard, &conLock)
 
 int zq_printBegin(int lineEnds)
 {

@@ -25,19 +25,7 @@
    returns (entries call each other, so the lock is recursive). */
 static pthread_mutex_t tableLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
-static pthread_mutex_t *lockTable(void)
-{
-    pthread_mutex_lock(&tableLock);
-    return &tableLock;
-}
-
-static void unlockTable(pthread_mutex_t **m)
-{
-    pthread_mutex_unlock(*m);
-}
-
-#define FILE_GUARD                                                                           \
-    pthread_mutex_t *tableGuard __attribute__((cleanup(unlockTable), unused)) = lockTable()
+#define FILE_GUARD ZQ_LOCK_GUARD(tableGuard, &tableLock)
 #else
 #define FILE_GUARD ((void)0)
 #endif

@@ -19,6 +19,25 @@
 #define ZQ_TLS
 #endif
 
+#ifdef ZQ_MT
+#include <pthread.h>
+
+/* Holds a mutex until the end of the block it is declared in. */
+static inline pthread_mutex_t *zq_lockHold(pthread_mutex_t *m)
+{
+    pthread_mutex_lock(m);
+    return m;
+}
+
+static inline void zq_lockRelease(pthread_mutex_t **m)
+{
+    pthread_mutex_unlock(*m);
+}
+
+#define ZQ_LOCK_GUARD(name, mutex)                                                           \
+    pthread_mutex_t *name __attribute__((cleanup(zq_lockRelease), unused)) = zq_lockHold(mutex)
+#endif
+
 /* Bit 31 of a descriptor's length marks a temporary. */
 #define ZQ_TEMP_BIT ((intptr_t)(int32_t)0x80000000u)
 #define ZQ_LEN_MASK ((intptr_t)0x7FFFFFFF)
