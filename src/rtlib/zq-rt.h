@@ -19,6 +19,25 @@
 #define ZQ_TLS
 #endif
 
+#ifdef ZQ_MT
+#include <pthread.h>
+
+/* Holds a mutex until the end of the block it is declared in. */
+static inline pthread_mutex_t *zq_lockHold(pthread_mutex_t *m)
+{
+    pthread_mutex_lock(m);
+    return m;
+}
+
+static inline void zq_lockRelease(pthread_mutex_t **m)
+{
+    pthread_mutex_unlock(*m);
+}
+
+#define ZQ_LOCK_GUARD(name, mutex)                                                           \
+    pthread_mutex_t *name __attribute__((cleanup(zq_lockRelease), unused)) = zq_lockHold(mutex)
+#endif
+
 /* Bit 31 of a descriptor's length marks a temporary. */
 #define ZQ_TEMP_BIT ((intptr_t)(int32_t)0x80000000u)
 #define ZQ_LEN_MASK ((intptr_t)0x7FFFFFFF)
@@ -56,6 +75,8 @@ typedef struct ZqRuntime {
     int dialect;    /* 0 zq, 1 deprecated, 2 zqlite, 3 qb */
     int initDone;   /* zq_Init has run */
     int coreReady;  /* the early start-up has run */
+    int exitCode;   /* the status the program is ending with */
+    int outLost;    /* a write to standard output failed and was reported */
 } ZqRuntime;
 
 extern ZqRuntime zq_runtime;
@@ -64,6 +85,13 @@ extern ZqRuntime zq_runtime;
    destructor around everything else in the program. */
 void zq_rtStartup(void);
 void zq_rtShutdown(void);
+/* SIGPIPE and SIGXFSZ no longer end the program: the write fails. */
+void zq_sigStartup(void);
+/* A thread of the program's own: the fatal signals' stack for it. */
+void zq_sigThreadStart(void);
+void zq_sigThreadEnd(void);
+/* A write to standard output failed: the fatal message (once). */
+void zq_outFailed(void);
 
 /* ---- strings ---- */
 
@@ -144,8 +172,22 @@ void zq_outFlushAll(void);
 void zq_conTrack(const char *p, size_t n);
 void zq_conTrackColumn(int *col, const char *p, size_t n);
 
+/* One PRINT, WRITE or PRINT USING item under the console's lock; the
+   thread keeps the console until an item ends the statement's line. */
+#ifdef ZQ_MT
+int zq_printBegin(int lineEnds);
+void zq_printDone(int *lineEnds);
+#define PRINT_GUARD(lineEnds)                                                                \
+    int zqPrintGuard_ __attribute__((cleanup(zq_printDone), unused)) = zq_printBegin(lineEnds)
+#else
+#define PRINT_GUARD(lineEnds) ((void)0)
+#endif
+
 /* ---- files ---- */
-void zq_filesShutdown(void);
+/* A file name or command as a new NUL-terminated text; null when the text
+   holds a NUL, which no name of the system can. */
+char *zq_pathText(const ZQSTRING *s);
+int zq_filesShutdown(void);
 int zq_fileIsOpen(int32_t fnum);
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n);
 int *zq_fileColumn(int32_t fnum);
