@@ -95,6 +95,10 @@ int zq_tempIsPooled(const ZQSTRING *s);
 int zq_strReserve(ZQSTRING *s, size_t n, int grow);
 /* Writes text into a destination as generated code passes it. */
 void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, size_t n);
+/* Writes text into a string that a procedure hands back through a by
+   reference parameter. A temporary there (the empty string the compiler
+   passes for an omitted argument) has nowhere to keep it: it is released. */
+void zq_strStoreOut(ZQSTRING *dst, const char *p, size_t n);
 /* The writable room of a descriptor (a view's buffer size, else its text). */
 size_t zq_strRoom(const ZQSTRING *s);
 int zq_strIsView(const ZQSTRING *s);

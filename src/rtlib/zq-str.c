@@ -337,6 +337,17 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
         buf[m] = '\0';
 }
 
+void zq_strStoreOut(ZQSTRING *dst, const char *p, size_t n)
+{
+    if (!dst)
+        return;
+    if (dst->len & ZQ_TEMP_BIT) {
+        zq_strReleaseTemp(dst);
+        return;
+    }
+    zq_strStore(dst, -1, 0, p, n);
+}
+
 /* ---- assignment ---- */
 
 static ZQSTRING *assign(void *dst, intptr_t dstLen, const void *src, intptr_t srcLen,
