@@ -19,10 +19,14 @@
 #define ZQ_TLS
 #endif
 
-/* Bit 31 of a descriptor's length marks a temporary. */
-#define ZQ_TEMP_BIT ((intptr_t)(int32_t)0x80000000u)
-#define ZQ_LEN_MASK ((intptr_t)0x7FFFFFFF)
+/* The top bit of a descriptor's length marks a temporary: bit 31 on x86,
+   bit 63 on x86_64, so that the rest holds every length a string can have
+   there. */
+#define ZQ_TEMP_BIT INTPTR_MIN
+#define ZQ_LEN_MASK INTPTR_MAX
 #define ZQ_STRLEN(s) ((s)->len & ZQ_LEN_MASK)
+/* The longest text of a string (its NUL must fit in the size too). */
+#define ZQ_STR_MAX ((size_t)INTPTR_MAX - 1)
 
 /* Runtime error numbers; 0 is no error. */
 enum {
@@ -115,6 +119,12 @@ intptr_t zq_tempInUse(void);
 /* malloc that ends the program with the out-of-memory error. */
 void *zq_alloc(size_t n);
 void *zq_realloc(void *p, size_t n);
+/* count items of size bytes and extra bytes more, or the out-of-memory
+   error when no block can be that large. */
+size_t zq_allocBytes(size_t count, size_t size, size_t extra);
+/* The length of two texts joined, or the out-of-memory error when no
+   string can be that long. */
+size_t zq_strJoinLen(size_t a, size_t b);
 
 /* ---- wide strings ---- */
 size_t zq_wlen(const zq_wchar *s);

@@ -96,6 +96,22 @@ void *zq_realloc(void *p, size_t n)
     return q;
 }
 
+size_t zq_allocBytes(size_t count, size_t size, size_t extra)
+{
+    size_t n;
+    if (__builtin_mul_overflow(count, size, &n) || __builtin_add_overflow(n, extra, &n) ||
+        n > (size_t)PTRDIFF_MAX)
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    return n;
+}
+
+size_t zq_strJoinLen(size_t a, size_t b)
+{
+    if (a > ZQ_STR_MAX || b > ZQ_STR_MAX - a)
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    return a + b;
+}
+
 static void poolAddChunk(PoolChunk *chunk)
 {
     if (pool.chunkCount == POOL_MAX_CHUNKS)
@@ -193,6 +209,10 @@ void zq_strReleaseTemp(const ZQSTRING *cs)
 
 ZQSTRING *zq_tempTake(char *data, size_t n, size_t size)
 {
+    if (n > ZQ_STR_MAX) {
+        free(data);
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    }
     ZQSTRING *s = poolGet(0);
     s->data = data;
     s->len = (intptr_t)n | ZQ_TEMP_BIT;
@@ -206,7 +226,7 @@ ZQSTRING *zq_tempNew(const char *p, size_t n)
 {
     if (n == 0)
         return zq_tempEmpty();
-    char *data = zq_alloc(n + 1);
+    char *data = zq_alloc(zq_strJoinLen(n, 1));
     if (p)
         memcpy(data, p, n);
     return zq_tempTake(data, n, n + 1);
@@ -278,11 +298,9 @@ int zq_strReserve(ZQSTRING *s, size_t n, int grow)
     size_t size = s->data ? (size_t)s->size : 0;
     if (s->data && n + 1 <= size)
         return 1;
-    size_t want = n + 1;
-    if (grow)
-        want += (n >> 3) + 32;
-    else
-        want = (want + 15) & ~(size_t)15;
+    /* Room to grow into (up to the longest string), else a round size. */
+    size_t want = zq_strJoinLen(n, 1), more = grow ? (n >> 3) + 32 : 15 - (n & 15);
+    want += more < (size_t)INTPTR_MAX - want ? more : (size_t)INTPTR_MAX - want;
     char *data = zq_realloc(s->data, want);
     if (!s->data)
         data[0] = '\0';
@@ -417,7 +435,7 @@ ZQSTRING *zq_StrConcat(ZQSTRING *dst, const void *a, intptr_t aLen, const void *
                        intptr_t bLen)
 {
     ZqText ta = zq_textOf(a, aLen), tb = zq_textOf(b, bLen);
-    size_t n = ta.n + tb.n;
+    size_t n = zq_strJoinLen(ta.n, tb.n);
     ZQSTRING result = {NULL, 0, 0};
     if (ownsText(&ta) && ta.temp != (ZQSTRING *)b) {
         /* The left side is a temporary of its own: grow it in place. */
@@ -463,7 +481,7 @@ static ZQSTRING *append(void *dst, intptr_t dstLen, const void *src, intptr_t sr
             ptrdiff_t inside = -1;
             if (d->data && t.p >= d->data && t.p < d->data + d->size)
                 inside = t.p - d->data;
-            zq_strReserve(d, old + t.n, 1);
+            zq_strReserve(d, zq_strJoinLen(old, t.n), 1);
             const char *p = inside >= 0 ? d->data + inside : t.p;
             memmove(d->data + old, p, t.n);
             d->data[old + t.n] = '\0';
