@@ -8,20 +8,28 @@
    compiler temporary has its text freed or taken over and is cleared).
    Views (zq_StrAllocTempDescZ/ZEx/F) point into the caller's zstring or
    fixed-length buffer: releasing one never frees the text, and writing
-   through one (MID assignment, LSET, RSET) changes that buffer. */
+   through one (MID assignment, LSET, RSET) changes that buffer. A short
+   text made by the library (the text of a number, a character, a small
+   part) lives in its temporary's own room in the pool, which costs no
+   allocation: it is copied where it goes, never taken over. */
 #include <stdlib.h>
 #include <string.h>
 
 #include "zq-rt.h"
 
-/* The pool: chunks of descriptors, the first one static, with a flag per
-   descriptor telling views from owners, and a stack of the free ones. */
+/* The pool: chunks of descriptors, the first one static, with the kind of
+   each descriptor's text and room for a short one, and a stack of the free
+   descriptors. */
 #define POOL_CHUNK 256
 #define POOL_MAX_CHUNKS 64
+#define INLINE_ROOM 32
+
+enum { TEXT_OWNED, TEXT_VIEW, TEXT_INLINE };
 
 typedef struct PoolChunk {
     ZQSTRING desc[POOL_CHUNK];
-    uint8_t isView[POOL_CHUNK];
+    uint8_t kind[POOL_CHUNK];
+    char room[POOL_CHUNK][INLINE_ROOM];
 } PoolChunk;
 
 typedef struct TempPool {
@@ -144,7 +152,7 @@ int zq_tempIsPooled(const ZQSTRING *s)
     return s && chunkOf(s, &index) != NULL;
 }
 
-static ZQSTRING *poolGet(int view)
+static ZQSTRING *poolGet(int kind)
 {
     if (pool.chunkCount == 0) {
         watchThread();
@@ -158,18 +166,30 @@ static ZQSTRING *poolGet(int view)
     ZQSTRING *s = pool.freeList[--pool.freeCount];
     int index = 0;
     PoolChunk *c = chunkOf(s, &index);
-    c->isView[index] = (uint8_t)view;
-    s->data = NULL;
+    c->kind[index] = (uint8_t)kind;
+    s->data = kind == TEXT_INLINE ? c->room[index] : NULL;
     s->len = ZQ_TEMP_BIT;
-    s->size = 0;
+    s->size = kind == TEXT_INLINE ? INLINE_ROOM : 0;
     return s;
+}
+
+static int kindOf(const ZQSTRING *s)
+{
+    int index = 0;
+    PoolChunk *c = chunkOf(s, &index);
+    return c ? c->kind[index] : TEXT_OWNED;
 }
 
 static int isView(const ZQSTRING *s)
 {
-    int index = 0;
-    PoolChunk *c = chunkOf(s, &index);
-    return c && c->isView[index];
+    return kindOf(s) == TEXT_VIEW;
+}
+
+/* Whether a descriptor's text lives in the pool's own room: only pool
+   temporaries, which carry the temporary mark, can have it there. */
+static int isInline(const ZQSTRING *s)
+{
+    return (s->len & ZQ_TEMP_BIT) && kindOf(s) == TEXT_INLINE;
 }
 
 intptr_t zq_tempInUse(void)
@@ -180,9 +200,9 @@ intptr_t zq_tempInUse(void)
 /* Gives a pool descriptor back, freeing the text it owns. */
 static void poolPut(ZQSTRING *s, PoolChunk *c, int index)
 {
-    if (!c->isView[index])
+    if (c->kind[index] == TEXT_OWNED)
         free(s->data);
-    c->isView[index] = 0;
+    c->kind[index] = TEXT_OWNED;
     s->data = NULL;
     s->len = 0;
     s->size = 0;
@@ -213,7 +233,7 @@ ZQSTRING *zq_tempTake(char *data, size_t n, size_t size)
         free(data);
         zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
     }
-    ZQSTRING *s = poolGet(0);
+    ZQSTRING *s = poolGet(TEXT_OWNED);
     s->data = data;
     s->len = (intptr_t)n | ZQ_TEMP_BIT;
     s->size = (intptr_t)size;
@@ -226,6 +246,14 @@ ZQSTRING *zq_tempNew(const char *p, size_t n)
 {
     if (n == 0)
         return zq_tempEmpty();
+    if (n < INLINE_ROOM) {
+        ZQSTRING *s = poolGet(TEXT_INLINE);
+        if (p)
+            memcpy(s->data, p, n);
+        s->data[n] = '\0';
+        s->len = (intptr_t)n | ZQ_TEMP_BIT;
+        return s;
+    }
     char *data = zq_alloc(zq_strJoinLen(n, 1));
     if (p)
         memcpy(data, p, n);
@@ -234,7 +262,7 @@ ZQSTRING *zq_tempNew(const char *p, size_t n)
 
 ZQSTRING *zq_tempEmpty(void)
 {
-    return poolGet(0);
+    return poolGet(TEXT_OWNED);
 }
 
 /* ---- operands ---- */
@@ -275,7 +303,7 @@ void zq_textDone(ZqText *t)
    taken over instead of copied. */
 static int ownsText(const ZqText *t)
 {
-    return t->temp && t->temp->data && !isView(t->temp);
+    return t->temp && t->temp->data && kindOf(t->temp) == TEXT_OWNED;
 }
 
 /* Takes the buffer of an owning temporary into a descriptor. */
@@ -298,6 +326,15 @@ int zq_strReserve(ZQSTRING *s, size_t n, int grow)
     size_t size = s->data ? (size_t)s->size : 0;
     if (s->data && n + 1 <= size)
         return 1;
+    if (s->data && isInline(s)) {
+        /* Out of the pool's room into a block of its own. */
+        int index = 0;
+        PoolChunk *c = chunkOf(s, &index);
+        char *data = zq_alloc(size);
+        memcpy(data, s->data, size);
+        s->data = data;
+        c->kind[index] = TEXT_OWNED;
+    }
     /* Room to grow into (up to the longest string), else a round size. */
     size_t want = zq_strJoinLen(n, 1), more = grow ? (n >> 3) + 32 : 15 - (n & 15);
     want += more < (size_t)INTPTR_MAX - want ? more : (size_t)INTPTR_MAX - want;
@@ -328,7 +365,9 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
         if (d->data && p >= d->data && p < d->data + d->size) {
             memmove(d->data, p, n);
         } else {
-            if (!d->data || (size_t)d->size < n + 1 || (size_t)d->size > 2 * n + 64) {
+            if (d->data && isInline(d)) {
+                zq_strReserve(d, n, 0);
+            } else if (!d->data || (size_t)d->size < n + 1 || (size_t)d->size > 2 * n + 64) {
                 free(d->data);
                 d->data = NULL;
                 d->size = 0;
@@ -546,7 +585,7 @@ intptr_t zq_StrLen(const void *s, intptr_t len)
 ZQSTRING *zq_StrAllocTempResult(const ZQSTRING *cs)
 {
     ZQSTRING *s = (ZQSTRING *)cs;
-    ZQSTRING *t = poolGet(0);
+    ZQSTRING *t = poolGet(TEXT_OWNED);
     if (s) {
         t->data = s->data;
         t->len = ZQ_STRLEN(s) | ZQ_TEMP_BIT;
@@ -562,7 +601,7 @@ ZQSTRING *zq_StrAllocTempResult(const ZQSTRING *cs)
 
 static ZQSTRING *view(const char *p, size_t n, size_t cap)
 {
-    ZQSTRING *t = poolGet(1);
+    ZQSTRING *t = poolGet(TEXT_VIEW);
     t->data = (char *)p;
     t->len = (p ? (intptr_t)n : 0) | ZQ_TEMP_BIT;
     t->size = (intptr_t)cap;

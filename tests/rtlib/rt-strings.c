@@ -211,6 +211,11 @@ static void testNumberText(void)
         {zq_UIntToStr(4000000000u), "4000000000"},
         {zq_UIntToStrQB(7), " 7"},
         {zq_LongintToStr(INT64_MIN), "-9223372036854775808"},
+        {zq_LongintToStr(INT64_MAX), "9223372036854775807"},
+        {zq_LongintToStr(-4294967296LL), "-4294967296"},
+        {zq_IntToStr(0), "0"},
+        {zq_IntToStr(INT32_MIN), "-2147483648"},
+        {zq_ULongintToStr(4294967296ULL), "4294967296"},
         {zq_ULongintToStrQB(UINT64_MAX), " 18446744073709551615"},
         {zq_DoubleToStr(0.1), "0.1"},
         {zq_DoubleToStr(1.0 / 3), "0.3333333333333333"},
@@ -400,6 +405,19 @@ static void testSizes(void)
     zq_hStrDelTemp(&big);
     CHECK(big.data == hugeText && big.len == (intptr_t)1 << 31);
 #endif
+    /* Short results live in the pool's own room: copied where they go,
+       moved to a block of their own when they grow out of it. */
+    ZQSTRING *num = zq_IntToStr(12345);
+    zq_StrConcatAssign(num, -1, "-a text longer than the room of a temporary", 0, 0);
+    CHECK_STR(num->data, "12345-a text longer than the room of a temporary");
+    zq_hStrDelTemp(num);
+    ZQSTRING cat = {0, 0, 0}, kept = {0, 0, 0};
+    zq_StrConcat(&cat, zq_IntToStr(1), -1, zq_IntToStr(2), -1);
+    CHECK_STR(rtText(&cat), "12");
+    zq_StrAssign(&kept, -1, zq_LEFT(lit("abcdef"), 3), -1, 0);
+    zq_StrConcatAssign(&kept, -1, zq_RIGHT(lit("uvwxyz"), 2), -1, 0);
+    CHECK_STR(kept.data, "abcyz");
+    zq_StrDelete(&kept);
     /* A string made from wide text can grow into the block it got. */
     zq_wchar accents[] = {0xE9, 0xE9, 0xE9, 0};
     ZQSTRING d = {0, 0, 0};
