@@ -64,6 +64,12 @@ typedef struct ZqRuntime {
 
 extern ZqRuntime zq_runtime;
 
+/* Whether the program is of the qb dialect, where a fixed-length string is
+   always all of its characters: blanks pad what is stored into it, and a
+   NUL inside it is a character like any other. Elsewhere its text ends at
+   the first NUL and the rest is zero-filled. */
+int zq_fixedIsWhole(void);
+
 /* Early start-up and late end, run by the start object's constructor and
    destructor around everything else in the program. */
 void zq_rtStartup(void);

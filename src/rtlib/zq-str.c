@@ -346,9 +346,14 @@ int zq_strReserve(ZQSTRING *s, size_t n, int grow)
     return 1;
 }
 
+int zq_fixedIsWhole(void)
+{
+    return zq_runtime.dialect == 3;
+}
+
 /* Writes n bytes at p into a descriptor, a NUL-terminated buffer of unknown
    size (dstLen 0) or a buffer of dstLen bytes (NUL included), zero-filling
-   the rest of a fixed-length one. */
+   the rest of a fixed-length one (blank-filling it in the qb dialect). */
 void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, size_t n)
 {
     if (!dst)
@@ -388,10 +393,14 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
     size_t cap = (size_t)dstLen - 1;
     size_t m = n < cap ? n : cap;
     memmove(buf, p, m);
-    if (fixedFlag)
+    if (fixedFlag && zq_fixedIsWhole()) {
+        memset(buf + m, ' ', cap - m);
+        buf[cap] = '\0';
+    } else if (fixedFlag) {
         memset(buf + m, 0, (size_t)dstLen - m);
-    else
+    } else {
         buf[m] = '\0';
+    }
 }
 
 void zq_strStoreOut(ZQSTRING *dst, const char *p, size_t n)
@@ -531,6 +540,8 @@ static ZQSTRING *append(void *dst, intptr_t dstLen, const void *src, intptr_t sr
     }
     char *buf = dst;
     size_t old = dstLen > 0 ? strnlen(buf, (size_t)dstLen) : strlen(buf);
+    if (dstLen > 0 && fixedFlag && zq_fixedIsWhole())
+        old = (size_t)dstLen - 1; /* always full: nothing more fits */
     size_t n = t.n;
     if (dstLen > 0) {
         size_t cap = (size_t)dstLen - 1;
@@ -629,7 +640,8 @@ ZQSTRING *zq_StrAllocTempDescF(const void *str, intptr_t len)
         size_t n = strlen(p);
         return view(p, n, n);
     }
-    return view(p, strnlen(p, (size_t)len), (size_t)len - 1);
+    size_t whole = (size_t)len - 1;
+    return view(p, zq_fixedIsWhole() ? whole : strnlen(p, (size_t)len), whole);
 }
 
 /* The writable room of a descriptor that MID assignment, LSET and RSET
