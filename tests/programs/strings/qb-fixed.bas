@@ -1,7 +1,9 @@
 ' In the qb dialect a STRING * n is exactly n characters: what is stored
 ' into it is padded with blanks or cut, and a CHR$(0) inside is a character
 ' like any other, in variables, TYPE fields and arrays, through LEN,
-' comparison, concatenation, LSET, SWAP, READ, LINE INPUT, GET and PUT.
+' comparison, concatenation, LSET, SWAP, READ, LINE INPUT, GET and PUT,
+' a by-reference STRING parameter and SELECT CASE.
+DECLARE SUB Shout (s AS STRING)
 DIM f AS STRING * 4, g AS STRING * 6, s AS STRING
 f = "AB"
 PRINT "["; f; "]"; LEN(f)
@@ -52,3 +54,17 @@ f = ""
 GET #1, , f
 CLOSE #1
 PRINT "["; r2.nm; "]"; r2.n; LEN(f); ASC(MID$(f, 2, 1)); "["; MID$(f, 3); "]"
+
+f = "ab"
+Shout f
+PRINT "["; f; "]"
+SELECT CASE f
+CASE "ab  ": PRINT "whole"
+CASE ELSE: PRINT "cut"
+END SELECT
+PRINT INSTR(f, " "); "["; RTRIM$(f); "]"
+
+SUB Shout (s AS STRING)
+  PRINT "["; s; "]"; LEN(s)
+  s = s + "!"
+END SUB
