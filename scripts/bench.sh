@@ -9,7 +9,8 @@
 #   2. A loop-, a call- and a string-heavy program, each in BASIC and in C:
 #      the run time of the builds of the C backend (-gen gcc -O 2), the
 #      64-bit backend (-gen gas64) and the 32-bit one (-gen gas), each beside
-#      the gcc -O2 build of the C program, as a ratio.
+#      the gcc -O2 build of the C program, as a ratio (each the shortest of
+#      three runs).
 #   3. REDIM PRESERVE growing an array one element at a time, 10 000, 20 000
 #      and 40 000 times: the time of the steps, as the program measures it.
 #
@@ -37,6 +38,16 @@ timed() {
     end=$(now)
     [ "$rc" = 0 ] || { echo n/a; return; }
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+# The shortest of three runs, which a busy machine disturbs least.
+best() {
+    local t b=n/a
+    for _ in 1 2 3; do
+        t=$(timed "$@")
+        [ "$t" = n/a ] && { echo n/a; return; }
+        b=$(awk -v a="$b" -v t="$t" 'BEGIN { print (a == "n/a" || t < a) ? t : a }')
+    done
+    echo "$b"
 }
 per100k() { # SECONDS
     [ "$1" = n/a ] && { echo n/a; return; }
@@ -154,19 +165,19 @@ EOF
 backends=("gcc -O 2|-gen gcc -O 2 -target linux-x86_64"
           "gas64|-gen gas64 -target linux-x86_64"
           "gas|-gen gas -target linux")
-echo "run time in seconds (ratio to gcc -O2 on the same program in C):"
+echo "run time in seconds, the best of three (ratio to gcc -O2 on the same program in C):"
 printf "  %-8s %-8s" "" "C -O2"
 for b in "${backends[@]}"; do printf " %-16s" "${b%%|*}"; done
 echo
 for prog in loop call string; do
     t_c=n/a
-    gcc -O2 "ref-$prog.c" -o "$prog-c" > /dev/null 2> /dev/null && t_c=$(timed "./$prog-c")
+    gcc -O2 "ref-$prog.c" -o "$prog-c" > /dev/null 2> /dev/null && t_c=$(best "./$prog-c")
     printf "  %-8s %-8s" "$prog" "$t_c"
     for b in "${backends[@]}"; do
         t_bas=n/a
         # The options split at blanks.
         if "$zqc" ${b#*|} "$prog.bas" -x "$prog-bas" > /dev/null 2> /dev/null; then
-            t_bas=$(timed "./$prog-bas")
+            t_bas=$(best "./$prog-bas")
         fi
         printf " %-16s" "$t_bas ($(ratio "$t_bas" "$t_c"))"
     done
