@@ -32,8 +32,19 @@ typedef struct PoolChunk {
     char room[POOL_CHUNK][INLINE_ROOM];
 } PoolChunk;
 
+/* A thread's local storage comes out of its stack, so in the multithreaded
+   library every chunk is on the heap; a single thread keeps its first one
+   static. */
+#ifdef ZQ_MT
+#define FIRST_HEAP_CHUNK 0
+#else
+#define FIRST_HEAP_CHUNK 1
+#endif
+
 typedef struct TempPool {
+#ifndef ZQ_MT
     PoolChunk first;
+#endif
     PoolChunk *chunks[POOL_MAX_CHUNKS];
     int chunkCount;
     ZQSTRING **freeList;
@@ -74,7 +85,7 @@ static void watchThread(void)
 
 void zq_strThreadEnd(void)
 {
-    for (int i = 1; i < pool.chunkCount; i++)
+    for (int i = FIRST_HEAP_CHUNK; i < pool.chunkCount; i++)
         free(pool.chunks[i]);
     free(pool.freeList);
     memset(&pool, 0, sizeof pool);
@@ -156,7 +167,9 @@ static ZQSTRING *poolGet(int kind)
 {
     if (pool.chunkCount == 0) {
         watchThread();
+#ifndef ZQ_MT
         poolAddChunk(&pool.first);
+#endif
     }
     if (pool.freeCount == 0) {
         PoolChunk *chunk = zq_alloc(sizeof(PoolChunk));
