@@ -578,6 +578,15 @@ int32_t zq_FileEof(int32_t fnum)
 
 /* ---- positions ---- */
 
+/* The bytes of count records, or -1 when no file position reaches that far. */
+static off_t recordBytes(const ZqFile *f, int64_t count)
+{
+    int64_t n;
+    if (count < 0 || __builtin_mul_overflow(count, (int64_t)f->recLen, &n) || (int64_t)(off_t)n != n)
+        return -1;
+    return (off_t)n;
+}
+
 /* Moves to a 1-based position (0: stay); records in RANDOM files. */
 static int32_t seekTo(ZqFile *f, int64_t pos)
 {
@@ -586,7 +595,9 @@ static int32_t seekTo(ZqFile *f, int64_t pos)
     if (f->kind != KIND_FILE)
         return pos == 0 ? 0 : ZQ_ERR_ILLEGAL_CALL;
     f->pendingCount = f->pendingPos = 0;
-    off_t off = pos == 0 ? ftello(f->fp) : (off_t)((pos - 1) * f->recLen);
+    off_t off = pos == 0 ? ftello(f->fp) : recordBytes(f, pos - 1);
+    if (off < 0)
+        return ZQ_ERR_ILLEGAL_CALL;
     if (fseeko(f->fp, off, SEEK_SET) != 0)
         return ZQ_ERR_FILE_IO;
     return 0;
@@ -957,8 +968,10 @@ static int32_t lockRange(int32_t fnum, int64_t from, int64_t to, int lock)
     memset(&fl, 0, sizeof fl);
     fl.l_type = lock ? (canWrite(f) ? F_WRLCK : F_RDLCK) : F_UNLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = (off_t)((from - 1) * f->recLen);
-    fl.l_len = (off_t)((to - from + 1) * f->recLen);
+    fl.l_start = recordBytes(f, from - 1);
+    fl.l_len = to - from < INT64_MAX ? recordBytes(f, to - from + 1) : -1;
+    if (fl.l_start < 0 || fl.l_len < 0)
+        return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
     fflush(f->fp);
     if (fcntl(fileno(f->fp), F_SETLK, &fl) != 0)
         return zq_errSet(errno == EACCES || errno == EAGAIN ? ZQ_ERR_NO_PRIVILEGES : ZQ_ERR_FILE_IO);
