@@ -240,7 +240,7 @@ static SyntaxNode *directBranch(SyntaxNode *value, SymbolRecord *label, zqbool j
 SyntaxNode *astConditionToBranch(SyntaxNode *cond, SymbolRecord *label, zqbool jumpIfTrue,
                                  zqbool keepTemporaries) {
     if (cond == nullptr) return nullptr;
-    cond = astRunOptimizerPasses(cond);
+    cond = astOptimizeCondition(cond);
     if (cond == nullptr) return nullptr;
     uint32_t low = typeLow(cond->dtype);
     if (exprTypeClass(cond->dtype) == typeClassString ||

@@ -1,4 +1,5 @@
 // parser-state: the parser's global record and its per-module reset.
+#include "parser.h"
 #include "zq.h"
 
 ParserState parser;
@@ -23,4 +24,5 @@ void parseStateReset() {
     parser.selectChain = nullptr;
     parser.procChain = nullptr;
     parser.withChain = nullptr;
+    exprCallShellsReset();
 }

@@ -463,8 +463,7 @@ SyntaxNode *exprWithMember(zqbool indexRequired) {
     return exprPostfixOps(node, call ? zqTrue : zqFalse, indexRequired);
 }
 
-// The THIS parameter variable of the current method, or null.
-static SymbolRecord *thisVariable() {
+SymbolRecord *exprThisVar() {
     SymbolRecord *proc = parser.currentProc;
     if (proc == nullptr || (proc->procFlags & pfMethod) == 0) return nullptr;
     SymbolRecord *param = proc->proc.params.head;
@@ -473,7 +472,7 @@ static SymbolRecord *thisVariable() {
 }
 
 SyntaxNode *exprThisField(SymbolRecord *udt, LookupResult *, zqbool indexRequired, int32_t callFlags) {
-    SymbolRecord *self = thisVariable();
+    SymbolRecord *self = exprThisVar();
     if (self == nullptr) {
         diagError(215, false, nullptr);
         lexerAdvance(lfName);

@@ -813,6 +813,7 @@ struct ProcExtension {
     SymbolRecord *savedErrModule;   // previous error module name
     SymbolRecord *savedErrFunction; // previous error function name
     intptr_t resultMarks;     // 0x1 RETURN with a value, 0x2 result used by name
+    intptr_t waitingArgCalls; // holds calls whose arguments wait for the callee's definition
     // Bytes of the local frame given out so far by the default backend; a
     // scope block gives its bytes back when it ends, never below the floor
     // (slots the backend keeps for the whole procedure).
