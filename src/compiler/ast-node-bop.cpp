@@ -674,7 +674,9 @@ static SyntaxNode *makeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRec
         } else if (op == opPow && exprTypeClass(r->dtype) == typeClassFloat && astConstGetDouble(r) == 2.0) {
             if (l->kind == nkConv && l->l != nullptr && isAccess(l->l)) l = astDropAllConv(l);
             if (isAccess(l) && !astTreeHasCall(l)) {
-                if (exprTypeClass(l->dtype) != typeClassFloat &&
+                // The power is a double: a single is widened before it is
+                // squared, so no backend rounds the product to single.
+                if (typeLow(l->dtype) != btDouble &&
                     (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
                     return exprDiscardBoth(nullptr, r);
                 astReleaseNode(r);

@@ -35,7 +35,8 @@ static bool padUpTo(SymbolRecord *field) {
         while (k < level.fields.size() && level.fields[k] != field) k++;
         if (k == level.fields.size()) return false;
     }
-    while (i < level.fields.size() && level.fields[i] != field) {
+    // A padding item is a null field too: toward the end, every item counts.
+    while (i < level.fields.size() && (field == nullptr || level.fields[i] != field)) {
         if (level.fields[i] == nullptr)
             text() += llbeByteArrayType(level.pads[i]) + " zeroinitializer, ";
         else
