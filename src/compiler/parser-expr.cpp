@@ -102,12 +102,17 @@ SyntaxNode *exprStringLiteralNode() {
     if (tok->id == tkEscapedString) {
         int32_t length = 0;
         if (wide) {
-            node = astMakeWstrLiteral(wlitEncodeEscapes(text.c_str(), &length));
+            const HostWChar *encoded = wlitEncodeEscapes(text.c_str(), &length);
+            node = astMakeWstrLiteral(encoded, length);
         } else {
             zqbool needsWide = zqFalse;
             std::string encoded = litEncodeEscapes(text.c_str(), &length, &needsWide);
-            node = needsWide != zqFalse ? astMakeWstrLiteral(wlitEncodeEscapes(text.c_str(), &length))
-                                        : astMakeZstrLiteral(encoded.c_str());
+            if (needsWide != zqFalse) {
+                const HostWChar *wencoded = wlitEncodeEscapes(text.c_str(), &length);
+                node = astMakeWstrLiteral(wencoded, length);
+            } else {
+                node = astMakeZstrLiteral(encoded.c_str(), length);
+            }
         }
     } else {
         bool sawBackslash = tok->dottedLen == -1;
