@@ -587,6 +587,13 @@ static SyntaxNode *addressAtom() {
         SyntaxNode *address = astMakeAddrOf(member);
         return address != nullptr ? address : exprIntZero();
     }
+    // The keywords that open a primary of their own (CAST, CPTR and the
+    // address atoms) are no names to look up.
+    switch (lexerTokenId(lfNone)) {
+    case tokCast: case tokCptr: case tokVarptr: case tokProcptr: case tokStrptr: case tokSadd:
+        return addressOfOperand(nullptr, nullptr);
+    default: break;
+    }
     SymbolRecord *qualifier = nullptr;
     LookupResult *chain = identLookupQualified(&qualifier, qlfExpression);
     if (SymbolRecord *proc = symtabChainFindClass(chain, scProc)) {
