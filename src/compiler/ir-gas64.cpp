@@ -170,7 +170,8 @@ static void declareLiteral(SymbolRecord *sym) {
         directive = ".ascii";
     } else if (t == btWstring) {
         const auto *wide = reinterpret_cast<const HostWChar *>(sym->var.text != nullptr ? sym->var.text : "");
-        value = std::string("\"") + wlitToOctalEscapes(wide);
+        const char *escaped = wlitToOctalEscapes(wide);
+        value = std::string("\"") + (escaped != nullptr ? escaped : "");
         for (int32_t i = 0; i < wsize; i++) value += "\\0";
         value += "\"";
         directive = ".ascii";
