@@ -30,6 +30,24 @@ SyntaxNode *exprIntZero() {
     return astMakeIntConst(0, btInteger, nullptr);
 }
 
+// Operands nest through the parser's own recursion (parentheses, arguments,
+// indexes, unary and address operators, member chains, types inside TYPEOF
+// and procedure types), and the trees built of them through the recursion
+// of every pass after it. Past this depth the compiler's stack (with the
+// sanitizers' larger frames too) would not hold them: the statement is
+// refused with error 27 and the rest of its line is skipped.
+constexpr int32_t exprNestingLimit = 1000;
+
+bool exprEnterOperand() {
+    if (parser.exprNesting >= exprNestingLimit) {
+        diagError(27, false, nullptr);
+        parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+        return false;
+    }
+    parser.exprNesting++;
+    return true;
+}
+
 bool exprAtStatementEnd() {
     int32_t id = lexerTokenId(lfNone);
     return id == tkEof || id == tkEol || id == tkStatementSep || id == tkComment || id == tkRem;
@@ -383,7 +401,9 @@ static SyntaxNode *exprUnaryOps() {
     default: return exprPrimary(nullptr, nullptr);
     }
     skipOperator(id);
+    if (!exprEnterOperand()) return exprIntZero();
     SyntaxNode *x = operand();
+    exprLeaveOperand();
     if (x == nullptr) {
         diagError(9, false, nullptr);
         return exprIntZero();
@@ -766,7 +786,16 @@ static SyntaxNode *typeofTextAtom() {
 
 // ---- primary and atoms ----
 
+static SyntaxNode *primaryNode(SymbolRecord *qualifier, LookupResult *chain);
+
 SyntaxNode *exprPrimary(SymbolRecord *qualifier, LookupResult *chain) {
+    if (!exprEnterOperand()) return exprIntZero();
+    SyntaxNode *node = primaryNode(qualifier, chain);
+    exprLeaveOperand();
+    return node;
+}
+
+static SyntaxNode *primaryNode(SymbolRecord *qualifier, LookupResult *chain) {
     if (chain != nullptr) return exprAtomByClass(qualifier, chain);
     int32_t id = lexerTokenId(lfNone);
     switch (id) {
