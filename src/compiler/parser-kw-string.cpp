@@ -270,7 +270,7 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
 // converted as the call converts it (a float rounded, a wider integer cut to
 // the INTEGER's size), so a fold gives what the call would. False for a node
 // that is no numeric constant; the node stays the caller's.
-bool constIntegerArg(SyntaxNode *node, int64_t *value) {
+static bool constIntegerArg(SyntaxNode *node, int64_t *value) {
     if (node == nullptr || node->kind != nkConst || rtlTypeClass(node->dtype) > typeClassFloat)
         return false;
     SyntaxNode *copy = astCopyTree(node);
@@ -291,7 +291,7 @@ bool constIntegerArg(SyntaxNode *node, int64_t *value) {
 // The character the runtime makes of a code: CHR keeps 0..255 and gives 255
 // for any other code; WCHR gives U+FFFD outside 0..U+10FFFF and keeps as many
 // bits as the target's wide character holds.
-uint32_t chrCharOf(int64_t code, bool isWide) {
+static uint32_t chrCharOf(int64_t code, bool isWide) {
     if (!isWide) return code < 0 || code > 255 ? 255u : uint32_t(code);
     uint32_t c = code < 0 || code > 0x10FFFF ? 0xFFFDu : uint32_t(code);
     int64_t size = symtabTypeTable[btWstring].size;
