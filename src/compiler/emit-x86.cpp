@@ -414,7 +414,7 @@ void x86DataZString(const char *escaped) {
 }
 
 void x86DataWString(const char *escaped) {
-    std::string text = std::string(".ascii \"") + escaped;
+    std::string text = std::string(".ascii \"") + (escaped != nullptr ? escaped : "");
     int32_t size = symtabTypeRow(btWstring)->size;
     for (int32_t i = 0; i < size; i++) text += "\\0";
     x86PutRaw(text + "\"\r\n");
@@ -455,7 +455,8 @@ static void x86DeclareLiteral(SymbolRecord *sym) {
         value = std::string("\"") + litToOctalEscapes(sym->var.text != nullptr ? sym->var.text : "") + "\\0\"";
     } else if (t == btWstring) {
         const auto *wide = reinterpret_cast<const HostWChar *>(sym->var.text != nullptr ? sym->var.text : "");
-        value = std::string("\"") + wlitToOctalEscapes(wide);
+        const char *escaped = wlitToOctalEscapes(wide);
+        value = std::string("\"") + (escaped != nullptr ? escaped : "");
         for (int32_t i = 0; i < wsize; i++) value += "\\0";
         value += "\"";
     } else {

@@ -293,10 +293,11 @@ void llbeCtInfoBegin() {
     llbe.ctInfoLength = 0;
 }
 
+// The text comes escaped for assembler text; its bytes are written anew.
 void llbeCtInfoString(const char *str) {
     static const char hex[] = "0123456789ABCDEF";
-    for (const char *p = str != nullptr ? str : ""; *p != '\0'; p++) {
-        auto c = static_cast<unsigned char>(*p);
+    for (char byte : litOctalEscapesToBytes(str)) {
+        auto c = static_cast<unsigned char>(byte);
         llbe.ctInfoText += '\\';
         llbe.ctInfoText += hex[c >> 4];
         llbe.ctInfoText += hex[c & 15];

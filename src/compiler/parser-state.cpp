@@ -14,6 +14,7 @@ void parseStateReset() {
     parser.currentProc = nullptr;
     parser.currentScope = nullptr;
     parser.parenDepth = 0;
+    parser.exprNesting = 0;
     parser.exprFlags = exprFlagsAfterReset;
     parser.expectedType = expectedTypeNone;
     parser.expectedSubtype = nullptr;

@@ -569,8 +569,19 @@ static SyntaxNode *arrowMember(SyntaxNode *node, zqbool indexRequired, bool *sto
     return stars > 0 ? exprMultiDeref(stars, member) : member;
 }
 
+static SyntaxNode *postfixChain(SyntaxNode *node, zqbool isCall, zqbool indexRequired);
+
+// A member reached through a call's result goes on through this function
+// again: every link of a chain is one level deeper.
 SyntaxNode *exprPostfixOps(SyntaxNode *node, zqbool isCall, zqbool indexRequired) {
     if (node == nullptr) return nullptr;
+    if (!exprEnterOperand()) return node;
+    node = postfixChain(node, isCall, indexRequired);
+    exprLeaveOperand();
+    return node;
+}
+
+static SyntaxNode *postfixChain(SyntaxNode *node, zqbool isCall, zqbool indexRequired) {
     if (isCall == zqFalse) {
         for (;;) {
             int32_t id = lexerTokenId(lfNone);
