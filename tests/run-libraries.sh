@@ -61,12 +61,8 @@ run_one() { # NAME CONFIG
         esac
         if [ -z "$problem" ]; then
             LD_LIBRARY_PATH=$work run_capped /dev/null ./prog
-            local rc=$?
-            if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
-                problem="$way: stdout differs:"$'\n'"$(head -40 "$work/diff")"
-            elif [ "$rc" != 0 ]; then
-                problem="$way: exit status $rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
-            fi
+            problem=$(run_problem "$dir/$name.out" "$?")
+            [ -n "$problem" ] && problem="$way: $problem"
         fi
         [ -n "$problem" ] && break
         rm -rf "$work"
@@ -74,10 +70,4 @@ run_one() { # NAME CONFIG
     finish_one "$dir/$name [$config]" "$problem"
 }
 
-collect_names "$@"
-if [ ${#names[@]} -eq 0 ]; then
-    echo "no programs in $dir"
-    exit 1
-fi
-run_configs
-report
+run_folder "$@"
