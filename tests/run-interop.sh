@@ -38,19 +38,9 @@ run_one() { # NAME CONFIG
     else
         run_capped /dev/null ./prog
         rc=$?
-        if ! diff -u "$dir/$name.out" "$work/stdout" > "$work/diff"; then
-            problem="stdout differs:"$'\n'"$(head -40 "$work/diff")"
-        elif [ "$rc" != 0 ]; then
-            problem="exit status $rc; stderr:"$'\n'"$(head -20 "$work/stderr")"
-        fi
+        problem=$(run_problem "$dir/$name.out" "$rc")
     fi
     finish_one "$dir/$name [$config]" "$problem"
 }
 
-collect_names "$@"
-if [ ${#names[@]} -eq 0 ]; then
-    echo "no programs in $dir"
-    exit 1
-fi
-run_configs
-report
+run_folder "$@"

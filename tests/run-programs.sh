@@ -66,10 +66,4 @@ run_one() { # NAME CONFIG
     finish_one "$dir/$name [$config]" "$problem"
 }
 
-collect_names "$@"
-if [ ${#names[@]} -eq 0 ]; then
-    echo "no programs in $dir"
-    exit 1
-fi
-run_configs
-report
+run_folder "$@"

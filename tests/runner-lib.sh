@@ -47,6 +47,18 @@ run_configs() {
     done
 }
 
+# The programs of the folder (or the names given) through each configuration
+# they ask for, then the closing report.
+run_folder() { # [NAME...]
+    collect_names "$@"
+    if [ ${#names[@]} -eq 0 ]; then
+        echo "no programs in $dir"
+        exit 1
+    fi
+    run_configs
+    report
+}
+
 # Runs PROGRAM in the test's folder with INPUT as its standard input; what it
 # prints is cut at 1 MiB in $work/stdout, so a loop that never ends cannot
 # fill the disk before its timeout; its standard error goes to $work/stderr.
@@ -56,6 +68,18 @@ run_capped() { # INPUT PROGRAM [ARGS...]
     shift
     (cd "$work" && timeout 20 "$@" < "$input" 2> stderr | head -c 1048576 > stdout
      exit "${PIPESTATUS[0]}")
+}
+
+# What is wrong with a run that should have printed EXPECTED and ended with
+# status 0: nothing, or the difference or the status with its standard error.
+run_problem() { # EXPECTED STATUS
+    if ! diff -u "$1" "$work/stdout" > "$work/diff"; then
+        echo "stdout differs:"
+        head -40 "$work/diff"
+    elif [ "$2" != 0 ]; then
+        echo "exit status $2; stderr:"
+        head -20 "$work/stderr"
+    fi
 }
 
 # Counts the test as passed when PROBLEM is empty, else as failed with the

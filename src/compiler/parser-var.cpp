@@ -167,9 +167,15 @@ static SyntaxNode *linearIndex(SymbolRecord *sym, SyntaxNode *desc, int64_t elem
             index = exprIntZero();
         } else if (desc != nullptr) {
             int64_t entry = layout.dimTable + int64_t(given) * layout.dimEntrySize;
-            if (coreOptionGet(optArrayBoundCheck) != 0)
-                index = astMakeBoundCheckHere(index, descField(astCopyTree(desc), entry + layout.dimLbound),
-                                              descField(astCopyTree(desc), entry + layout.dimUbound));
+            if (coreOptionGet(optArrayBoundCheck) != 0) {
+                // The upper bound as lbound + elements - 1: an array without
+                // elements (never dimensioned, erased) has a count of 0 there,
+                // whatever its bounds say, so every index is outside it.
+                SyntaxNode *lower = descField(astCopyTree(desc), entry + layout.dimLbound);
+                SyntaxNode *upper = astMakeBinOp(opSub, addInts(astCopyTree(lower), descField(astCopyTree(desc), entry)),
+                                                 intConst(1), nullptr, bopResultReg);
+                index = astMakeBoundCheckHere(index, lower, upper);
+            }
             if (value != nullptr) value = mulInts(value, descField(astCopyTree(desc), entry));
         } else {
             const ArrayDim &dim = sym->var.dims[given];

@@ -81,7 +81,11 @@ static std::string llcArguments() {
         "-mcpu=powerpc ",     "-mcpu=powerpc64 ", "-mcpu=powerpc64le ", "",
     };
     std::string args = family >= 0 && family < coreArchFamilyCount ? marchByFamily[family] : "";
-    if (coreOptionGet(optPic))
+    // llc calls other procedures through the PLT, whose entries in a shared
+    // object need the GOT address that only position-independent code sets
+    // up: a dynamic library is made of such code even where the other
+    // backends keep text relocations.
+    if (coreOptionGet(optPic) || (coreOptionGet(optOutputKind) == 2 && drvTargetHasElfSharedObjects()))
         args += "-relocation-model=pic ";
     args += "-O" + std::to_string(coreOptionGet(optOptimize)) + " ";
     if (familyIsX86(family) && coreOptionGet(optAsmSyntax) == 0)

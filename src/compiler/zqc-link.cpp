@@ -445,6 +445,10 @@ bool drvLinkOutput() {
     int32_t kind = coreOptionGet(optOutputKind);
     bool dll = kind == 2;
     bool pic = coreOptionGet(optPic) != 0;
+    // A shared object starts and ends with the start-up objects made for
+    // shared objects; where its code is not position-independent (x86), the
+    // text relocations that this needs are asked for, not warned about.
+    bool sharedObject = dll && drvTargetHasElfSharedObjects();
     bool profile = coreOptionGet(optProfile) != 0;
     bool unixLike = isUnixLinkTarget(target);
     std::string output = driver.outputName;
@@ -485,6 +489,8 @@ bool drvLinkOutput() {
         if (dll) {
             dllBase = pathWithoutExt(pathFileName(output));
             b.text(" -shared -h" + pathFileName(output));
+            if (sharedObject && !pic && family == afX86)
+                b.text(" -z notext");
             if (dllBase.compare(0, 3, "lib") == 0)
                 dllBase.erase(0, 3);
         } else {
@@ -592,7 +598,7 @@ bool drvLinkOutput() {
             }
             if (target != osDarwin) {
                 if (target != osOpenbsd) b.libDirFile("crti.o");
-                b.libDirFile(pic ? "crtbeginS.o" : "crtbegin.o");
+                b.libDirFile(pic || sharedObject ? "crtbeginS.o" : "crtbegin.o");
             }
         }
         break;
@@ -628,7 +634,7 @@ bool drvLinkOutput() {
     if (target == osWin32) {
         b.libDirFile("crtend.o");
     } else if (unixLike && target != osDarwin) {
-        b.libDirFile(pic ? "crtendS.o" : "crtend.o");
+        b.libDirFile(pic || sharedObject ? "crtendS.o" : "crtend.o");
         if (target != osOpenbsd) b.libDirFile("crtn.o");
     }
 

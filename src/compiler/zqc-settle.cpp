@@ -45,6 +45,10 @@ std::string labelColumn(const char *label) {
 
 bool drvTargetWantsPic() {
     if (coreCpuFamily() == afX86) return false;
+    return drvTargetHasElfSharedObjects();
+}
+
+bool drvTargetHasElfSharedObjects() {
     return targetIsOneOf({osLinux, osFreebsd, osDragonfly, osSolaris, osOpenbsd, osNetbsd});
 }
 

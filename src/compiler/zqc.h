@@ -161,6 +161,9 @@ int32_t drvTripletCpu(const char *word);
 
 void drvSettleOptions();
 bool drvTargetWantsPic();
+// The target makes dynamic libraries as ELF shared objects (on x86 their code
+// is not position-independent: it keeps text relocations).
+bool drvTargetHasElfSharedObjects();
 void drvResolvePrefix();
 void drvResolveDirs();
 void drvShowTargetInfo();

@@ -69,12 +69,16 @@ static void constructElements(ZQARRAY *a, ElemProc ctor)
         ctor(elementAt(a, i));
 }
 
+/* An array without elements: its dimension records go too, so that the
+   bound checks of generated code, which read the counts there, refuse
+   every index. */
 static void resetDescriptor(ZQARRAY *a)
 {
     a->data = NULL;
     a->ptr = NULL;
     a->size = 0;
     a->dimensions = 0;
+    memset(a->dimTB, 0, capacityOf(a) * sizeof a->dimTB[0]);
 }
 
 /* Frees the block of a dynamic array, clears one of fixed storage. */

@@ -135,17 +135,25 @@ static int exitStatus(int32_t errnum)
     return errnum > 0 && errnum < 256 ? errnum : 1;
 }
 
+/* The fatal message: "Runtime error N (text) in line L of M, procedure P",
+   the module alone when the line is not known ("... in M"). */
+static void writeFatal(int32_t errnum, const char *text, const char *lineWord, int32_t line,
+                       const char *module, const char *func)
+{
+    fprintf(stderr, "\nRuntime error %d (%s)", (int)errnum, text);
+    if (line > 0)
+        fprintf(stderr, " %s line %d", lineWord, (int)line);
+    if (module && *module)
+        fprintf(stderr, line > 0 ? " of %s" : " in %s", module);
+    if (func && *func)
+        fprintf(stderr, ", procedure %s", func);
+    fputc('\n', stderr);
+}
+
 void zq_errFatal(int32_t errnum, int32_t line, const char *module)
 {
     zq_outFlushAll();
-    fprintf(stderr, "\nRuntime error %d (%s)", (int)errnum, zq_errText(errnum));
-    if (line > 0)
-        fprintf(stderr, " in line %d", (int)line);
-    if (module && *module)
-        fprintf(stderr, " of %s", module);
-    if (err.funcName && *err.funcName)
-        fprintf(stderr, ", procedure %s", err.funcName);
-    fputc('\n', stderr);
+    writeFatal(errnum, zq_errText(errnum), "in", line, module, err.funcName);
     fflush(stderr);
     zq_runtime.exitCode = exitStatus(errnum);
     exit(exitStatus(errnum));
@@ -429,14 +437,7 @@ static void onSignal(int sig, siginfo_t *si, void *context)
     const char *module = err.modName, *func = err.funcName;
     zq_outFlushAll();
     zq_filesShutdown();
-    fprintf(stderr, "\nRuntime error %d (%s)", (int)num, text);
-    if (line > 0)
-        fprintf(stderr, " after line %d", (int)line);
-    if (module && *module)
-        fprintf(stderr, " of %s", module);
-    if (func && *func)
-        fprintf(stderr, ", procedure %s", func);
-    fputc('\n', stderr);
+    writeFatal(num, text, "after", line, module, func);
     fflush(stderr);
     _exit(exitStatus(num));
 }

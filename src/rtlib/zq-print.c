@@ -472,6 +472,8 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
             char *dot = strchr(digits, '.');
             if (dot)
                 *dot = '\0';
+        } else if (!frac) {
+            strcat(digits, ".");
         }
         if (fld->leadPlus)
             body[bk++] = neg ? '-' : '+';
@@ -483,6 +485,9 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
         zq_outWrite(fnum, body, bk);
     } else {
         fixedDigits(digits, sizeof digits, frac, a);
+        /* A field ending in its point prints the point. */
+        if (fld->point && !frac)
+            strcat(digits, ".");
         /* No leading zero when the field has no room for one. */
         int room = fld->intDigits - (fld->dollar ? 1 : 0);
         if (room <= 0 && digits[0] == '0' && digits[1] == '.')
@@ -604,10 +609,13 @@ int32_t zq_PrintUsingBoolean(int32_t fnum, zq_boolean v, int32_t mask)
     return usingItem(fnum, 0, 0, buf, (size_t)zq_numTextBool(buf, v), mask);
 }
 
+/* A statement ending in ';' or ',' leaves its line open after the
+   literal text that follows its last field. */
 int32_t zq_PrintUsingEnd(int32_t fnum)
 {
     PRINT_GUARD(1);
-    (void)fnum;
+    if (usingState.fmt && usingState.pos > 0 && usingState.pos < usingState.len)
+        nextField(fnum, 1);
     free(usingState.fmt);
     usingState.fmt = NULL;
     usingState.len = usingState.pos = 0;

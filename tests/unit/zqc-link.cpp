@@ -66,10 +66,10 @@ const ResponseCase responseCases[] = {
      "\"x.o\" \"-(\" \"-lzq\" \"-lncurses\" \"-lm\" \"-ldl\" \"-lpthread\" \"-lgcc\" \"-lc\" \"-)\" "
      "\"$LIB/crtend.o\" \"$LIB/crtn.o\" --eh-frame-hdr \n"},
     {"linux shared library", osLinux, cpu686, 2, "bar", "libbar.so",
-     "-m elf_i386 -o \"libbar.so\" -shared -hlibbar.so --export-dynamic -T \"$LIB/zqextra.x\" -s "
-     "-L \"$LIB\" -L \".\" \"$LIB/crti.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"bar.o\" \"-(\" "
+     "-m elf_i386 -o \"libbar.so\" -shared -hlibbar.so -z notext --export-dynamic -T \"$LIB/zqextra.x\" -s "
+     "-L \"$LIB\" -L \".\" \"$LIB/crti.o\" \"$LIB/crtbeginS.o\" \"$LIB/zqrt0.o\" \"bar.o\" \"-(\" "
      "\"-lzq\" \"-lncurses\" \"-lm\" \"-ldl\" \"-lpthread\" \"-lgcc\" \"-lc\" \"-)\" "
-     "\"$LIB/crtend.o\" \"$LIB/crtn.o\" \n"},
+     "\"$LIB/crtendS.o\" \"$LIB/crtn.o\" \n"},
     {"win32 executable", osWin32, cpu686, 0, "hello", "hello.exe",
      "-m i386pe -o \"hello.exe\" -subsystem console -T \"$LIB/zqextra.x\" --stack 1048576,1048576 -s "
      "-L \"$LIB\" -L \".\" \"$LIB/crt2.o\" \"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"hello.o\" \"-(\" "
@@ -103,8 +103,8 @@ const ResponseCase responseCases[] = {
      "\"x.o\" \"-lzq\" -lzq \n"},
     {"solaris shared library", osSolaris, cpuX86_64, 2, "bar", "libbar.so",
      "-o \"libbar.so\" -shared -hlibbar.so -s -L \"$LIB\" -L \".\" \"$LIB/crti.o\" "
-     "\"$LIB/crtbegin.o\" \"$LIB/zqrt0.o\" \"bar.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lpthread\" "
-     "\"-lc\" \"-lm\" \"-lncurses\" \"-)\" \"$LIB/crtend.o\" \"$LIB/crtn.o\" --eh-frame-hdr \n"},
+     "\"$LIB/crtbeginS.o\" \"$LIB/zqrt0.o\" \"bar.o\" \"-(\" \"-lzq\" \"-lgcc\" \"-lpthread\" "
+     "\"-lc\" \"-lm\" \"-lncurses\" \"-)\" \"$LIB/crtendS.o\" \"$LIB/crtn.o\" --eh-frame-hdr \n"},
     {"cygwin dll", osCygwin, cpu686, 2, "foo", "foo.dll",
      "-o \"foo.dll\" -subsystem console --dll --enable-stdcall-fixup -e _DllMainCRTStartup@12 "
      "-T \"$LIB/zqextra.x\" --stack 1048576,1048576 --output-def \"foo.def\" -s -L \"$LIB\" "

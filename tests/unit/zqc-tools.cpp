@@ -163,6 +163,13 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
         {"llc arm pic", osLinux, cpuArmv7a, beLlvm, [] { coreOptionSet(optPic, zqTrue); },
          "tool: llc\narg: -march=arm\narg: -relocation-model=pic\narg: -O0\narg: m.ll\narg: -o\n"
          "arg: m.asm\n"},
+        {"llc x86 shared library: pic without -pic", osLinux, cpu686, beLlvm,
+         [] { coreOptionSet(optOutputKind, 2); },
+         "tool: llc\narg: -march=x86\narg: -relocation-model=pic\narg: -O0\narg: --x86-asm-syntax=intel\n"
+         "arg: m.ll\narg: -o\narg: m.asm\n"},
+        {"llc x86 win32 dll", osWin32, cpu686, beLlvm, [] { coreOptionSet(optOutputKind, 2); },
+         "tool: llc\narg: -march=x86\narg: -O0\narg: --x86-asm-syntax=intel\narg: m.ll\narg: -o\n"
+         "arg: m.asm\n"},
         {"gcc powerpc64", osLinux, cpuPowerpc64, beGcc, [] {},
          "tool: gcc\narg: -m64\narg: -mcpu=powerpc64\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
          "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"

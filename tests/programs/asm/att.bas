@@ -1,4 +1,6 @@
 ' configs: gcc-linux gcc-linux-x86_64
+' (a GNU C asm body in AT&T syntax is the C backend's: -asm att is error 84
+' for the gas backends, and llc reads no GNU C operand lists)
 ' In AT&T syntax the source writes the whole GNU asm body, operands included.
 dim shared g as long = 5
 sub s()

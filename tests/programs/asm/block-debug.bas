@@ -1,4 +1,3 @@
-' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' With debug information a block's lines, empty ones and comments among
 ' them, become comments and line markers around the asm statements.
 dim k as long = 1

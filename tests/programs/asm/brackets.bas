@@ -1,4 +1,3 @@
-' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' How a local is written inside brackets: alone, with blanks, with a
 ' displacement after it.
 sub fill()

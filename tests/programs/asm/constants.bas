@@ -1,4 +1,3 @@
-' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' CINT and SIZEOF of constants, constant names and number literals become
 ' the text of their values; the tokens after them stay in the line, and the
 ' line after them is no part of it.

@@ -1,4 +1,6 @@
-' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
+' (llc's Intel-syntax assembler reads the difference of two local labels as
+' a memory operand, not as a number)
 ' A string literal of 1024 characters inside an asm block reaches the
 ' assembler whole: the distance between the labels around it is its length.
 dim n as long

@@ -1,4 +1,5 @@
-' configs: gas-linux gcc-linux llvm-linux
+' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' (32-bit x86 assembly: naked64.bas is its 64-bit twin)
 ' A NAKED function is its own assembly; a global is named by its assembler name.
 dim shared g as long = 100
 function add3 naked cdecl (byval a as long, byval b as long) as long

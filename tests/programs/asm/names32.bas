@@ -1,4 +1,5 @@
-' configs: gas-linux gcc-linux llvm-linux
+' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' (32-bit x86 assembly)
 ' Names the assembler knows stay assembler text even where the program has a
 ' variable of that name; constants, number literals and names the program
 ' does not know are written as text; a procedure name is its assembler name.

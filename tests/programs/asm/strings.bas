@@ -1,4 +1,6 @@
-' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
+' (llc's Intel-syntax assembler reads the difference of two local labels as
+' a memory operand, not as a number)
 ' A string in asm text reaches the assembler as written: its backslash
 ' escapes are the assembler's. The escapes of an escaped literal are the
 ' characters they stand for. Each string prints the bytes it took.

@@ -1,4 +1,5 @@
 ' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64
+' (64-bit x86 assembly: vars32.bas is its 32-bit twin)
 ' Inline assembly reading and writing locals, globals, parameters and a
 ' function's result, jumping back to a label, with constants and SIZEOF.
 const SHIFT = 3

@@ -1,4 +1,5 @@
-' configs: gas-linux-sse
+' configs: gas-linux-sse gas-linux-vec
+' (-fpmode fast needs -fpu sse, which only these configurations give)
 ' Fast single-precision sine and cosine: a polynomial good to about 1.6e-4
 ' over the argument range; printed rounded to three decimals
 DIM a(12) AS SINGLE = {0, 0.5, -0.5, 1, 1.5707963, 2, 3.1415927, -3.1415927, 4, 5.5, -7, 10, 100}

@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' Integer, unsigned, 64-bit, float and boolean operations and conversions
 ' at the limits of their types
 dim as ulongint u = &hFFFFFFFFFFFFFFFFull

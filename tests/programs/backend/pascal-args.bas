@@ -1,4 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' Arguments of PASCAL procedures, called directly, through a pointer and
 ' with a structure result, reach their parameters in order
 type P

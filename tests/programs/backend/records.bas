@@ -1,4 +1,5 @@
-' configs: gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
+' Structures assigned whole and swapped through BYREF parameters, one with
+' an array field that is copied along
 type pair
     a as integer
     b as double

@@ -1,4 +1,3 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' With bound checks an index outside the bounds stops the program with
 ' runtime error 6
 DIM a(1 TO 3) AS INTEGER

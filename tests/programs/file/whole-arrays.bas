@@ -1,4 +1,3 @@
-' configs: gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' PUT # and GET # of whole arrays; LBOUND and UBOUND of one dynamic array.
 type rec
     a as long

@@ -1,4 +1,3 @@
-' configs: gas-linux gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' LBOUND and UBOUND of dimension 0 and of a dimension out of range: the
 ' folded answers of a fixed array are the runtime's for a dynamic one.
 DIM f(1 TO 3, -2 TO 2) AS INTEGER

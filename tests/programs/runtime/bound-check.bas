@@ -1,4 +1,3 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
 ' An index out of bounds under -exx is runtime error 6 naming the line and module.
 DIM a(3) AS LONG
 DIM i AS LONG

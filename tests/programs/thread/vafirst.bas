@@ -1,4 +1,6 @@
-' configs: gas-linux llvm-linux
+' configs: gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' (VA_FIRST walks arguments passed on the stack: the C backend refuses it,
+' error 286, and on x86_64 the first variadic arguments come in registers)
 ' VA_FIRST: the address of the first variadic argument on the stack
 function total cdecl(byval count as long, ...) as long
     dim p as long ptr = va_first()
