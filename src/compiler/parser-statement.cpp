@@ -67,7 +67,6 @@ static bool namesProcedure(const LookupResult *chain) {
     return false;
 }
 
-// name ':' | line-number
 // Whether a label may stand where it is: where executable statements may,
 // or on the first CASE line of a SELECT (as in "30 CASE 1" of numbered
 // programs), where it marks the start of the tests. after: how far ahead of
@@ -80,6 +79,7 @@ static bool labelAllowedHere(int32_t after) {
     return compoundAllowed(ccExecutable) != zqFalse;
 }
 
+// name ':' | line-number
 zqbool stmtLineLabel() {
     SymbolRecord *label = nullptr;
     int32_t tokenClass = lexerTokenClass(lfNone);
