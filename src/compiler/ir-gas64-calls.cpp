@@ -428,18 +428,34 @@ static void storeStackArg(const OutArg &a) {
     emit("mov qword ptr " + at + ", rax");
 }
 
+static void storeRegArgValue(const OutArg &a, bool variadicCallee);
+
 // An argument register is about to be loaded: a value the allocator keeps
-// there moves to another register first.
-static void claimArgReg(const char *name) {
+// there moves to another register first, unless it is the argument's own.
+static void claimArgReg(const char *name, const OutArg &a) {
     int32_t reg = gas64RegIndex(name);
-    if (reg >= 0 && reg < 16) gas64EvacuateReg(reg, -1);
+    if (reg < 0 || reg >= 16) return;
+    VirtualReg *v = a.vreg;
+    if (v->kind == vrReg && gas64InReg(v) && gas64RegState[reg] == v->reg && !isUdtValue(a)) return;
+    gas64EvacuateReg(reg, -1);
 }
 
-static void storeRegArg(const OutArg &a, bool variadicCallee) {
+// Loads a register argument; its registers are kept from then on until the
+// call.
+static void storeRegArg(const OutArg &a, bool variadicCallee, Gas64Scratch &kept) {
     bool sysv = gas64IsSysV();
-    if ((a.cls != pcXmm && a.cls != pcXmmPair) || (!sysv && variadicCallee))
-        claimArgReg(argReg((sysv ? a.gpr : a.pos) - 1));
-    if (a.cls == pcGprPair) claimArgReg(argReg(a.gpr - 2));
+    const char *first = nullptr, *second = nullptr;
+    if ((a.cls != pcXmm && a.cls != pcXmmPair) || (!sysv && variadicCallee)) first = argReg((sysv ? a.gpr : a.pos) - 1);
+    if (a.cls == pcGprPair) second = argReg(a.gpr - 2);
+    if (first != nullptr) claimArgReg(first, a);
+    if (second != nullptr) claimArgReg(second, a);
+    storeRegArgValue(a, variadicCallee);
+    if (first != nullptr) kept.hold(gas64RegIndex(first));
+    if (second != nullptr) kept.hold(gas64RegIndex(second));
+}
+
+static void storeRegArgValue(const OutArg &a, bool variadicCallee) {
+    bool sysv = gas64IsSysV();
     if (!isUdtValue(a)) {
         if (a.cls == pcXmm) {
             std::string x = xmmName((sysv ? a.xmm : a.pos) - 1);
@@ -498,6 +514,13 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     bool variadicCallee = isVariadic(proc);
     bool sysv = gas64IsSysV();
     int64_t stackBytes = placeArgs(args);
+    // structures, stack arguments and the pointer of the call use r11 as
+    // their scratch register
+    Gas64Scratch kept;
+    bool scratch = pointer != nullptr;
+    for (const OutArg &a : args)
+        if (a.vreg != nullptr && (isUdtValue(a) || a.byAddress || a.cls >= pcMemory)) scratch = true;
+    if (scratch) kept.take(kregR11);
     gas64.argRegsBlocked = 1;
     if (stackBytes > 0) emit("sub rsp, " + num(stackBytes));
     // stack arguments first: their operands may be addressed through any
@@ -505,7 +528,7 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     for (OutArg &a : args)
         if (a.vreg != nullptr && (a.cls >= pcMemory && a.cls != pcRefInReg)) storeStackArg(a);
     for (OutArg &a : args)
-        if (a.vreg != nullptr && (a.cls < pcMemory || a.cls == pcRefInReg)) storeRegArg(a, variadicCallee);
+        if (a.vreg != nullptr && (a.cls < pcMemory || a.cls == pcRefInReg)) storeRegArg(a, variadicCallee, kept);
     // a variadic callee of Windows x64 finds its register arguments in
     // their home slots as well
     if (!sysv && variadicCallee)
@@ -515,12 +538,14 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     int32_t xmmUsed = 0;
     for (OutArg &a : args) xmmUsed = a.xmm > xmmUsed ? a.xmm : xmmUsed;
     if (pointer != nullptr) gas64LoadInt(pointer, "r11");
+    // what is left in the registers the call clobbers goes to its slots
     gas64SpillArgRegs();
     gas64.argRegsBlocked = 0;
     // a variadic callee learns how many XMM registers carry arguments
     if (sysv && variadicCallee) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));
     emit(pointer != nullptr ? std::string("call r11") : "call " + target);
     if (stackBytes > 0) emit("add rsp, " + num(stackBytes));
+    kept.release();
     if (result == nullptr) return;
     if (gas64IsFloat(result->dtype)) {
         gas64StoreFloat(result, "xmm0");
@@ -545,6 +570,7 @@ void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualR
 }
 
 void gas64CallHelper(const char *name) {
+    gas64SpillArgRegs();
     if (gas64IsSysV()) {
         emit("mov eax, 2");
         emit(std::string("call ") + name);

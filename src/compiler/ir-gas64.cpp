@@ -45,6 +45,9 @@ static void writeLine(std::string text, const char *indent, int32_t mode) {
     }
     if (gas64.heldLines != 0 && --gas64.heldLines == 0) gas64.heldVreg = -2;
     if (mode == 0 || mode == 3) gas64ScanRegUse(text);
+    // a code line after a jump: what follows can be reached again
+    if (gas64.sectionSel == g64ProcBody && !text.empty() && text[0] != '.' && text[0] != '#' && text.back() != ':')
+        gas64CodeWritten();
     std::string empty;
     gas64CheckOptim(mode == 1 || mode == 3 ? empty : text, indent);
     std::string &t = currentText();
@@ -446,23 +449,8 @@ static void gas64EmitEnd() {
     }
 }
 
-// Calls and variadic-list operations use the registers a call clobbers as
-// their own: what those hold goes to its slot first.
-static void emitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level) {
-    gas64MarkCallResult(result);
-    Gas64Scratch scratch;
-    scratch.takeCallClobbered();
-    gas64EmitCall(proc, bytesToPop, result, level);
-}
-
-static void emitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result, int32_t bytesToPop,
-                             int32_t level) {
-    gas64MarkCallResult(result);
-    Gas64Scratch scratch;
-    scratch.takeCallClobbered();
-    gas64EmitCallIndirect(procType, pointer, result, bytesToPop, level);
-}
-
+// Variadic-list operations use the registers a call clobbers as their own:
+// what those hold goes to its slot first.
 static void emitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result) {
     Gas64Scratch scratch;
     scratch.takeCallClobbered();
@@ -513,8 +501,8 @@ extern const IrBackendTable gas64OpTable = {
     gas64EmitLoadResult,
     gas64EmitStackOp,
     gas64EmitAddr,
-    emitCall,
-    emitCallIndirect,
+    gas64EmitCall,
+    gas64EmitCallIndirect,
     plainStackAlign,
     gas64EmitJumpIndirect,
     gas64EmitBranch,
