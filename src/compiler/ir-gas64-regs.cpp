@@ -52,7 +52,6 @@ static int32_t victimPos = -1;
 struct LabelState {
     std::vector<std::pair<int32_t, int32_t>> regs; // (register, vreg)
     std::vector<int32_t> slotted;                   // vregs in their slots
-    bool defined = false;
 };
 
 // Per procedure: the slot of each spilled vreg, the released slots (reused
@@ -333,20 +332,13 @@ static LabelState snapshot() {
     return state;
 }
 
-static void unpin(LabelState &state) {
-    for (int32_t vreg : state.slotted) {
-        auto found = track.slotOf.find(vreg);
-        if (found != track.slotOf.end() && found->second->pins > 0) found->second->pins--;
-    }
-    state.slotted.clear();
-}
-
 // Makes the current places agree with what the label expects: a value in
-// another register than expected, or in a register the label wants for
-// another value, goes to its slot (a value the label expects in its slot
-// only leaves its register when the slot holds it already); then every
+// another register than expected, in a register the label wants for
+// another value, or expected in its slot, goes to its slot; then every
 // value expected in a register is loaded there. Only moves are written, so
-// the flags of a comparison before a branch survive.
+// the flags of a comparison before a branch survive. The slots a label
+// expects values in are never given to other values in the procedure, so
+// a jump written after the label still finds them.
 static void conformTo(const LabelState &want) {
     auto wantedReg = [&](int32_t vreg) {
         for (auto &[r, v] : want.regs)
@@ -368,12 +360,9 @@ static void conformTo(const LabelState &want) {
         if (v < 0) continue;
         int32_t target = wantedReg(v);
         if (target == r) continue;
-        bool inSlot = slotted(v);
-        if (target < 0 && wantedAt(r) < 0 && !inSlot) continue; // the label does not know it
-        if (target < 0 && inSlot && track.slotOf.count(v) != 0) {
-            gas64RegState[r] = kregFree;
-            continue;
-        }
+        // a value the label expects in its slot is stored there: on this
+        // path the slot may never have been written
+        if (target < 0 && wantedAt(r) < 0 && !slotted(v)) continue; // the label does not know it
         gas64SpillReg(r);
     }
     for (auto &[r, v] : want.regs) {
@@ -415,9 +404,6 @@ void gas64ReconcileAtLabel(SymbolRecord *label) {
     } else {
         conformTo(found->second);
     }
-    LabelState &state = found->second;
-    if (!state.defined) unpin(state);
-    state.defined = true;
     track.deadEnd = false;
     gas64EmitRaw(gas64SymName(label) + ":");
 }
