@@ -298,6 +298,7 @@ struct OutArg {
     uint32_t dtype;        // the type it is passed as
     SymbolRecord *subtype;
     bool byAddress;        // a va_list record: its address is passed
+    bool vararg;           // passed for the "..." of a variadic callee
     Gas64ParamClass cls;
     int32_t gpr, xmm, pos; // the counters after it was classified
     int64_t stackOfs;      // rsp offset of its stack copy
@@ -307,9 +308,10 @@ static void takeArg(const QueuedArg *arg, void *context) {
     auto *args = static_cast<std::vector<OutArg> *>(context);
     VirtualReg *v = arg->vreg;
     OutArg a{v, v != nullptr ? v->dtype : uint32_t(btPointer), v != nullptr ? v->subtype : nullptr,
-             false, pcGpr, 0, 0, 0, 0};
+             false, false, pcGpr, 0, 0, 0, 0};
     SymbolRecord *param = arg->param;
     bool vararg = param == nullptr || param->symClass != scParam || param->param.mode == pmVarArg;
+    a.vararg = vararg;
     if (!vararg) {
         TypeWord t;
         SymbolRecord *st;
@@ -342,14 +344,6 @@ static void structAddress(VirtualReg *v, const char *reg) {
 
 static void loadIntArg(const OutArg &a, const char *reg) {
     VirtualReg *v = a.vreg;
-    // in a dynamic library a procedure's address comes from the GOT, as the
-    // procedure may be replaced by one of the same name elsewhere
-    if (v->kind == vrOfs && v->sym != nullptr && v->sym->symClass == scProc && gas64IsSysV() &&
-        (coreOptionGet(optOutputKind) == 2 || coreOptionGet(optPic) != 0)) {
-        emit(std::string("mov ") + reg + ", qword ptr [rip+" + gas64SymName(v->sym) + "@GOTPCREL]");
-        if (v->offset != 0) emit(std::string("add ") + reg + ", " + num(v->offset));
-        return;
-    }
     if (a.byAddress) {
         gas64LoadAddress(v, reg);
         return;
@@ -364,6 +358,16 @@ static void loadIntArg(const OutArg &a, const char *reg) {
         gas64LoadFloat(v, scratchXmm(), a.dtype);
         emit(std::string(typeLow(a.dtype) == btSingle ? "movd " : "movq ") +
              gas64Reg(reg, typeLow(a.dtype) == btSingle ? 4 : 8) + ", " + std::string(scratchXmm()));
+        return;
+    }
+    if (!a.vararg && a.cls == pcGpr && gas64Width(a.dtype, a.subtype) == 4 &&
+        gas64Width(v->dtype, v->subtype) >= 4 && v->kind != vrOfs) {
+        // a 32-bit parameter is read in 32 bits (the rest is the callee's to ignore)
+        Gas64Operand o = gas64Operand(v, 4);
+        if (o.kind == Gas64Operand::isImm) emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + num(int32_t(o.imm)));
+        else if (o.kind == Gas64Operand::inMem) emit(std::string("mov ") + gas64Reg(reg, 4) + ", dword ptr " + o.text);
+        else emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + gas64RegName(o.reg, 4));
+        if (o.kind == Gas64Operand::inReg) gas64RegState[o.reg] = kregFree;
         return;
     }
     gas64LoadInt(v, reg);
@@ -503,6 +507,7 @@ static void storeRegArgValue(const OutArg &a, bool variadicCallee) {
 
 static void emitCallSequence(SymbolRecord *proc, const std::string &target, VirtualReg *pointer,
                              VirtualReg *result, int32_t level) {
+    gas64FlushPendingReads();
     std::vector<OutArg> args;
     irTakeQueuedArgs(level, takeArg, &args);
     // a pascal procedure's arguments are queued first parameter first; the

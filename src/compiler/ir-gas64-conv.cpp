@@ -27,6 +27,18 @@ static int32_t newReg(VirtualReg *dst) { return gas64AllocReg(dst->reg, -1); }
 // are; a wider destination extends them by the source's type.
 static void intToInt(VirtualReg *dst, VirtualReg *src) {
     int32_t wd = widthOf(dst), ws = widthOf(src);
+    if (wd < ws && gas64HasPending(src->reg) && src->kind == vrReg) {
+        Gas64Operand o = gas64Operand(src, wd);
+        if (o.kind == Gas64Operand::inReg) {
+            gas64RegState[o.reg] = dst->reg;
+            return;
+        }
+        int32_t r = newReg(dst);
+        bool sign = gas64IsSigned(dst->dtype);
+        if (wd >= 4) emit(std::string("mov ") + rn(r, wd) + ", " + gas64SizeKeyword(wd) + o.text);
+        else emit(std::string(sign ? "movsx " : "movzx ") + rn(r, 4) + ", " + gas64SizeKeyword(wd) + o.text);
+        return;
+    }
     if (src->kind == vrReg && gas64InReg(src)) {
         int32_t r = gas64RealRegOf(src->reg);
         if (wd > ws) gas64WidenReg(r, src->dtype);
@@ -92,6 +104,11 @@ void gas64EmitConvert(VirtualReg *dst, VirtualReg *src) {
         gas64Fault("v1 in converting not a reg");
         return;
     }
+    if (gas64DeferWiden(dst, src)) return;
+    gas64ConvertNow(dst, src);
+}
+
+void gas64ConvertNow(VirtualReg *dst, VirtualReg *src) {
     if (isStruct(dst->dtype) || (isStruct(src->dtype) && typeLow(dst->dtype) == btString)) {
         // a structure is its memory: the destination stands for it
         *dst = *src;

@@ -23,6 +23,7 @@ static std::string disp(int64_t n) {
 
 void gas64EmitLabel(SymbolRecord *label) {
     if (label == nullptr) return;
+    gas64FlushPending();
     gas64ReconcileAtLabel(label);
     // a GOSUB target runs with its return address and this dummy above the
     // caller's frame, so the stack keeps the 16-byte alignment of calls
@@ -31,6 +32,7 @@ void gas64EmitLabel(SymbolRecord *label) {
 }
 
 void gas64EmitGosubReturn(int32_t) {
+    gas64FlushPending();
     gas64FlushRegs();
     emit("pop rax # dummy pop for gosub");
     emit("ret");
@@ -40,6 +42,7 @@ void gas64EmitGosubReturn(int32_t) {
 // ON ... GOSUB pushes its return address before the jump through the
 // table; the target's RETURN comes back to it.
 void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t) {
+    gas64FlushPending(value);
     // RETURN label and an ON ... GOSUB selector out of range drop the
     // return address below the target's dummy
     if (op == opPop && value != nullptr && value->kind == vrImm) {
@@ -60,6 +63,7 @@ void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t) {
 }
 
 void gas64EmitBranch(int32_t op, SymbolRecord *label) {
+    gas64FlushPending();
     std::string name = gas64LabelName(label);
     switch (op) {
     case opJmp:
@@ -86,6 +90,7 @@ void gas64EmitBranch(int32_t op, SymbolRecord *label) {
 }
 
 void gas64EmitJumpIndirect(VirtualReg *pointer) {
+    gas64FlushPending(pointer);
     // a handler address the comparison before has just read
     int32_t r;
     if (pointer != nullptr && pointer->kind == vrReg && gas64.heldLines > 0 && pointer->reg == gas64.heldVreg) {
@@ -110,6 +115,7 @@ void gas64EmitJumpIndirect(VirtualReg *pointer) {
 void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
                         SymbolRecord *const *labels, int32_t count, SymbolRecord *defaultLabel,
                         int64_t bias, int64_t span) {
+    gas64FlushPending(index);
     std::string def = gas64LabelName(defaultLabel);
     gas64LoadInt(index, "rax");
     gas64FlushRegs();
@@ -319,6 +325,7 @@ static void clearBytes(const std::string &base, VirtualReg *size) {
 // MEMCLEAR with a size, MEMMOVE of a constant size; a block of 1, 2, 4 or
 // 8 bytes is one move.
 void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
+    gas64FlushPending(dst, srcOrSize);
     static const char *const ptrWord[9] = {"", "BYTE", "WORD", "", "DWORD", "", "", "", "QWORD"};
     if (op == opMemClear) {
         if (srcOrSize == nullptr) return;
@@ -390,6 +397,7 @@ void gas64EmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t 
 
 void gas64EmitAsm(AsmPiece *pieces) {
     gas64DbgNoLine();
+    gas64FlushPending();
     // the statement may use any register
     gas64FlushRegs();
     std::string text;

@@ -10,6 +10,8 @@
 // first, by the value's own type.
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "ast.h"
 #include "ir-gas64.h"
@@ -136,7 +138,7 @@ bool gas64InFrame(SymbolRecord *sym) { return sym != nullptr && gas64.frameSyms.
 // reached through the global offset table.
 bool gas64NeedsGot(SymbolRecord *sym) {
     if (sym == nullptr || gas64.targetOs != osLinux || gas64InFrame(sym)) return false;
-    if (coreOptionGet(optOutputKind) != 2 /* dynamic library */) return false;
+    if (coreOptionGet(optOutputKind) != 2 /* dynamic library */ && coreOptionGet(optPic) == 0) return false;
     if (sym->symClass == scProc) return (sym->attrs & saPrivate) == 0;
     return (sym->attrs & (saCommon | saExtern | saPublic)) != 0;
 }
@@ -400,6 +402,204 @@ void gas64FloatToInt(int32_t reg, uint32_t dtype, bool single) {
     gas64EmitRaw(done + ":");
 }
 
+// ---- values computed where they are read ----
+
+// An integer widened by a conversion, and a sum, difference, product or
+// bitwise combination of such values, is not computed when the tree asks
+// for it but when its one reader does, at the width that reader needs: a
+// LONG widened to INTEGER, incremented and stored back into a LONG is
+// worked on in 32 bits, and a comparison of a widened value with a
+// constant that fits reads the variable itself. Memory is read later than
+// the tree's order only across operations that write nothing: every
+// operation that writes memory, calls or jumps has the values it does not
+// read itself computed first.
+struct Pending {
+    bool widen;    // a conversion of a (VAR or REG) into the type; else op of a and b
+    int32_t op;
+    uint32_t dtype; // the value's type
+    VirtualReg a, b;
+};
+
+static struct {
+    std::unordered_map<int32_t, Pending> of; // by REG number
+    std::vector<int32_t> order;
+} pending;
+
+static bool isPending(const VirtualReg *v) {
+    return v != nullptr && v->kind == vrReg && v->reg >= 0 && pending.of.count(v->reg) != 0;
+}
+
+bool gas64HasPending(int32_t vreg) { return pending.of.count(vreg) != 0; }
+
+void gas64PendingReset() {
+    pending.of.clear();
+    pending.order.clear();
+}
+
+static uint32_t intTypeOfWidth(int32_t width, bool sign) {
+    switch (width) {
+    case 1: return sign ? btByte : btUbyte;
+    case 2: return sign ? btShort : btUshort;
+    case 4: return sign ? btLong : btUlong;
+    default: return sign ? btLongint : btUlongint;
+    }
+}
+
+// A source a value may be widened from without computing it: a variable,
+// or a register value (itself perhaps not computed yet).
+static bool plainSource(const VirtualReg *v) {
+    if (v->kind == vrVar) return typeLow(v->dtype) != btStruct;
+    if (v->kind == vrReg) return gas64InReg(v) || isPending(v);
+    return false;
+}
+
+bool gas64DeferWiden(VirtualReg *dst, VirtualReg *src) {
+    if (!plainSource(src) || gas64IsFloat(src->dtype) || gas64IsFloat(dst->dtype)) return false;
+    if (isBool(src->dtype) || isBool(dst->dtype) || widthOf(dst) <= widthOf(src)) return false;
+    pending.of[dst->reg] = {true, 0, dst->dtype, *src, {}};
+    pending.order.push_back(dst->reg);
+    return true;
+}
+
+static bool deferBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result) {
+    switch (op) {
+    case opAdd:
+    case opSub:
+    case opMul:
+    case opAnd:
+    case opOr:
+    case opXor: break;
+    default: return false;
+    }
+    if (!isPending(left) && !isPending(right)) return false;
+    for (VirtualReg *v : {left, right})
+        if (v->kind != vrImm && !plainSource(v)) return false;
+    if (isBool(result->dtype) || widthOf(result) != widthOf(left)) return false;
+    pending.of[result->reg] = {false, op, result->dtype, *left, *right};
+    pending.order.push_back(result->reg);
+    return true;
+}
+
+static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result, SymbolRecord *label,
+                   int32_t width);
+
+// Computes a pending value at the width its reader asks for into a
+// register; the vreg is an ordinary one from then on (its bits above that
+// width are no part of it, and its one reader does not look at them).
+static void materialize(int32_t vreg, int32_t width) {
+    auto found = pending.of.find(vreg);
+    if (found == pending.of.end()) return;
+    Pending p = found->second;
+    pending.of.erase(found);
+    VirtualReg v{};
+    v.kind = vrReg;
+    v.reg = vreg;
+    v.dtype = p.dtype;
+    if (width > widthOf(&v)) width = widthOf(&v);
+    if (p.widen) {
+        VirtualReg dst = v;
+        if (width <= widthOf(&p.a)) dst.dtype = intTypeOfWidth(width, signedType(p.a.dtype));
+        gas64ConvertNow(&dst, &p.a);
+        return;
+    }
+    intBop(p.op, &p.a, &p.b, &v, nullptr, width);
+}
+
+void gas64MaterializePending(int32_t vreg) {
+    auto found = pending.of.find(vreg);
+    if (found == pending.of.end()) return;
+    VirtualReg v{};
+    v.dtype = found->second.dtype;
+    materialize(vreg, widthOf(&v));
+}
+
+// The pending values an operand stands on, itself included.
+static void collectPending(const VirtualReg *v, std::vector<int32_t> &into) {
+    if (v == nullptr) return;
+    if (v->kind == vrIdx || v->kind == vrPtr) {
+        collectPending(v->index, into);
+        return;
+    }
+    if (!isPending(v)) return;
+    into.push_back(v->reg);
+    const Pending &p = pending.of[v->reg];
+    collectPending(&p.a, into);
+    if (!p.widen) collectPending(&p.b, into);
+}
+
+// Whether a pending value reads memory (a variable among its sources).
+static bool readsMemory(int32_t vreg) {
+    auto found = pending.of.find(vreg);
+    if (found == pending.of.end()) return false;
+    const Pending &p = found->second;
+    for (const VirtualReg *v : {&p.a, &p.b}) {
+        if (p.widen && v == &p.b) break;
+        if (v->kind == vrVar) return true;
+        if (v->kind == vrReg && readsMemory(v->reg)) return true;
+    }
+    return false;
+}
+
+void gas64FlushPendingReads() {
+    std::vector<int32_t> order;
+    order.swap(pending.order);
+    for (int32_t n : order) {
+        if (pending.of.count(n) == 0) continue;
+        if (readsMemory(n)) gas64MaterializePending(n);
+        else pending.order.push_back(n);
+    }
+}
+
+void gas64FlushPending(const VirtualReg *keep1, const VirtualReg *keep2) {
+    if (pending.of.empty()) {
+        pending.order.clear();
+        return;
+    }
+    std::vector<int32_t> kept;
+    collectPending(keep1, kept);
+    collectPending(keep2, kept);
+    std::vector<int32_t> order;
+    order.swap(pending.order);
+    for (int32_t n : order) {
+        bool keep = false;
+        for (int32_t k : kept) keep = keep || k == n;
+        if (keep) pending.order.push_back(n);
+        else gas64MaterializePending(n);
+    }
+}
+
+// The width and signedness at which a comparison of two values widened
+// from a narrower type (or such a value and a constant of that type's
+// range) gives the same answer; 0 when there is none.
+static int32_t narrowCompare(const VirtualReg *a, const VirtualReg *b, bool *sign) {
+    auto source = [](const VirtualReg *v, int32_t *w, bool *s) {
+        if (!isPending(v)) return false;
+        const Pending &p = pending.of.at(v->reg);
+        if (!p.widen) return false;
+        *w = widthOf(&p.a);
+        *s = signedType(p.a.dtype);
+        return true;
+    };
+    auto fits = [](const VirtualReg *v, int32_t w, bool s) {
+        if (v->kind != vrImm || gas64IsFloat(v->dtype)) return false;
+        int64_t n = immValue(v);
+        if (w == 8) return true;
+        int64_t bits = 8 * w;
+        return s ? n >= -(int64_t(1) << (bits - 1)) && n < (int64_t(1) << (bits - 1))
+                 : n >= 0 && n < (int64_t(1) << bits);
+    };
+    int32_t wa = 0, wb = 0;
+    bool sa = false, sb = false;
+    if (!source(a, &wa, &sa)) return 0;
+    if (source(b, &wb, &sb)) {
+        if (wa != wb || sa != sb) return 0;
+    } else if (!fits(b, wa, sa)) {
+        return 0;
+    }
+    *sign = sa;
+    return wa;
+}
+
 // ---- operands ----
 
 // The registers an operation reads: reserved while its lines are written,
@@ -445,6 +645,18 @@ struct OpRegs {
 
 Gas64Operand gas64Operand(VirtualReg *v, int32_t width) {
     Gas64Operand o;
+    if (isPending(v)) {
+        const Pending &p = pending.of.at(v->reg);
+        if (p.widen && p.a.kind == vrVar && width <= widthOf(&p.a)) {
+            // the low bits of a widened variable are the variable's own
+            VirtualReg src = p.a;
+            pending.of.erase(v->reg);
+            o.kind = Gas64Operand::inMem;
+            o.text = gas64MemText(&src, 0);
+            return o;
+        }
+        materialize(v->reg, width);
+    }
     switch (v->kind) {
     case vrImm:
         o.kind = Gas64Operand::isImm;
@@ -632,10 +844,20 @@ static void divideLines(const Gas64Operand &divisor, int32_t width, bool sign) {
     emit(std::string(sign ? "idiv " : "div ") + d);
 }
 
-static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result, SymbolRecord *label) {
+static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result, SymbolRecord *label,
+                   int32_t width) {
     VirtualReg *typed = left->kind == vrImm && right->kind != vrImm ? right : left;
-    int32_t w = widthOf(typed);
+    int32_t w = width != 0 ? width : widthOf(typed);
     bool sign = gas64IsSigned(typed->dtype);
+    if (isCompare(op)) {
+        bool narrowSign;
+        int32_t narrow = narrowCompare(left, right, &narrowSign);
+        if (narrow == 0) narrow = narrowCompare(right, left, &narrowSign);
+        if (narrow != 0 && narrow < w) {
+            w = narrow;
+            sign = narrowSign;
+        }
+    }
     bool shift = op == opShl || op == opShr;
     bool divide = op == opIntDiv || op == opMod;
     if (op == opMul && w == 1) w = 4; // no byte form; the low byte of the product is the same
@@ -698,6 +920,15 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
     }
 
     bool inPlace = result == nullptr;
+    bool commutes = op == opAdd || op == opMul || op == opAnd || op == opOr || op == opXor;
+    auto ownsReg = [](const Gas64Operand &o, const VirtualReg *v) {
+        return o.kind == Gas64Operand::inReg && (v->kind == vrReg || o.temp);
+    };
+    if (!inPlace && commutes && !ownsReg(a, left) && ownsReg(b, right)) {
+        // worked on in the register the right operand already holds
+        std::swap(a, b);
+        std::swap(left, right);
+    }
     bool memTarget = inPlace && a.kind == Gas64Operand::inMem;
     int32_t r = -1;
     if (!memTarget) {
@@ -898,10 +1129,13 @@ void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *r
                (label == nullptr && !isCompare(op) && gas64IsFloat(dst->dtype)) || op == opPow ||
                op == opAtan2 || op == opDiv;
     if (flt) {
+        if (label != nullptr || op == opPow || op == opAtan2) gas64FlushPending(left, right);
         floatBop(op, left, right, dst, label);
         return;
     }
-    intBop(op, left, right, result, label);
+    if (label != nullptr || result == nullptr) gas64FlushPending(left, right);
+    else if (deferBop(op, left, right, result)) return;
+    intBop(op, left, right, result, label, 0);
 }
 
 // ---- unary operations ----
@@ -924,6 +1158,7 @@ static const char *mathName(int32_t op) {
 void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
     if (operand == nullptr) return;
     VirtualReg *dst = result != nullptr ? result : operand;
+    if (result == nullptr || mathName(op) != nullptr) gas64FlushPending(operand, nullptr);
     if (gas64IsFloat(operand->dtype) || (gas64IsFloat(dst->dtype) && op != opNot)) {
         uint32_t t = gas64IsFloat(dst->dtype) ? dst->dtype : operand->dtype;
         const char *name = mathName(op);
@@ -1063,6 +1298,7 @@ static void storeSame(VirtualReg *dst, VirtualReg *src, int32_t w) {
 
 void gas64EmitStore(VirtualReg *dst, VirtualReg *src) {
     if (dst == nullptr || src == nullptr) return;
+    gas64FlushPending(dst, src);
     if (typeLow(dst->dtype) == btStruct || (typeLow(src->dtype) == btStruct && src->kind != vrReg)) {
         copyBlock(dst, src, sizeOf(dst));
         return;
@@ -1097,6 +1333,7 @@ void gas64EmitStore(VirtualReg *dst, VirtualReg *src) {
 
 void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
     if (value == nullptr) return;
+    gas64FlushPending(value, nullptr);
     uint32_t t = result != nullptr ? result->dtype : value->dtype;
     gas64.resultType = t;
     gas64.resultSubtype = result != nullptr ? result->subtype : value->subtype;
@@ -1114,6 +1351,13 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
             bool sse = regs[k][0] == 'x';
             emit(std::string(sse ? "movq " : "mov ") + regs[k] + ", qword ptr " + at);
         }
+    } else if (gas64Width(t, nullptr) == 4 && gas64Width(value->dtype, value->subtype) == 4) {
+        // a 32-bit result in eax (the move clears the upper half)
+        Gas64Operand o = gas64Operand(value, 4);
+        if (o.kind == Gas64Operand::isImm) emit("mov eax, " + num(int32_t(o.imm)));
+        else if (o.kind == Gas64Operand::inMem) emit("mov eax, dword ptr " + o.text);
+        else emit(std::string("mov eax, ") + rn(o.reg, 4));
+        if (o.kind == Gas64Operand::inReg) gas64RegState[o.reg] = kregFree;
     } else {
         gas64LoadInt(value, "rax");
     }

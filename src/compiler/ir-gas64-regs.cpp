@@ -110,6 +110,7 @@ void gas64RegsModuleBegin() {
 void gas64RegsProcBegin() {
     gas64FreeAllRegs();
     resetTracking();
+    gas64PendingReset();
     gas64.pendingResultAge = 0;
     gas64.pendingResultReg = 0;
     gas64.argRegsBlocked = 0;
@@ -121,6 +122,7 @@ void gas64RegsProcBegin() {
 void gas64RegsProcEnd() {
     gas64FreeAllRegs();
     resetTracking();
+    gas64PendingReset();
     arenaRewind(&gas64.spillList);
     gas64.spillCount = 0;
 }
@@ -227,6 +229,7 @@ static int32_t reload(Gas64SpillNode *node, int32_t reg) {
 }
 
 int32_t gas64RealRegOf(int32_t vreg) {
+    if (gas64HasPending(vreg)) gas64MaterializePending(vreg);
     for (int32_t r = 0; r < 16; r++)
         if (gas64RegState[r] == vreg) return r;
     auto found = track.slotOf.find(vreg);

@@ -452,6 +452,7 @@ static void gas64EmitEnd() {
 // Variadic-list operations use the registers a call clobbers as their own:
 // what those hold goes to its slot first.
 static void emitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result) {
+    gas64FlushPending();
     Gas64Scratch scratch;
     scratch.takeCallClobbered();
     gas64EmitVarArgOp(op, first, second, result);

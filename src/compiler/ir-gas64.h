@@ -237,6 +237,21 @@ int64_t gas64VregSlot(VirtualReg *v);
 const char *gas64Reg(const char *reg64, int32_t size);
 
 void gas64EmitConvert(VirtualReg *dst, VirtualReg *src);
+// The conversion written at once.
+void gas64ConvertNow(VirtualReg *dst, VirtualReg *src);
+// Values left to be computed where they are read (ir-gas64-ops.cpp): a
+// widening conversion taken as such, when it can be.
+bool gas64DeferWiden(VirtualReg *dst, VirtualReg *src);
+bool gas64HasPending(int32_t vreg);
+// Computes a pending value at its full width.
+void gas64MaterializePending(int32_t vreg);
+// Before an operation that writes memory, calls or jumps: the pending
+// values it does not read itself are computed.
+void gas64FlushPending(const VirtualReg *keep1 = nullptr, const VirtualReg *keep2 = nullptr);
+void gas64PendingReset();
+// Before a call: the pending values that read memory are computed; those
+// made of registers alone wait.
+void gas64FlushPendingReads();
 void gas64EmitLabel(SymbolRecord *label);
 void gas64EmitGosubReturn(int32_t bytes);
 void gas64EmitAsm(AsmPiece *pieces);
