@@ -364,7 +364,8 @@ static void loadIntArg(const OutArg &a, const char *reg) {
         gas64Width(v->dtype, v->subtype) >= 4 && v->kind != vrOfs) {
         // a 32-bit parameter is read in 32 bits (the rest is the callee's to ignore)
         Gas64Operand o = gas64Operand(v, 4);
-        if (o.kind == Gas64Operand::isImm) emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + num(int32_t(o.imm)));
+        if (o.kind == Gas64Operand::isImm && int32_t(o.imm) == 0) emit(std::string("xor ") + gas64Reg(reg, 4) + ", " + gas64Reg(reg, 4));
+        else if (o.kind == Gas64Operand::isImm) emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + num(int32_t(o.imm)));
         else if (o.kind == Gas64Operand::inMem) emit(std::string("mov ") + gas64Reg(reg, 4) + ", dword ptr " + o.text);
         else emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + gas64RegName(o.reg, 4));
         if (o.kind == Gas64Operand::inReg) gas64RegState[o.reg] = kregFree;

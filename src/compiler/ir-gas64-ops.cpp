@@ -135,11 +135,14 @@ int64_t gas64VregSlot(VirtualReg *v) {
 bool gas64InFrame(SymbolRecord *sym) { return sym != nullptr && gas64.frameSyms.count(sym) != 0; }
 
 // Symbols another module or the program may define in a shared library are
-// reached through the global offset table.
+// reached through the global offset table. The address of a procedure
+// that is not private comes from there in a program too, so that it is
+// the same address a shared library sees (the linker makes the load a lea
+// when the procedure is the program's own).
 bool gas64NeedsGot(SymbolRecord *sym) {
     if (sym == nullptr || gas64.targetOs != osLinux || gas64InFrame(sym)) return false;
-    if (coreOptionGet(optOutputKind) != 2 /* dynamic library */ && coreOptionGet(optPic) == 0) return false;
     if (sym->symClass == scProc) return (sym->attrs & saPrivate) == 0;
+    if (coreOptionGet(optOutputKind) != 2 /* dynamic library */ && coreOptionGet(optPic) == 0) return false;
     return (sym->attrs & (saCommon | saExtern | saPublic)) != 0;
 }
 

@@ -187,6 +187,17 @@ static void declareLiteral(SymbolRecord *sym) {
     gas64EmitLine(std::string(directive) + " " + value);
 }
 
+// A public variable is named with its type and size on ELF targets, so
+// that a program linked with a shared library that holds it can copy it.
+static void declareName(SymbolRecord *sym, int64_t size) {
+    if (!(sym->attrs & saPublic)) return;
+    std::string name = gas64SymName(sym);
+    gas64EmitLine(".globl " + name);
+    if (gas64.targetOs != osLinux) return;
+    gas64EmitLine(".type " + name + ", @object");
+    gas64EmitLine(".size " + name + ", " + std::to_string(size));
+}
+
 static void declareStorage(SymbolRecord *sym) {
     std::string name = gas64SymName(sym);
     int64_t size = symtabVarByteSize(sym);
@@ -198,7 +209,7 @@ static void declareStorage(SymbolRecord *sym) {
     }
     gas64SetSection(".bss");
     if (gas64DbgOn()) gas64DbgGlobalVar(sym, 2);
-    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    declareName(sym, size);
     gas64EmitLine(".balign " + align);
     gas64EmitRaw(name + ":");
     gas64EmitLine(".skip " + std::to_string(size));
@@ -277,7 +288,7 @@ static void varIniBegin(SymbolRecord *sym) {
     gas64SetSection(".data");
     if (gas64DbgOn()) gas64DbgGlobalVar(sym, 1);
     std::string name = gas64SymName(sym);
-    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    declareName(sym, symtabVarByteSize(sym));
     gas64EmitLine(".balign " + std::to_string(symbolAlign(sym)));
     gas64EmitRaw(name + ":");
     gas64.sectionSel = saved;
