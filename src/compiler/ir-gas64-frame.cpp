@@ -80,7 +80,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     std::string name = gas64SymName(proc);
     if (proc->attrs & saExport) {
         gas64SetSection(".drectve");
-        emit(".ascii \" -export:" + name + "\"");
+        emit(".ascii \" -export:" + std::string(symtabMangledName(proc)) + "\"");
         gas64SetSection(".text");
     }
     gas64.vaSaveArea = 0;
@@ -92,7 +92,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     }
     emit(".text");
     gas64.lastSection = ".text";
-    if (!(proc->attrs & saPrivate)) emit(".globl " + name);
+    gas64DefineSym(proc, !(proc->attrs & saPrivate));
     emitCfi(".cfi_startproc");
     gas64EmitSehLine(".seh_proc " + name);
     gas64EmitRaw(name + ":");

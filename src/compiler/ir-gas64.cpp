@@ -2,7 +2,9 @@
 // variable storage, static initialisers and its operation table.
 #include "ir-gas64.h"
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <cstring>
 
 #include "arena.h"
@@ -113,9 +115,72 @@ const char *gas64SizeKeyword(int32_t size) {
     }
 }
 
+// Names that GNU as reads as registers, size keywords or operators in
+// Intel syntax, whatever their case: a symbol of such a name is written as
+// the name with "$sym" added, and bound to its real name at the end of the
+// module in the syntax that has no bare register names.
+static bool isReservedName(const char *name) {
+    static const char *const words[] = {
+        "AL", "AH", "AX", "EAX", "RAX", "BL", "BH", "BX", "EBX", "RBX", "CL", "CH", "CX", "ECX", "RCX",
+        "DL", "DH", "DX", "EDX", "RDX", "SI", "ESI", "RSI", "DI", "EDI", "RDI", "BP", "EBP", "RBP",
+        "SP", "ESP", "RSP", "SIL", "DIL", "BPL", "SPL", "CS", "DS", "ES", "FS", "GS", "SS", "ST",
+        "EIP", "RIP", "IP", "FLAGS", "EFLAGS", "RFLAGS", "BYTE", "WORD", "DWORD", "FWORD", "QWORD",
+        "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR", "SHORT", "NEAR", "FAR", "FLAT",
+        "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR", "XOR", "NOT", "MOD", "SHL", "SHR",
+    };
+    // register families with numbers: r8..r15 with their width suffixes,
+    // mm, xmm, ymm, zmm, k, st, cr, dr, tr, bnd, tmm
+    static const char *const numbered[] = {"R", "MM", "XMM", "YMM", "ZMM", "K", "ST", "CR", "DR", "TR", "BND", "TMM"};
+    std::string upper;
+    for (const char *p = name; *p != '\0'; p++) upper += char(std::toupper(static_cast<unsigned char>(*p)));
+    for (const char *word : words)
+        if (upper == word) return true;
+    for (const char *prefix : numbered) {
+        size_t n = std::strlen(prefix);
+        if (upper.size() <= n || upper.compare(0, n, prefix) != 0) continue;
+        size_t end = n;
+        while (end < upper.size() && std::isdigit(static_cast<unsigned char>(upper[end]))) end++;
+        if (end == n) continue;
+        std::string rest = upper.substr(end);
+        if (rest.empty() || (prefix[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B" || rest == "L")))
+            return true;
+    }
+    return false;
+}
+
+// Reserved names met in the module: defined here, public.
+static std::map<std::string, std::pair<bool, bool>> aliasedNames;
+
 std::string gas64SymName(SymbolRecord *sym) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
-    return name != nullptr ? name : "";
+    if (name == nullptr) return "";
+    if (!isReservedName(name)) return name;
+    aliasedNames[name];
+    return std::string(name) + "$sym";
+}
+
+void gas64DefineSym(SymbolRecord *sym, bool isPublic) {
+    const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
+    if (name == nullptr) return;
+    if (!isReservedName(name)) {
+        if (isPublic) gas64EmitLine(std::string(".globl ") + name);
+        return;
+    }
+    auto &entry = aliasedNames[name];
+    entry.first = true;
+    entry.second = entry.second || isPublic;
+}
+
+static void writeAliases() {
+    if (aliasedNames.empty()) return;
+    gas64EmitLine(".att_syntax");
+    for (const auto &[name, how] : aliasedNames) {
+        if (how.second) gas64EmitLine(".globl " + name);
+        if (how.first) gas64EmitLine(".set " + name + ", " + name + "$sym");
+        else gas64EmitLine(".set " + name + "$sym, " + name);
+    }
+    gas64EmitLine(".intel_syntax noprefix");
+    aliasedNames.clear();
 }
 
 std::string gas64LabelName(SymbolRecord *label) { return gas64SymName(label); }
@@ -183,6 +248,7 @@ static void declareLiteral(SymbolRecord *sym) {
     }
     gas64SetSection(".rodata");
     gas64EmitLine(".balign " + std::to_string(sym->var.align != 0 ? sym->var.align : 8));
+    gas64DefineSym(sym, false);
     gas64EmitRaw(gas64SymName(sym) + ":");
     gas64EmitLine(std::string(directive) + " " + value);
 }
@@ -190,9 +256,9 @@ static void declareLiteral(SymbolRecord *sym) {
 // A public variable is named with its type and size on ELF targets, so
 // that a program linked with a shared library that holds it can copy it.
 static void declareName(SymbolRecord *sym, int64_t size) {
+    gas64DefineSym(sym, (sym->attrs & saPublic) != 0);
     if (!(sym->attrs & saPublic)) return;
     std::string name = gas64SymName(sym);
-    gas64EmitLine(".globl " + name);
     if (gas64.targetOs != osLinux) return;
     gas64EmitLine(".type " + name + ", @object");
     gas64EmitLine(".size " + name + ", " + std::to_string(size));
@@ -446,6 +512,7 @@ static void gas64EmitEnd() {
         }
     }
     if (gas64DbgOn()) gas64DbgModuleEnd();
+    writeAliases();
     gas64.lastSection.clear();
     gas64EmitLine(".section .note.GNU-stack,\"\",@progbits");
     if (core.outFileNumber > 0) {

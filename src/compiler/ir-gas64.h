@@ -183,7 +183,11 @@ int32_t gas64TypeSize(uint32_t dtype, SymbolRecord *subtype);
 bool gas64IsFloat(uint32_t dtype);
 bool gas64IsSigned(uint32_t dtype);
 const char *gas64SizeKeyword(int32_t size);
+// The name of a symbol in the text (a name GNU as would read as a register
+// or keyword is written aliased).
 std::string gas64SymName(SymbolRecord *sym);
+// The symbol is defined in this module: ".globl" when public.
+void gas64DefineSym(SymbolRecord *sym, bool isPublic);
 std::string gas64LabelName(SymbolRecord *label);
 
 // ---- storage ----
