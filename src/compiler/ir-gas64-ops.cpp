@@ -127,7 +127,8 @@ int64_t gas64VregSlot(VirtualReg *v) {
     if (gas64.vregSlots.size() <= i) gas64.vregSlots.resize(i + 1, 0);
     if (gas64.vregSlots[i] == 0) {
         int32_t size = sizeOf(v);
-        gas64.vregSlots[i] = gas64FrameAlloc(size > 8 ? size : 8, size > 8 ? 16 : 8);
+        // whole eight-byte words: a structure result is stored so
+        gas64.vregSlots[i] = gas64FrameAlloc(size > 8 ? (size + 7) & ~7 : 8, size > 8 ? 16 : 8);
     }
     return gas64.vregSlots[i];
 }
@@ -1338,13 +1339,12 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
     if (value == nullptr) return;
     gas64FlushPending(value, nullptr);
     uint32_t t = result != nullptr ? result->dtype : value->dtype;
-    gas64.resultType = t;
-    gas64.resultSubtype = result != nullptr ? result->subtype : value->subtype;
+    SymbolRecord *subtype = result != nullptr ? result->subtype : value->subtype;
     if (gas64IsFloat(t)) {
         loadXmm(value, "xmm0", t);
     } else if (typeLow(t) == btStruct && typePtrDepth(t) == 0) {
         const char *regs[2];
-        gas64ResultRegs(gas64.resultSubtype, regs);
+        gas64ResultRegs(subtype, regs);
         Gas64Scratch scratch;
         scratch.take(kregRsi);
         gas64LoadAddress(value, "rsi");
@@ -1364,7 +1364,6 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
     } else {
         gas64LoadInt(value, "rax");
     }
-    gas64.resultLoaded = true;
 }
 
 void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result) {

@@ -189,24 +189,44 @@ std::string gas64LabelName(SymbolRecord *label) { return gas64SymName(label); }
 
 int64_t gas64FrameAlloc(int64_t bytes, int64_t align) {
     if (bytes <= 0) bytes = 8;
-    if (align < 8) align = 8;
+    if (align < 1) align = 1;
     gas64.frameSize = (gas64.frameSize + bytes + align - 1) & ~(align - 1);
     return -gas64.frameSize;
 }
 
+// A local's alignment: its element's size (a reference 8), a structure's
+// own alignment but at least 4, never above 16.
+static int64_t localAlign(SymbolRecord *var) {
+    if (var->attrs & saRefVar) return 8;
+    int64_t align;
+    if (typeLow(var->type) == btStruct && typePtrDepth(var->type) == 0 && var->subtype != nullptr) {
+        align = var->subtype->udt.align > 4 ? var->subtype->udt.align : 4;
+    } else {
+        int64_t e = var->length;
+        align = e >= 8 ? 8 : e >= 4 ? 4 : e >= 2 ? 2 : 1;
+    }
+    return align > 16 ? 16 : align;
+}
+
+// Locals take the room of their own size; the procedure's frame is
+// rounded to 16 bytes at its end.
 void gas64AllocVar(SymbolRecord *, SymbolRecord *var) {
     if (var->attrs & (saDynamic | saStatic | saShared)) {
         if ((var->attrs & saStatic) && gas64DbgOn()) gas64DbgLocalVar(var, true);
         return;
     }
-    var->offset = gas64FrameAlloc(symtabVarByteSize(var), 16);
+    var->offset = gas64FrameAlloc(symtabVarByteSize(var), localAlign(var));
     gas64.frameSyms[var] = 1;
     if (gas64DbgOn()) gas64DbgLocalVar(var, false);
 }
 
+// A parameter's home is stored in whole eight-byte words from the
+// registers that bring it.
 void gas64AllocParam(SymbolRecord *, SymbolRecord *var) {
     int64_t size = (var->attrs & saParamByVal) ? var->length : 8;
-    var->offset = gas64FrameAlloc(size, 16);
+    size = (size + 7) & ~int64_t(7);
+    int64_t align = localAlign(var);
+    var->offset = gas64FrameAlloc(size, align < 8 ? 8 : align);
     gas64.frameSyms[var] = 1;
     gas64.params.push_back(var);
     if (gas64DbgOn()) gas64DbgParam(var);

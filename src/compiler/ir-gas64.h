@@ -56,10 +56,6 @@ struct Gas64Context {
     std::unordered_map<SymbolRecord *, int> frameSyms; // variables living in the frame
     std::vector<SymbolRecord *> params;         // parameter variables, in allocation order
     SymbolRecord *proc;         // procedure being written
-    uint32_t resultType;        // type of the value loaded as the procedure's result
-    SymbolRecord *resultSubtype;
-    int64_t resultSlot;         // rbp offset of that value, 0 none
-    bool resultLoaded;          // the result is in its return registers
     std::string initText;       // the initialiser being written
     // incoming parameters and variadic lists (ir-gas64-calls, ir-gas64-vararg)
     int32_t paramGprCount;      // general argument registers the named parameters take
