@@ -243,7 +243,12 @@ void gas64EmitMemCopy(uint32_t size, const std::string &src, const std::string &
     if (size == 0) return;
     bool srcAllocated, dstAllocated;
     std::string s = chooseBase(src, srcMode, 999998, &srcAllocated);
+    int32_t sr = gas64RegIndex(s.c_str());
+    // the bases are read by every piece: no line's scan may give them away
+    gas64RegState[sr] = kregReserved;
     std::string d = chooseBase(dst, dstMode, 999997, &dstAllocated);
+    int32_t dr = gas64RegIndex(d.c_str());
+    gas64RegState[dr] = kregReserved;
     uint32_t q = size / 8;
     if (q >= 8) {
         int32_t c = gas64AllocReg(999996, -1);
@@ -288,8 +293,8 @@ void gas64EmitMemCopy(uint32_t size, const std::string &src, const std::string &
     } else if (size == 1) {
         piece("al", "byte ptr", 0);
     }
-    if (srcAllocated) gas64RegState[gas64RegIndex(s.c_str())] = kregFree;
-    if (dstAllocated) gas64RegState[gas64RegIndex(d.c_str())] = kregFree;
+    gas64RegState[sr] = kregFree;
+    gas64RegState[dr] = kregFree;
 }
 
 // A block of a run-time size, cleared byte by byte; a size of 0 clears

@@ -141,10 +141,12 @@ void gas64CheckOptim(std::string &t, const char *indent) {
             // O5: the address copied to another register
             overwrite("#O5");
             appendReplacement(t, "#O5", "lea " + dest + ", " + addr, 5, indent);
-        } else if (!reg.empty() && startsWith(dest, "r") && src == "[" + reg + "]") {
-            // O7: a load through the address
+        } else if (!reg.empty() && (startsWith(dest, "r") || startsWith(dest, "e")) &&
+                   src.size() >= reg.size() + 2 && src.compare(src.size() - reg.size() - 2, std::string::npos, "[" + reg + "]") == 0 &&
+                   (src.size() == reg.size() + 2 || src.find('[') == src.size() - reg.size() - 2)) {
+            // O7: a load through the address (with or without its size keyword)
             overwrite("#O7");
-            appendReplacement(t, "#O7", mnem + " " + dest + ", " + addr, 7, indent);
+            appendReplacement(t, "#O7", mnem + " " + dest + ", " + src.substr(0, src.size() - reg.size() - 2) + addr, 7, indent);
         }
         forget();
         return;
