@@ -544,8 +544,8 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     int32_t xmmUsed = 0;
     for (OutArg &a : args) xmmUsed = a.xmm > xmmUsed ? a.xmm : xmmUsed;
     if (pointer != nullptr) gas64LoadInt(pointer, "r11");
-    // what is left in the registers the call clobbers goes to its slots
-    gas64SpillArgRegs();
+    // what is left in the registers the call clobbers is kept elsewhere
+    gas64KeepAcrossCall();
     gas64.argRegsBlocked = 0;
     // a variadic callee learns how many XMM registers carry arguments
     if (sysv && variadicCallee) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));

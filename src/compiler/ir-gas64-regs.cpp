@@ -52,6 +52,7 @@ static int32_t victimPos = -1;
 struct LabelState {
     std::vector<std::pair<int32_t, int32_t>> regs; // (register, vreg)
     std::vector<int32_t> slotted;                   // vregs in their slots
+    bool defined = false;
 };
 
 // Per procedure: the slot of each spilled vreg, the released slots (reused
@@ -142,7 +143,10 @@ void gas64BlockArgRegs(uint8_t unblock) {
 Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
     int32_t vreg = gas64RegState[reg];
     auto found = track.slotOf.find(vreg);
-    if (found != track.slotOf.end()) return found->second;
+    if (found != track.slotOf.end()) {
+        found->second->loaded = 0;
+        return found->second;
+    }
     Gas64SpillNode *node = nullptr;
     if (!track.freeSlots.empty()) {
         node = track.freeSlots.top().second;
@@ -158,6 +162,7 @@ Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
     }
     node->vreg = vreg;
     node->pins = 0;
+    node->loaded = 0;
     track.slotOf[vreg] = node;
     return node;
 }
@@ -165,7 +170,10 @@ Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
 // A reloaded value gives its slot back, unless a label still to come
 // expects it there.
 static void releaseSlot(Gas64SpillNode *node) {
-    if (node->pins > 0) return;
+    if (node->pins > 0) {
+        node->loaded = 1;
+        return;
+    }
     track.slotOf.erase(node->vreg);
     node->vreg = -2;
     track.freeSlots.push({node->seq, node});
@@ -260,6 +268,31 @@ void gas64SpillArgRegs() {
     }
 }
 
+// Before a call: a value in a register the call clobbers moves to a free
+// register the callee keeps (the procedure saves it once in its prologue),
+// else to its slot.
+void gas64KeepAcrossCall() {
+    static const int32_t kept[] = {kregRbx, kregR12, kregR13, kregR14, kregR15};
+    for (int32_t i = 0; i < gas64ArgRegCount; i++) {
+        int32_t r = gas64ArgRegs[i];
+        if (gas64RegState[r] < 0) continue;
+        int32_t to = -1;
+        for (int32_t k : kept)
+            if (gas64RegState[k] == kregFree) {
+                to = k;
+                break;
+            }
+        if (to < 0) {
+            gas64SpillReg(r);
+            continue;
+        }
+        gas64RegState[to] = gas64RegState[r];
+        gas64RegState[r] = kregFree;
+        gas64.usedRegMask |= 1 << to;
+        gas64EmitLine(std::string("mov ") + gas64RegName(to, 8) + ", " + gas64RegName(r, 8), 3);
+    }
+}
+
 void gas64EvacuateReg(int32_t reg, int32_t keep) {
     int32_t s = gas64RegState[reg];
     if (s < 0) return; // free, blocked or reserved: no value to move
@@ -335,13 +368,26 @@ static LabelState snapshot() {
     return state;
 }
 
+// The label is written: its jumps are all known but the backward ones,
+// which never carry a value of an expression, so its slots go back to the
+// pool once their values are used up.
+static void unpin(LabelState &state) {
+    for (int32_t vreg : state.slotted) {
+        auto found = track.slotOf.find(vreg);
+        if (found == track.slotOf.end()) continue;
+        Gas64SpillNode *node = found->second;
+        if (node->pins > 0) node->pins--;
+        bool inReg = false;
+        for (int32_t r = 1; r < 16 && !inReg; r++) inReg = gas64RegState[r] == vreg;
+        if (node->pins == 0 && node->loaded && !inReg) releaseSlot(node);
+    }
+}
+
 // Makes the current places agree with what the label expects: a value in
 // another register than expected, in a register the label wants for
 // another value, or expected in its slot, goes to its slot; then every
 // value expected in a register is loaded there. Only moves are written, so
-// the flags of a comparison before a branch survive. The slots a label
-// expects values in are never given to other values in the procedure, so
-// a jump written after the label still finds them.
+// the flags of a comparison before a branch survive.
 static void conformTo(const LabelState &want) {
     auto wantedReg = [&](int32_t vreg) {
         for (auto &[r, v] : want.regs)
@@ -407,6 +453,8 @@ void gas64ReconcileAtLabel(SymbolRecord *label) {
     } else {
         conformTo(found->second);
     }
+    if (!found->second.defined) unpin(found->second);
+    found->second.defined = true;
     track.deadEnd = false;
     gas64EmitRaw(gas64SymName(label) + ":");
 }

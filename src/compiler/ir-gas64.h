@@ -39,6 +39,7 @@ struct Gas64SpillNode {
     int32_t vreg;    // the vreg it holds, -2 free for reuse
     int32_t offset;  // from rbp, negative
     int32_t pins;    // labels still to come that expect the value here
+    int32_t loaded;  // reloaded while pinned: given back when the last pin goes
 };
 
 // The one module-global state record of the backend.
@@ -114,6 +115,7 @@ std::string gas64NewTempReg();
 void gas64SpillReg(int32_t reg);
 Gas64SpillNode *gas64NewSpillSlot(int32_t reg);
 void gas64SpillArgRegs();
+void gas64KeepAcrossCall();
 void gas64BlockArgRegs(uint8_t unblock);
 void gas64EvacuateReg(int32_t reg, int32_t keep);
 void gas64ResolveArgRegConflicts(std::string &text1, std::string &text2);
