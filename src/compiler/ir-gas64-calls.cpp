@@ -576,15 +576,14 @@ void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualR
 }
 
 void gas64CallHelper(const char *name) {
-    gas64SpillArgRegs();
     if (gas64IsSysV()) {
         emit("mov eax, 2");
-        emit(std::string("call ") + name);
+        gas64EmitCallInsn(name, nullptr, 0);
         return;
     }
     // Windows x64: the doubles are in their positions' registers already;
     // the callee owns a home area of 32 bytes
     emit("sub rsp, 32");
-    emit(std::string("call ") + name);
+    gas64EmitCallInsn(name, nullptr, 0);
     emit("add rsp, 32");
 }

@@ -886,7 +886,10 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
             emit(std::string("mov ") + rn(kregRax, w == 8 ? 8 : 4) + ", " + num(immAt(a.imm, w)));
             first = rn(kregRax, w);
         }
-        emit("cmp " + first + ", " + second);
+        if (a.kind == Gas64Operand::inReg && b.kind == Gas64Operand::isImm && immAt(b.imm, w) == 0)
+            emit("test " + first + ", " + first);
+        else
+            emit("cmp " + first + ", " + second);
         regs.release();
         if (label != nullptr) {
             if (left->kind == vrReg && a.kind == Gas64Operand::inReg) {
@@ -944,9 +947,12 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
         } else {
             r = gas64AllocReg(result->reg, -1);
             regs.hold(r);
-            loadInto(r, a, w, sign);
+            // a dividend goes straight to rax
+            if (divide) loadInto(kregRax, a, w, sign);
+            else loadInto(r, a, w, sign);
         }
     }
+    bool dividendInRax = divide && !memTarget && !(a.kind == Gas64Operand::inReg && r == a.reg);
     // the target of the instructions: the memory itself or the register
     std::string target = memTarget ? opText(a, w) : rn(r, w);
 
@@ -1017,7 +1023,7 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
         if (memTarget) {
             if (w < 4) emit(loadExtended(kregRax, a.text, typed->dtype));
             else emit(std::string("mov ") + rn(kregRax, w) + ", " + target);
-        } else {
+        } else if (!dividendInRax) {
             if (w < 4) gas64WidenReg(r, typed->dtype);
             emit(std::string("mov ") + rn(kregRax, wide) + ", " + rn(r, wide));
         }
