@@ -574,8 +574,10 @@ void gas64FlushPending(const VirtualReg *keep1, const VirtualReg *keep2) {
 
 // The width and signedness at which a comparison of two values widened
 // from a narrower type (or such a value and a constant of that type's
-// range) gives the same answer; 0 when there is none.
-static int32_t narrowCompare(const VirtualReg *a, const VirtualReg *b, bool *sign) {
+// range) gives the same answer; 0 when there is none. An ordering of
+// sign-extended values taken as unsigned has no narrower form.
+static int32_t narrowCompare(const VirtualReg *a, const VirtualReg *b, int32_t op, bool compareSigned,
+                             bool *sign) {
     auto source = [](const VirtualReg *v, int32_t *w, bool *s) {
         if (!isPending(v)) return false;
         const Pending &p = pending.of.at(v->reg);
@@ -600,6 +602,7 @@ static int32_t narrowCompare(const VirtualReg *a, const VirtualReg *b, bool *sig
     } else if (!fits(b, wa, sa)) {
         return 0;
     }
+    if (sa && !compareSigned && op != opEq && op != opNe) return 0;
     *sign = sa;
     return wa;
 }
@@ -855,8 +858,8 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
     bool sign = gas64IsSigned(typed->dtype);
     if (isCompare(op)) {
         bool narrowSign;
-        int32_t narrow = narrowCompare(left, right, &narrowSign);
-        if (narrow == 0) narrow = narrowCompare(right, left, &narrowSign);
+        int32_t narrow = narrowCompare(left, right, op, sign, &narrowSign);
+        if (narrow == 0) narrow = narrowCompare(right, left, op, sign, &narrowSign);
         if (narrow != 0 && narrow < w) {
             w = narrow;
             sign = narrowSign;
