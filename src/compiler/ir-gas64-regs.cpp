@@ -246,12 +246,6 @@ int32_t gas64RealRegOf(int32_t vreg) {
     return kregXxx;
 }
 
-bool gas64IsHeld(int32_t vreg) {
-    for (int32_t r = 0; r < 16; r++)
-        if (gas64RegState[r] == vreg) return true;
-    return track.slotOf.count(vreg) != 0;
-}
-
 std::string gas64NewTempReg() {
     tempRegCounter++;
     return gas64RegName(gas64AllocReg(tempRegCounter, -1), 8);

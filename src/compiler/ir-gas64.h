@@ -127,8 +127,6 @@ void gas64MarkBranchRegs(SymbolRecord *label);
 // agree with the jumps to it.
 void gas64ReconcileAtLabel(SymbolRecord *label);
 void gas64SetResultReg(VirtualReg *vreg, int32_t reg);
-// Whether the vreg is in a register or a spill slot.
-bool gas64IsHeld(int32_t vreg);
 // A number for an operation's own register, no vreg's.
 int32_t gas64NewTempNumber();
 // The last instruction written (a jump, a return) never falls through to
