@@ -3,12 +3,20 @@
 #
 #   1. A generated program of LINES lines (default 100000): zqc's time to
 #      write C (-r) and to build an executable, per 100 000 lines, beside
-#      gcc -O0 and -O2 on an equivalent C program (compile only).
+#      gcc -O0 and -O2 on an equivalent C program (compile only); and zqc's
+#      time with -r for one long sum "dim y as long = x+x+...+x" of 10 000,
+#      20 000 and 40 000 terms.
 #   2. A loop-, a call- and a string-heavy program, each in BASIC and in C:
-#      the run time of the zqc build beside the gcc -O2 build, as a ratio.
+#      the run time of the builds of the C backend (-gen gcc -O 2), the
+#      64-bit backend (-gen gas64) and the 32-bit one (-gen gas), each beside
+#      the gcc -O2 build of the C program, as a ratio (each the shortest of
+#      three runs).
+#   3. REDIM PRESERVE growing an array one element at a time, 10 000, 20 000
+#      and 40 000 times: the time of the steps, as the program measures it.
 #
 # What zqc cannot compile yet prints "n/a". Usage:
 #   scripts/bench.sh [LINES]      ZQC=path/to/zqc  ZQC_OPTS="-gen gcc -target linux-x86_64"
+# (ZQC_OPTS: the options of sections 1 and 3.)
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,6 +38,16 @@ timed() {
     end=$(now)
     [ "$rc" = 0 ] || { echo n/a; return; }
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }'
+}
+# The shortest of three runs, which a busy machine disturbs least.
+best() {
+    local t b=n/a
+    for _ in 1 2 3; do
+        t=$(timed "$@")
+        [ "$t" = n/a ] && { echo n/a; return; }
+        b=$(awk -v a="$b" -v t="$t" 'BEGIN { print (a == "n/a" || t < a) ? t : a }')
+    done
+    echo "$b"
 }
 per100k() { # SECONDS
     [ "$1" = n/a ] && { echo n/a; return; }
@@ -71,6 +89,18 @@ printf "  %-28s %s\n" "zqc -r (C text only)" "$(per100k "$t_r")" \
     "gcc -O2 on equivalent C" "$(per100k "$t_o2")"
 printf "  ratios: zqc -r / gcc -O0 %s, whole / gcc -O0 %s, whole / gcc -O2 %s\n" \
     "$(ratio "$t_r" "$t_o0")" "$(ratio "$t_whole" "$t_o0")" "$(ratio "$t_whole" "$t_o2")"
+
+# One long sum of a variable: how the time grows with the terms.
+printf "  %-28s" "zqc -r, sum of N terms"
+for terms in 10000 20000 40000; do
+    awk -v n="$terms" 'BEGIN {
+        printf "dim x as long = 1\ndim y as long = x"
+        for (i = 2; i <= n; i++) printf "+x"
+        printf "\nprint y\n"
+    }' > "sum$terms.bas"
+    printf " %s: %s s" "$terms" "$(timed "$zqc" $opts -r "sum$terms.bas")"
+done
+echo
 
 # ---- 2. run time ----
 
@@ -131,13 +161,49 @@ int main(void) {
     return 0;
 }
 EOF
-echo "run time (zqc build beside gcc -O2 on the same program in C):"
+# The backends whose programs are timed: a name and zqc's options.
+backends=("gcc -O 2|-gen gcc -O 2 -target linux-x86_64"
+          "gas64|-gen gas64 -target linux-x86_64"
+          "gas|-gen gas -target linux")
+echo "run time in seconds, the best of three (ratio to gcc -O2 on the same program in C):"
+printf "  %-8s %-8s" "" "C -O2"
+for b in "${backends[@]}"; do printf " %-16s" "${b%%|*}"; done
+echo
 for prog in loop call string; do
-    t_bas=n/a
-    if "$zqc" $opts "$prog.bas" -x "$prog-bas" > /dev/null 2> /dev/null; then
-        t_bas=$(timed "./$prog-bas")
-    fi
     t_c=n/a
-    gcc -O2 "ref-$prog.c" -o "$prog-c" > /dev/null 2> /dev/null && t_c=$(timed "./$prog-c")
-    printf "  %-8s zqc %-8s C %-8s ratio %s\n" "$prog" "$t_bas" "$t_c" "$(ratio "$t_bas" "$t_c")"
+    gcc -O2 "ref-$prog.c" -o "$prog-c" > /dev/null 2> /dev/null && t_c=$(best "./$prog-c")
+    printf "  %-8s %-8s" "$prog" "$t_c"
+    for b in "${backends[@]}"; do
+        t_bas=n/a
+        # The options split at blanks.
+        if "$zqc" ${b#*|} "$prog.bas" -x "$prog-bas" > /dev/null 2> /dev/null; then
+            t_bas=$(best "./$prog-bas")
+        fi
+        printf " %-16s" "$t_bas ($(ratio "$t_bas" "$t_c"))"
+    done
+    echo
 done
+
+# ---- 3. REDIM PRESERVE ----
+
+cat > redim.bas <<'EOF'
+dim a() as long, i as long, n as long, t as double
+n = val(command(1))
+t = timer
+for i = 1 to n
+  redim preserve a(1 to i)
+  a(i) = i
+next
+t = timer - t
+if ubound(a) = n and a(n) = n then print using "#.####"; t
+EOF
+printf "REDIM PRESERVE by one element, seconds for N steps:"
+if "$zqc" $opts redim.bas -x redim > /dev/null 2> /dev/null; then
+    for steps in 10000 20000 40000; do
+        t=$(./redim "$steps" 2> /dev/null)
+        printf " %s: %s" "$steps" "${t:-n/a}"
+    done
+    echo
+else
+    echo " n/a"
+fi

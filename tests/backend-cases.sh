@@ -135,6 +135,23 @@ done <<'CASES'
 -x a.o|a.bas a.o |0
 CASES
 
+# Files beside the source that the run did not write are never replaced or
+# removed: the run's own temporaries go elsewhere under the same names, and
+# the kept files of -R still take theirs.
+own_files_case() { # OPTIONS
+    rm -rf keep && mkdir keep && (
+        cd keep && : > a.bas
+        for f in a.c a.ll a.asm a.o ldopt.tmp; do echo "own $f" > "$f"; done
+        "$zqc" $1 a.bas -prefix ../pre > out.txt 2>&1
+        echo "exit $?"; ls | grep -v '^out.txt$' | tr '\n' ' '; cat a.c a.ll a.asm a.o ldopt.tmp | tr '\n' ' '
+    )
+}
+own=$'a.asm a.bas a.c a.exe a.ll a.o ldopt.tmp own a.c own a.ll own a.asm own a.o own ldopt.tmp '
+for opts in "" "-gen gcc" "-gen llvm"; do
+    check "own files kept with '$opts'" $'exit 0\n'"$own" "$(LLC=$fake/llc own_files_case "$opts")"
+done
+check "-R writes its kept file over one" "typedef" "$(own_files_case "-R -gen gcc" > /dev/null; head -c 7 keep/a.c)"
+
 # An object named on the command line is never overwritten by the object
 # a source assembles to.
 rm -rf keep && mkdir keep && cd keep
@@ -152,6 +169,15 @@ check "-lib with the info member" "exit 0" "$got"
 check "archiver arguments" $'tool: ar\narg: -rsc\narg: libhello.a\narg: __zq_ct.inf\narg: hello.o' \
     "$(sed -n '/^tool: ar$/,$p' fake.log)"
 check "info member files removed" "" "$(ls __zq_ct.* 2>/dev/null)"
+# Files of those names that are not the run's own stay, and the member made
+# elsewhere keeps its name in the archive.
+rm -f fake.log
+echo "own member" > __zq_ct.inf; echo "own source" > __zq_ct.bas
+got=$("$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?"; cat __zq_ct.inf __zq_ct.bas)
+check "own info files kept" $'exit 0\nown member\nown source' "$got"
+check "info member moved aside" "__zq_ct.inf" \
+    "$(sed -n '/^tool: ar$/,$p' fake.log | sed -n 's|^arg: /.*/||p')"
+rm -f __zq_ct.inf __zq_ct.bas
 rm -f fake.log
 got=$(FAKE_EXIT_as=1 "$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
 check "failed info member" "exit 1" "$got"

@@ -16,19 +16,12 @@ set -u
 export LC_ALL=C
 zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 
-declare -A config_opts=(
-    [gcc-linux]="-gen gcc -target linux"
-    [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
-    [gas-linux]="-gen gas -target linux"
-    [gas-linux-sse]="-gen gas -target linux -fpu sse"
-    [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
-    [llvm-linux]="-gen llvm -target linux"
-    [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
-)
+. "$(dirname "${BASH_SOURCE[0]}")/configs.sh"
 declare -A config_cc=(
     [gcc-linux]="-m32" [gas-linux]="-m32" [gas-linux-sse]="-m32" [llvm-linux]="-m32"
     [gcc-linux-x86_64]="-m64" [gas64-linux-x86_64]="-m64" [llvm-linux-x86_64]="-m64"
 )
+# Every configuration but the vectorising one, whose calls are those of gas-linux-sse.
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
 configs=${ZQC_CONFIGS:-$all_configs}
 . "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"

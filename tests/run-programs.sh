@@ -25,18 +25,7 @@ set -u
 export LC_ALL=C
 zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 
-declare -A config_opts=(
-    [gcc-linux]="-gen gcc -target linux"
-    [gcc-linux-x86_64]="-gen gcc -target linux-x86_64"
-    [gas-linux]="-gen gas -target linux"
-    [gas-linux-sse]="-gen gas -target linux -fpu sse"
-    [gas-linux-vec]="-gen gas -target linux -fpu sse -vec 2"
-    [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
-    [llvm-linux]="-gen llvm -target linux"
-    [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
-)
-all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
-configs=${ZQC_CONFIGS:-$all_configs}
+. "$(dirname "${BASH_SOURCE[0]}")/configs.sh"
 . "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_one() { # NAME CONFIG

@@ -46,6 +46,9 @@ SyntaxNode *astMakeVar(SymbolRecord *sym, int64_t offset, uint32_t dtype, Symbol
 SyntaxNode *astMakeDeref(SyntaxNode *pointer, uint32_t dtype, SymbolRecord *subtype,
                          int64_t offset);
 SyntaxNode *astMakeAddrOf(SyntaxNode *expr);
+// The address of a string operand: a null-pointer check of the pointer it
+// is reached through stays.
+SyntaxNode *astMakeStringAddrOf(SyntaxNode *expr);
 // FIELD of a field over the access expression of its record.
 SyntaxNode *astMakeField(SyntaxNode *access, SymbolRecord *field);
 // NIDXARRAY: an array passed or named whole; astStripWholeArray gives back

@@ -160,7 +160,7 @@ SyntaxNode *astReplaceCurrentArg(SyntaxNode *call, SyntaxNode *expr) {
 // The address of the argument, typed as a pointer to the parameter's type.
 static void passAddress(SymbolRecord *param, SyntaxNode *arg) {
     SyntaxNode *e = astDropPlainRetype(arg->l);
-    SyntaxNode *addr = astMakeAddrOf(e);
+    SyntaxNode *addr = isStringKind(typeLow(e->dtype)) ? astMakeStringAddrOf(e) : astMakeAddrOf(e);
     SyntaxNode *conv =
         astMakeConversion(typeAddPtr(param->type), param->subtype, addr, convNoConstWarning, nullptr);
     arg->l = conv != nullptr ? conv : addr;
@@ -217,14 +217,14 @@ static SyntaxNode *stringToPointer(SyntaxNode *call, SyntaxNode *e, bool forced)
         if (astSkipRetype(e)->kind == nkCall) e = stringTemp(call, e, false);
         return astComposeStrDataAddr(e);
     case btFixString: {
-        SyntaxNode *addr = astMakeAddrOf(e);
+        SyntaxNode *addr = astMakeStringAddrOf(e);
         SyntaxNode *conv = astMakeConversion(typeAddPtr(btZstring), nullptr, addr, convNoCheck, nullptr);
         return conv != nullptr ? conv : addr;
     }
-    case btZstring: return astMakeAddrOf(e);
+    case btZstring: return astMakeStringAddrOf(e);
     case btWstring:
         if (astSkipRetype(e)->kind == nkCall) return wstrResultTemp(e);
-        return astMakeAddrOf(e);
+        return astMakeStringAddrOf(e);
     default: return e;
     }
 }

@@ -143,13 +143,16 @@ static void stripNullPtrChecks(SyntaxNode *deref) {
     astDiscardTree(check);
 }
 
-SyntaxNode *astMakeAddrOf(SyntaxNode *x) {
+// The address of x. Taking the address of a dereference reads nothing, so
+// its null-pointer check goes, unless keepChecks: the address is then the
+// text a string operand is read or written through.
+static SyntaxNode *addressOf(SyntaxNode *x, bool keepChecks) {
     if (x == nullptr) return nullptr;
     SyntaxNode *e = astSkipPlainRetype(x);
     uint32_t addrType = typeAddPtr(x->dtype);
     SymbolRecord *addrSub = x->subtype;
     SyntaxNode *replacement = nullptr;
-    bool checks = coreOptionGet(optNullPtrCheck) != 0;
+    bool checks = coreOptionGet(optNullPtrCheck) != 0 && !keepChecks;
 
     if (e->kind == nkDeref) {
         if (checks) stripNullPtrChecks(e);
@@ -197,6 +200,14 @@ SyntaxNode *astMakeAddrOf(SyntaxNode *x) {
     node->payload[0] = opAddrOf;
     node->l = x;
     return node;
+}
+
+SyntaxNode *astMakeAddrOf(SyntaxNode *x) {
+    return addressOf(x, false);
+}
+
+SyntaxNode *astMakeStringAddrOf(SyntaxNode *x) {
+    return addressOf(x, true);
 }
 
 // ---- IIF ----

@@ -684,6 +684,12 @@ static SyntaxNode *rewriteStringAssign(SyntaxNode *assign) {
 
     SymbolRecord *sym = storageSymbol(target);
     bool plainStorage = sym != nullptr && (sym->attrs & (saParamByDesc | saParamByRef)) == 0;
+    // A qb fixed-length string is always full (blank-padded), so nothing
+    // can be appended to it piece by piece: it takes the whole text at once.
+    if (core.optionValues.dialect == dlQb && typeLow(target->dtype) == btFixString) {
+        source = astFoldLiteralConcat(source);
+        return rtlBuildStringAssign(target, source, zqFalse);
+    }
     if (isConcat(source) && astTreesEqual(source->l, target)) {
         bool mayAlias = false;
         bool usable = plainStorage && !astTreeMayAlias(sym, source->r);

@@ -12,6 +12,7 @@
 #include "symb-proc.h"
 #include "symb-type.h"
 #include "symb.h"
+#include "zq-include.h"
 
 static const char *labelName(SymbolRecord *label) {
     const char *name = label != nullptr ? symtabMangledName(label) : nullptr;
@@ -346,7 +347,7 @@ void cbeDeclareVar(SymbolRecord *sym) {
 void cbeDebugLine(int32_t op, SymbolRecord *, intptr_t data, intptr_t extra) {
     if (op != opDbgLineIni) return;
     cbe.lineNumber = int32_t(data);
-    if (extra != 0) cbeSetSourceFile(reinterpret_cast<const char *>(extra));
+    if (extra != 0) cbeSetSourceFile(coreFileKeyName(reinterpret_cast<const char *>(extra)));
 }
 
 void cbeEmitComment(const char *text) {
@@ -362,12 +363,11 @@ void cbeEmitComment(const char *text) {
 
 // ---- procedures and scopes ----
 
-// The source file of a procedure as "#line" names it: the file being read
-// when it is the one the body was opened in (its key is upper-cased).
+// The source file of a procedure as "#line" names it: the file its body
+// was opened in, else the file being read.
 static const char *procSourceFile(const SymbolRecord *proc) {
     const char *key = proc->proc.ext != nullptr ? proc->proc.ext->sourceFile : nullptr;
-    if (key == nullptr || key == core.inputFile.includedItem) return core.inputFile.name;
-    return key;
+    return key != nullptr ? coreFileKeyName(key) : core.inputFile.name;
 }
 
 void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "diag.h"
+#include "hlp-str.h"
 #include "host.h"
 #include "ir-plain.h"
 #include "ir.h"
@@ -90,14 +91,11 @@ void cbeEmitLine(const std::string &text, zqbool noLineDirective) {
     cbeSectionAppendLine(text);
 }
 
-// The name as C reads it between double quotes: backslashes doubled (and a
-// double quote escaped, which a file name may hold on this host).
+// The name as C reads it between double quotes: backslashes doubled, a
+// double quote (which a file name may hold on this host) and any control
+// or non-ASCII byte escaped.
 void cbeSetSourceFile(const char *name) {
-    cbe.sourceFileName.clear();
-    for (const char *p = name != nullptr ? name : ""; *p != '\0'; p++) {
-        if (*p == '\\' || *p == '"') cbe.sourceFileName += '\\';
-        cbe.sourceFileName += *p;
-    }
+    cbe.sourceFileName = litToOctalEscapes(name != nullptr ? name : "");
 }
 
 void cbeEmitStaticAssert(const std::string &expr) {

@@ -4,7 +4,6 @@
 // string offset, 16-bit type, 16-bit description, 64-bit value), and
 // ".dbgstr", the NUL-terminated texts the records point into.
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "symb-struct.h"
 #include "symb-var.h"
 #include "symb.h"
+#include "zq-include.h"
 #include "zq-module.h"
 
 static constexpr const char *compilerText = "zqc 1.0.0";
@@ -265,12 +265,9 @@ void gas64DbgParam(SymbolRecord *sym) {
 void gas64EmitDebug(int32_t op, SymbolRecord *, intptr_t line, intptr_t fileName) {
     switch (op) {
     case opDbgLineIni: {
-        // the main file is named as it was opened, not by its key
-        const char *key = reinterpret_cast<const char *>(fileName);
-        if (key == nullptr) key = core.inputFile.name;
-        else if (core.inputFile.includedItem != nullptr && std::strcmp(key, core.inputFile.includedItem) == 0)
-            key = core.inputFile.name;
-        dbg.lineSourceFile = key;
+        // the file comes as its key in the included-file set
+        const char *name = coreFileKeyName(reinterpret_cast<const char *>(fileName));
+        dbg.lineSourceFile = name != nullptr ? name : core.inputFile.name;
         dbg.pendingLine = int32_t(line);
         break;
     }

@@ -11,6 +11,7 @@
 #include "symb-type.h"
 #include "symb-var.h"
 #include "symb.h"
+#include "zq-include.h"
 
 constexpr int32_t extFirstLine = 3;
 constexpr int32_t maxTypeNesting = 32;
@@ -279,6 +280,8 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
     d.blocks.clear();
     int64_t line = firstLine(proc);
     d.line = line;
+    d.procFile = fileNode(fileName(coreFileKeyName(proc->proc.ext != nullptr ? proc->proc.ext->sourceFile
+                                                                             : nullptr)));
     std::string linkage = llbeMangled(proc);
     if (!linkage.empty() && linkage[0] == '@') linkage.erase(0, 1);
     if (linkage.size() >= 2 && linkage.front() == '"') linkage = linkage.substr(1, linkage.size() - 2);
@@ -286,7 +289,7 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
     std::string name = llbeSymbolName(proc);
     if (proc->status & ssMainProc) name = linkage;
     define(d.sub, "distinct !DISubprogram(name: " + mdString(name) + ", linkageName: " +
-                      mdString(linkage) + ", scope: " + ref(d.mainFile) + ", file: " + ref(d.mainFile) +
+                      mdString(linkage) + ", scope: " + ref(d.procFile) + ", file: " + ref(d.procFile) +
                       ", line: " + std::to_string(line) + ", type: " + ref(type) + ", scopeLine: " +
                       std::to_string(line) + ", spFlags: DISPFlagDefinition, unit: " + ref(d.cu) + ")");
     d.loc = locationNode(line, d.sub);
@@ -313,8 +316,9 @@ void llbeDebugLocation(int64_t line, const char *file) {
     d.line = line;
     int32_t f = fileNode(fileName(file));
     int32_t scope = currentScope();
-    // a line of an included file: the block seen in that file
-    if (f != d.mainFile)
+    // a line of another file (an include's module-level code): the block
+    // seen in that file
+    if (f != d.procFile)
         scope = node("!DILexicalBlockFile(scope: " + ref(scope) + ", file: " + ref(f) +
                      ", discriminator: 0)");
     d.loc = locationNode(line, scope);
@@ -327,7 +331,7 @@ void llbeDebugScopeBegin(SymbolRecord *) {
     if (!d.on || d.sub < 0) return;
     int32_t block = newId();
     define(block, "distinct !DILexicalBlock(scope: " + ref(currentScope()) + ", file: " +
-                      ref(d.mainFile) + ", line: " + std::to_string(d.line < 0 ? 0 : d.line) +
+                      ref(d.procFile) + ", line: " + std::to_string(d.line < 0 ? 0 : d.line) +
                       ", column: 1)");
     d.blocks.push_back(block);
 }
@@ -360,7 +364,7 @@ void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t arg
     int32_t var = newId();
     // the declaration's location puts the variable in its block
     define(var, "distinct !DILocalVariable(name: " + mdString(llbeSymbolName(sym)) + arg + ", scope: " +
-                    ref(currentScope()) + ", file: " + ref(d.mainFile) + ", line: " + std::to_string(line) +
+                    ref(currentScope()) + ", file: " + ref(d.procFile) + ", line: " + std::to_string(line) +
                     ", type: " + ref(type) + ")");
     llbeMarkIntrinsic(liDbgDeclare);
     int32_t saved = llbeSelectSection(lsAllocas);

@@ -418,7 +418,10 @@ std::string llbeProcSignature(SymbolRecord *proc, bool declarationForm, bool typ
     text += paramList(proc, abi, declarationForm, !typeOnly);
     if (!typeOnly) {
         text += " nounwind";
+        // The runtime's checks find the frame of their caller through its
+        // frame pointer (the handler of an error belongs to one frame).
         if (proc->procFlags & pfNaked) text += " naked";
+        else text += " \"frame-pointer\"=\"all\"";
     }
     return text;
 }

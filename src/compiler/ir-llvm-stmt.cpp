@@ -16,6 +16,7 @@
 #include "symb-type.h"
 #include "symb-var.h"
 #include "symb.h"
+#include "zq-include.h"
 
 static VirtualReg *newReg(TypeWord t, SymbolRecord *st) {
     return irNewVregReg(typeLow(t), st);
@@ -463,9 +464,9 @@ void llbeEmitVarArgOp(int32_t op, VirtualReg *list, VirtualReg *second, VirtualR
 // With debug information each source line is marked by a comment.
 void llbeDebugLine(int32_t op, SymbolRecord *, intptr_t lineNumber, intptr_t fileName) {
     if (op != opDbgLineIni) return;
-    // the module's own file comes as its upper-cased key
-    const char *name = reinterpret_cast<const char *>(fileName);
-    if (name == nullptr || name == core.inputFile.includedItem) name = core.inputFile.name;
+    // the file comes as its key in the included-file set
+    const char *name = coreFileKeyName(reinterpret_cast<const char *>(fileName));
+    if (name == nullptr) name = core.inputFile.name;
     llbeCommentLine("line " + std::to_string(lineNumber) + " \"" + (name != nullptr ? name : "") + "\"");
     llbe.lastLineNumber = int32_t(lineNumber);
     llbeDebugLocation(lineNumber, name);

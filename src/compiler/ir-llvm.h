@@ -37,6 +37,7 @@ struct LlbeDebug {
     std::string text;  // the metadata lines
     int32_t cu, mainFile;
     int32_t sub;       // the subprogram of the procedure being written, or -1
+    int32_t procFile;  // the file that procedure's body was opened in
     int32_t loc;       // the location instructions get now, or -1
     int64_t line;      // the source line marked last
     int32_t stringType;

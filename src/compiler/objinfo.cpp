@@ -204,21 +204,30 @@ void coreCtInfoEmit() {
 
 // ---- library member -------------------------------------------------------------------
 
-bool drvBuildCtInfoObject() {
-    static char objectName[] = "__zq_ct.inf";
-    static char sourceName[] = "__zq_ct.bas";
-    char *objectNode = objectName;
-    InputEntry entry = {sourceName, &objectNode, zqFalse};
-    if (driver.verbose)
-        hostConsoleLine(drvVerboseLabel("creating: ") + sourceName);
+bool drvBuildCtInfoObject(std::string &object) {
+    // The member keeps its file name in the archive wherever it is made.
+    static std::string objectName, sourceName;
+    static char *objectNode;
+    static InputEntry entry;
+    objectName = "__zq_ct.inf";
+    sourceName = "__zq_ct.bas";
+    object = objectName;
     if (!drvCheckNotInput(sourceName) || !drvCheckNotInput(objectName))
         return false;
-    int32_t file = hostFileOpen(sourceName, hfmOutput);
+    objectName = drvClaimTempName(&entry, tfkObject, objectName);
+    if (!driver.keepIntermediate)
+        sourceName = drvClaimTempName(&entry, tfkSource, sourceName);
+    objectNode = objectName.data();
+    entry = {sourceName.data(), &objectNode, zqFalse};
+    object = objectName;
+    if (driver.verbose)
+        hostConsoleLine(drvVerboseLabel("creating: ") + sourceName);
+    int32_t file = hostFileOpen(sourceName.c_str(), hfmOutput);
     if (file == 0)
         return false;
     hostFileClose(file);
     if (!driver.keepIntermediate)
-        drvTrackTempFile(sourceName);
+        drvTrackTempFile(sourceName.c_str());
     drvCompileModule(&entry, false, true, -1);
     if (coreOptionGet(optBackend) != beGas)
         drvRunCCompiler(&entry);

@@ -51,7 +51,8 @@ void coreCtInfoPut(const char *text);
 void coreCtInfoEmit();
 
 // Builds the library member "__zq_ct.inf" from an empty generated module.
-bool drvBuildCtInfoObject();
+// The info module of a static library as an object; object is its file.
+bool drvBuildCtInfoObject(std::string &object);
 
 // ---- reader ----
 

@@ -336,7 +336,9 @@ SyntaxNode *exprAsc() {
         int64_t value = at >= 1 && at <= int64_t(bytes.size()) ? uint8_t(bytes[size_t(at - 1)]) : 0;
         astDiscardTree(text);
         if (position != nullptr) astDiscardTree(position);
-        return astMakeIntConst(value, btUinteger, nullptr);
+        // ULONG, the result type of the runtime's ASC: a literal and a
+        // variable holding the same text give the same value and type.
+        return astMakeIntConst(value, btUlong, nullptr);
     }
     return builtOrZero(rtlBuildAsc(text, position));
 }

@@ -94,11 +94,13 @@ static SyntaxNode *frameMarkerAddr()
 }
 
 // A variable of the procedure being built that lives as long as its frame:
-// declared (cleared) at the procedure's start.
+// declared (cleared) at the procedure's start, in the procedure's own scope
+// even when its first use is inside a block.
 static SymbolRecord *newFrameVar(TypeWord type)
 {
-    SymbolRecord *var = astNewTempVar(type, nullptr);
+    SymbolRecord *var = symtabNewTempVarEx(type, nullptr, vcoProcLevel);
     if (var) {
+        var->attrs |= saTemp;
         var->status |= ssDefined;
         astAddAtProcStart(astMakeDecl(var, zqTrue));
     }

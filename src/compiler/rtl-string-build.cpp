@@ -20,6 +20,30 @@
 #include "symb-type.h"
 #include "symb-var.h"
 
+// ---- fixed-length sources ---------------------------------------------------
+
+// In the qb dialect a fixed-length string is all of its characters, the
+// blanks that pad it and any NUL inside included. Passed with its size it
+// would be read up to its first NUL, as a zstring is; as a source it goes to
+// the runtime as a view of its buffer instead, which the runtime of a qb
+// program reads whole. The type then is a string's.
+static SyntaxNode *wholeFixedSource(SyntaxNode *expr, TypeWord *type)
+{
+    if (!expr || core.optionValues.dialect != dlQb || typeLow(expr->dtype) != btFixString)
+        return expr;
+    SyntaxNode *view = rtlBuildStrTempDesc(expr);
+    if (!view)
+        return expr;
+    *type = btString;
+    return view;
+}
+
+static SyntaxNode *wholeFixedSource(SyntaxNode *expr)
+{
+    TypeWord type = 0;
+    return wholeFixedSource(expr, &type);
+}
+
 // ---- assignment ------------------------------------------------------------
 
 // The routes are tried in table order (rtlStrAssignRoutes): the destination's
@@ -29,6 +53,8 @@ static SyntaxNode *assignByRoute(SyntaxNode *dst, SyntaxNode *src, zqbool isInit
     const StrAssignRoute *route =
         rtlStrAssignRoute(rtlIsWstring(dst->dtype), rtlIsWstring(src->dtype));
     bool init = isInit != zqFalse;
+    if (!route->wideSource)
+        src = wholeFixedSource(src);
     int32_t index = init ? route->initIndex : route->assignIndex;
     const char *name = init ? route->initName : route->assignName;
     TypeWord dstType = dst->dtype;
@@ -89,6 +115,8 @@ SyntaxNode *rtlBuildStrConcat(SyntaxNode *left, uint32_t leftType, SyntaxNode *r
 {
     if (rtlIsWstring(leftType) || rtlIsWstring(rightType))
         return rtlBuildWstrConcat(left, leftType, right, rightType);
+    left = wholeFixedSource(left, &leftType);
+    right = wholeFixedSource(right, &rightType);
     SyntaxNode *leftLen = rtlStrLenArg(left);
     SyntaxNode *rightLen = rtlStrLenArg(right);
     // The result goes into a cleared temporary that the runtime marks as one.
@@ -102,12 +130,14 @@ SyntaxNode *rtlBuildStrConcat(SyntaxNode *left, uint32_t leftType, SyntaxNode *r
 
 SyntaxNode *rtlBuildWstrConcatWideNarrow(SyntaxNode *wide, SyntaxNode *narrow, TypeWord narrowType)
 {
+    narrow = wholeFixedSource(narrow, &narrowType);
     SyntaxNode *len = rtlStrLenArg(narrow);
     return rtlCallWith(rpiWstrConcatWA, "zq_WstrConcatWA", {{wide}, {narrow, narrowType}, {len}});
 }
 
 SyntaxNode *rtlBuildWstrConcatNarrowWide(SyntaxNode *narrow, TypeWord narrowType, SyntaxNode *wide)
 {
+    narrow = wholeFixedSource(narrow, &narrowType);
     SyntaxNode *len = rtlStrLenArg(narrow);
     return rtlCallWith(rpiWstrConcatAW, "zq_WstrConcatAW", {{narrow, narrowType}, {len}, {wide}});
 }
@@ -125,10 +155,11 @@ SyntaxNode *rtlBuildWstrConcat(SyntaxNode *left, uint32_t leftType, SyntaxNode *
 
 SyntaxNode *rtlBuildStrAppend(SyntaxNode *target, SyntaxNode *value, zqbool mayAlias)
 {
-    TypeWord dstType = target->dtype;
+    TypeWord dstType = target->dtype, srcType = value->dtype;
+    value = wholeFixedSource(value, &srcType);
     SyntaxNode *dstLen = rtlStrLenArg(target);
     SyntaxNode *srcLen = rtlStrLenArg(value);
-    RtlArg args[] = {{target, dstType}, {dstLen}, {value, value->dtype}, {srcLen},
+    RtlArg args[] = {{target, dstType}, {dstLen}, {value, srcType}, {srcLen},
                      {rtlFixedFlagArg(dstType)}};
     SyntaxNode *call =
         mayAlias ? rtlCallWith(rpiStrConcatByref, "zq_StrConcatByref",
@@ -152,6 +183,8 @@ SyntaxNode *rtlBuildWstrAppend(SyntaxNode *target, SyntaxNode *value)
 
 SyntaxNode *rtlBuildStrCompare(SyntaxNode *a, uint32_t aType, SyntaxNode *b, uint32_t bType)
 {
+    a = wholeFixedSource(a, &aType);
+    b = wholeFixedSource(b, &bType);
     SyntaxNode *aLen = rtlStrLenArg(a);
     SyntaxNode *bLen = rtlStrLenArg(b);
     return rtlCallWith(rpiStrCompare, "zq_StrCompare", {{a, aType}, {aLen}, {b, bType}, {bLen}});

@@ -2,7 +2,6 @@
 // the predeclared types, procedures with their parameters, locals and
 // blocks, global and static variables, type descriptors, and one line
 // record per source line that produced code.
-#include <cstring>
 #include <string>
 
 #include "emit-x86.h"
@@ -15,6 +14,7 @@
 #include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-var.h"
+#include "zq-include.h"
 #include "zq-module.h"
 
 // The writer's module-global state.
@@ -107,8 +107,7 @@ static void sourceFile(const char *fileKey) {
     if (fileKey == nullptr || (stabs.haveLastFile && stabs.lastFile == fileKey)) return;
     x86ApiSetSection(3, 0);
     std::string label = newLabel();
-    bool isMain = core.inputFile.includedItem != nullptr && std::strcmp(fileKey, core.inputFile.includedItem) == 0;
-    putStabs(132, isMain ? core.inputFile.name : fileKey, 0, 0, label);
+    putStabs(132, coreFileKeyName(fileKey), 0, 0, label);
     x86PutLabel(label);
     stabs.lastFile = fileKey;
     stabs.haveLastFile = true;

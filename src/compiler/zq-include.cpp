@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "diag.h"
@@ -18,11 +19,13 @@
 #include "zq-module.h"
 
 // The include state of one module: the saved input files of the open
-// includes and every key of the included-file sets (the sets share keys and
-// own none of them).
+// includes, every key of the included-file sets (the sets share keys and
+// own none of them) and, for each key, the name its file was first read
+// under.
 struct IncludeState {
     InputFileContext *stack; // coreIncludeStackSize records
     std::vector<char *> keys;
+    std::unordered_map<const char *, std::string> names;
 };
 
 static IncludeState includes;
@@ -51,6 +54,7 @@ void coreIncludeStackCreate() {
 void coreIncludeStackFree() {
     free(includes.stack);
     includes.stack = nullptr;
+    includes.names.clear();
     for (char *key : includes.keys) free(key);
     includes.keys.clear();
 }
@@ -83,9 +87,16 @@ const char *coreFileSetAdd(HashTable *set1, HashTable *set2, const char *path) {
         htabInsert(set2, key, key, htabHashNotGiven);
         stored = key;
     }
+    includes.names.try_emplace(stored, path);
     if (set1 != nullptr && htabFind(set1, stored) == nullptr)
         htabInsert(set1, stored, const_cast<char *>(stored), htabHashNotGiven);
     return stored;
+}
+
+const char *coreFileKeyName(const char *key) {
+    if (key == nullptr) return nullptr;
+    auto found = includes.names.find(key);
+    return found != includes.names.end() ? found->second.c_str() : key;
 }
 
 void coreMarkPragmaOnce() {

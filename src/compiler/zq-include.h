@@ -24,6 +24,11 @@ const char *coreFileSetHas(HashTable *set, const char *path);
 // Adds the upper-cased path to set2 (reusing its key when present) and, when
 // set1 is given, the same key to set1. Returns the stored key.
 const char *coreFileSetAdd(HashTable *set1, HashTable *set2, const char *path);
+// The name a key's file was first read under (the module's file as given,
+// an include as found, a #line name as written), which the debug
+// information of every backend names; the key itself when it names no file
+// read; null for null.
+const char *coreFileKeyName(const char *key);
 
 // One line of the -showincludes tree: " |  " level times, then the name.
 void coreShowIncludeLine(int32_t level, const char *name);

@@ -49,7 +49,9 @@ static std::string gccArguments(bool js) {
         args += "-Wno-warn-absolute-paths -s ASYNCIFY=1 -s RETAIN_COMPILER_SETTINGS=1 ";
     } else {
         args += "-S -nostdlib -nostdinc -Wall ";
-        args += "-Wno-unused ";
+        // The generated C has no hand-made indentation to check, and the
+        // check costs time quadratic in the length of a procedure.
+        args += "-Wno-unused -Wno-misleading-indentation ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";
@@ -95,8 +97,10 @@ bool drvRunCCompiler(InputEntry *entry) {
     std::string out = drvStageFileName(entry, 2);
     if (!drvCheckNotInput(out))
         return false;
-    if (!driver.keepFinalAsm && !(js && driver.keepObjects))
+    if (!driver.keepFinalAsm && !(js && driver.keepObjects)) {
+        out = drvClaimTempName(entry, tfkStage2, out);
         drvTrackTempFile(out.c_str());
+    }
     std::string args = backend == beGcc ? gccArguments(js) : llcArguments();
     if (!drvAppendQuoted(args, drvStageFileName(entry, 1)))
         return false;
@@ -132,7 +136,17 @@ bool drvRunAssembler(InputEntry *entry) {
     std::string object = *entry->objectName;
     if (!drvCheckNotInput(object))
         return false;
-    if (!drvAppendQuoted(args, drvStageFileName(entry, 2)))
+    std::string input = drvStageFileName(entry, 2);
+    if (!driver.keepObjects) {
+        // The object is linked and deleted: the link takes it where it is made.
+        std::string chosen = drvClaimTempName(entry, tfkObject, object);
+        if (chosen != object) {
+            object = chosen;
+            *entry->objectName = static_cast<char *>(checkedMalloc(object.size() + 1));
+            std::memcpy(*entry->objectName, object.c_str(), object.size() + 1);
+        }
+    }
+    if (!drvAppendQuoted(args, input))
         return false;
     args += " -o ";
     if (!drvAppendQuoted(args, object))
@@ -246,6 +260,8 @@ bool drvBuildXpmModule() {
     // The generated module must not replace a source of the run.
     if (!drvCheckNotInput(moduleName))
         return false;
+    if (!driver.keepIntermediate)
+        moduleName = drvClaimTempName(&entry, tfkSource, moduleName);
     int32_t file = hostFileOpen(moduleName.c_str(), hfmOutput);
     if (file == 0) {
         diagErrorAt(26, moduleName.c_str(), -1, dfTextAfterComma, nullptr);

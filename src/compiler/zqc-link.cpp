@@ -201,13 +201,15 @@ bool drvBuildArchive() {
     b.quoted(driver.outputName);
     b.text(" ");
     if (coreOptionGet(optCtInfo) && !coreCrossCompiling()) {
-        bool built = drvBuildCtInfoObject();
-        drvTrackTempFile("__zq_ct.inf");
+        std::string member;
+        bool built = drvBuildCtInfoObject(member);
+        drvTrackTempFile(member.c_str());
         // A library without its info member would link without the libraries
         // its objects need: the step fails instead.
         if (!built)
             return false;
-        b.text("\"__zq_ct.inf\" ");
+        b.quoted(member);
+        b.text(" ");
     }
     for (auto *s = static_cast<char **>(poolListFirst(&driver.objectInputs)); s != nullptr;
          s = static_cast<char **>(poolListNext(s))) {
@@ -223,6 +225,8 @@ bool drvBuildArchive() {
 
 bool drvLdResponseFile(std::string &arguments) {
     std::string file = pathDirectory(driver.outputName) + "ldopt.tmp";
+    if (!driver.keepIntermediate)
+        file = drvClaimTempName(&driver.outputName, tfkResponse, file);
     if (!drvCheckNotInput(file))
         return false;
     int32_t number = hostFileOpen(file.c_str(), hfmOutput);

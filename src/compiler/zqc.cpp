@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
 
 #include "diag.h"
 #include "hash.h"
@@ -22,6 +27,46 @@
 DriverState driver;
 
 namespace {
+
+// The temporary files that could not take their own name, and the names
+// given out by drvClaimTempName and drvStageFileName.
+struct TempNameState {
+    // (owner, kind, the name asked for) -> the name given
+    std::map<std::tuple<const void *, int32_t, std::string>, std::string> claimed;
+    std::set<std::string> taken;
+    std::string privateDir; // made at the first need, removed at the exit
+    int32_t count;
+};
+TempNameState tempNames;
+
+bool pathIsTaken(const std::string &name) {
+    std::error_code ec;
+    return tempNames.taken.count(name) != 0 ||
+           std::filesystem::exists(std::filesystem::symlink_status(name, ec));
+}
+
+// The same file name in a folder of its own under the run's private folder;
+// beside the name with a number of its own when no such folder can be made.
+std::string privateName(const std::string &name) {
+    if (tempNames.privateDir.empty()) {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zqc-XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()) != nullptr) tempNames.privateDir = buf.data();
+    }
+    if (!tempNames.privateDir.empty()) {
+        std::string dir = tempNames.privateDir + "/" + std::to_string(++tempNames.count);
+        std::error_code ec;
+        if (std::filesystem::create_directory(dir, ec)) return dir + "/" + pathFileName(name);
+    }
+    std::string base = pathWithoutExt(name), ext = name.substr(base.size());
+    std::string other;
+    do
+        other = base + "-zq" + std::to_string(getpid()) + "-" + std::to_string(++tempNames.count) + ext;
+    while (pathIsTaken(other));
+    return other;
+}
 
 void setField(char *field, size_t size, const std::string &text) {
     size_t n = text.size() < size - 1 ? text.size() : size - 1;
@@ -100,6 +145,7 @@ void keepFinishedOutput() {
 } // namespace
 
 void drvInitInputLists() {
+    tempNames = TempNameState{};
     poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
     poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
     poolListInitStrings(&driver.tempFiles, 16);
@@ -128,7 +174,21 @@ void drvQuit(int32_t exitCode) {
          name = static_cast<char **>(poolListNext(name))) {
         hostFileDelete(*name);
     }
+    if (!tempNames.privateDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempNames.privateDir, ec);
+    }
     std::exit(exitCode);
+}
+
+std::string drvClaimTempName(const void *owner, int32_t kind, const std::string &name) {
+    auto key = std::make_tuple(owner, kind, name);
+    auto found = tempNames.claimed.find(key);
+    if (found != tempNames.claimed.end()) return found->second;
+    std::string chosen = pathIsTaken(name) ? privateName(name) : name;
+    tempNames.claimed[key] = chosen;
+    tempNames.taken.insert(chosen);
+    return chosen;
 }
 
 void drvTrackTempFile(const char *name) {
@@ -150,17 +210,22 @@ void drvPickMainModule() {
 }
 
 std::string drvStageFileName(const InputEntry *entry, int32_t stage) {
-    std::string base = pathWithoutExt(*entry->objectName);
-    if (stage == 1) {
-        int32_t backend = coreOptionGet(optBackend);
-        if (backend == beGcc) return base + ".c";
-        if (backend == beLlvm) return base + ".ll";
-        return base + ".asm";
-    }
-    return base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
+    int32_t backend = coreOptionGet(optBackend);
+    std::string base = pathWithoutExt(*entry->objectName), name;
+    if (stage == 1)
+        name = base + (backend == beGcc ? ".c" : backend == beLlvm ? ".ll" : ".asm");
+    else
+        name = base + (coreOptionGet(optTargetOs) == osJs ? ".o" : ".asm");
+    // With gas and gas64 the assembler reads the module's own output.
+    int32_t kind = stage != 1 && backend != beGcc && backend != beLlvm ? tfkStage1 : stage;
+    auto claimed = tempNames.claimed.find(std::make_tuple(static_cast<const void *>(entry), kind, name));
+    return claimed != tempNames.claimed.end() ? claimed->second : name;
 }
 
 void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber) {
+    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
+    bool temporary =
+        driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse);
     std::string outName = drvStageFileName(entry, 1);
     std::string ppName;
     bool preprocessOnly = coreOptionGet(optPreprocessOnly) != zqFalse;
@@ -173,10 +238,9 @@ void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32
     // registered for deletion.
     if (!drvCheckNotInput(outName) || (preprocessOnly && !drvCheckNotInput(ppName)))
         drvQuit(1);
+    if (temporary) outName = drvClaimTempName(entry, tfkStage1, outName);
 
-    // With gas and gas64 the module's output is the final assembler text, which -RR keeps.
-    if (driver.keepIntermediate == zqFalse && (backendIsCOrLlvm() || driver.keepFinalAsm == zqFalse))
-        drvTrackTempFile(outName.c_str());
+    if (temporary) drvTrackTempFile(outName.c_str());
 
     if (driver.verbose != zqFalse) {
         std::string line = "compiling: ";

@@ -128,8 +128,17 @@ void drvTrackTempFile(const char *name);
 // Appends a copy of the name to objectInputs; the node lets a later -o rename it.
 char **drvAddObjectInput(const char *name);
 void drvPickMainModule();
-// A module's backend output (stage 1) or the assembler input made by gcc or llc.
+// A module's backend output (stage 1) or the assembler input made by gcc or llc;
+// a name drvClaimTempName chose for the entry's stage takes their place.
 std::string drvStageFileName(const InputEntry *entry, int32_t stage);
+// What a temporary file of the run is written as: the name itself when no file
+// has it and no other file of this run claimed it, else the same file name in
+// a folder of the run's own, so that a file the run did not write is never
+// replaced or deleted. The owner and its kind (a stage, the object) name what
+// the file is; asking again gives the same name.
+enum TempFileKind : int32_t { tfkSource = 0, tfkStage1 = 1, tfkStage2 = 2, tfkObject = 3,
+                              tfkResponse = 4 };
+std::string drvClaimTempName(const void *owner, int32_t kind, const std::string &name);
 void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32_t moduleNumber);
 void drvCompileModules();
 

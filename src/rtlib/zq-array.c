@@ -3,6 +3,7 @@
    last to first), REDIM to another array's shape, ERASE, clearing and
    destruction, LBOUND and UBOUND. String and object elements always start
    zero-filled; arrays of fixed storage are cleared instead of freed. */
+#include <malloc.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,18 +38,26 @@ static char *elementAt(const ZQARRAY *a, size_t i)
     return (char *)a->ptr + i * (size_t)a->element_len;
 }
 
-/* Ends each element's life: strings lose their text, objects get their
-   destructor, last element first. */
+/* Ends an element's life: a string loses its text, an object gets its
+   destructor. */
+static void endElement(char *e, int isString, ElemProc dtor)
+{
+    if (dtor)
+        dtor(e);
+    else if (isString)
+        zq_StrDelete((ZQSTRING *)e);
+}
+
+/* Ends the lives of the elements from..count-1, last first. */
+static void endElementsFrom(ZQARRAY *a, size_t from, int isString, ElemProc dtor)
+{
+    for (size_t i = elementCount(a); i-- > from;)
+        endElement(elementAt(a, i), isString, dtor);
+}
+
 static void destroyElements(ZQARRAY *a, int isString, ElemProc dtor)
 {
-    size_t n = elementCount(a);
-    for (size_t i = n; i-- > 0;) {
-        char *e = elementAt(a, i);
-        if (dtor)
-            dtor(e);
-        else if (isString)
-            zq_StrDelete((ZQSTRING *)e);
-    }
+    endElementsFrom(a, 0, isString, dtor);
 }
 
 static void constructElements(ZQARRAY *a, ElemProc ctor)
@@ -93,8 +102,13 @@ static int32_t readShape(ZQARRAY *a, size_t dims, va_list ap, Shape *s)
         s->ub[d] = va_arg(ap, intptr_t);
         if (s->ub[d] < s->lb[d])
             return ZQ_ERR_OUT_OF_BOUNDS;
-        size_t n = (size_t)(s->ub[d] - s->lb[d]) + 1;
-        if (n && s->count > SIZE_MAX / n)
+        /* The count of a dimension and of the whole array must fit a
+           block's size (the widest bounds would wrap to nothing). */
+        uintptr_t span = (uintptr_t)s->ub[d] - (uintptr_t)s->lb[d];
+        if (span >= (uintptr_t)PTRDIFF_MAX)
+            return ZQ_ERR_OUT_OF_MEMORY;
+        size_t n = (size_t)span + 1;
+        if (s->count > (size_t)PTRDIFF_MAX / n)
             return ZQ_ERR_OUT_OF_MEMORY;
         s->count *= n;
     }
@@ -119,16 +133,19 @@ static void setShape(ZQARRAY *a, void *block, size_t elemLen, const Shape *s)
     a->size = (intptr_t)(s->count * elemLen);
     a->element_len = (intptr_t)elemLen;
     a->dimensions = (intptr_t)s->dims;
-    intptr_t offset = 0, stride = 1;
+    /* Far from zero the lower bounds put element (0, 0, ...) outside the
+       address space: the offset wraps as the index arithmetic of generated
+       code does. */
+    uintptr_t offset = 0, stride = 1;
     for (size_t d = s->dims; d-- > 0;) {
         intptr_t n = s->ub[d] - s->lb[d] + 1;
         a->dimTB[d].elements = n;
         a->dimTB[d].lbound = s->lb[d];
         a->dimTB[d].ubound = s->ub[d];
-        offset += s->lb[d] * stride;
-        stride *= n;
+        offset += (uintptr_t)s->lb[d] * stride;
+        stride *= (uintptr_t)n;
     }
-    a->data = (void *)((uintptr_t)block - (uintptr_t)(offset * (intptr_t)elemLen));
+    a->data = (void *)((uintptr_t)block - offset * (uintptr_t)elemLen);
 }
 
 /* The linear index in shape s of the element at index tuple idx, or -1
@@ -157,6 +174,65 @@ static int nextIndex(const Shape *s, intptr_t *idx)
     return 0;
 }
 
+/* Whether REDIM PRESERVE from shape old to shape s keeps every element at
+   its place in the block: the same dimensions, the same lower bound of the
+   first one and the same bounds of the others, so that only the count of
+   rows at the end changes. */
+static int keepsPlaces(const Shape *old, const Shape *s)
+{
+    if (old->dims != s->dims || old->lb[0] != s->lb[0])
+        return 0;
+    for (size_t d = 1; d < s->dims; d++)
+        if (old->lb[d] != s->lb[d] || old->ub[d] != s->ub[d])
+            return 0;
+    return 1;
+}
+
+/* The elements a block holds beyond those in use: what the C library gave
+   it, which growing keeps ahead of the count. */
+static size_t blockCapacity(const ZQARRAY *a, size_t elemLen)
+{
+    return malloc_usable_size(a->ptr) / elemLen;
+}
+
+/* REDIM PRESERVE that keeps places: elements beyond the new count end,
+   last first; new ones start zero-filled and constructed. Growing leaves
+   half again as much room, so that growing one element at a time copies
+   each element a constant number of times on average; a block much larger
+   than needed shrinks. */
+static int32_t resizeInPlace(ZQARRAY *a, size_t elemLen, int isString, ElemProc ctor,
+                             ElemProc dtor, const Shape *s)
+{
+    size_t oldCount = elementCount(a), count = s->count;
+    char *block = a->ptr;
+    if (count > oldCount) {
+        if (count > blockCapacity(a, elemLen)) {
+            size_t want = count + count / 2;
+            if (want > (size_t)PTRDIFF_MAX / elemLen)
+                want = count;
+            char *grown = realloc(block, want * elemLen);
+            if (!grown && want > count)
+                grown = realloc(block, count * elemLen);
+            if (!grown)
+                return zq_errSet(ZQ_ERR_OUT_OF_MEMORY);
+            block = grown;
+        }
+        memset(block + oldCount * elemLen, 0, (count - oldCount) * elemLen);
+    } else {
+        endElementsFrom(a, count, isString, dtor);
+        if (count < blockCapacity(a, elemLen) / 4) {
+            char *shrunk = realloc(block, count * elemLen);
+            if (shrunk)
+                block = shrunk;
+        }
+    }
+    setShape(a, block, elemLen, s);
+    if (ctor)
+        for (size_t i = oldCount; i < count; i++)
+            ctor(block + i * elemLen);
+    return zq_errSet(0);
+}
+
 static int32_t redim(ZQARRAY *a, size_t elemLen, int isString, ElemProc ctor, ElemProc dtor,
                      size_t dims, va_list ap, int preserve)
 {
@@ -168,25 +244,27 @@ static int32_t redim(ZQARRAY *a, size_t elemLen, int isString, ElemProc ctor, El
     int32_t r = readShape(a, dims, ap, &s);
     if (r)
         return zq_errSet(r);
-    if (s.count > SIZE_MAX / elemLen)
+    if (s.count > (size_t)PTRDIFF_MAX / elemLen)
         return zq_errSet(ZQ_ERR_OUT_OF_MEMORY);
-    char *block = calloc(s.count ? s.count : 1, elemLen);
+    preserve = preserve && a->ptr && (size_t)a->element_len == elemLen;
+    Shape old;
+    if (preserve) {
+        shapeOf(a, &old);
+        if (keepsPlaces(&old, &s))
+            return resizeInPlace(a, elemLen, isString, ctor, dtor, &s);
+    }
+    char *block = calloc(s.count, elemLen);
     if (!block)
         return zq_errSet(ZQ_ERR_OUT_OF_MEMORY);
     uint8_t *filled = NULL;
-    if (preserve && a->ptr && (size_t)a->element_len == elemLen) {
+    if (preserve) {
         /* Each element keeps its indexes; what falls outside the new bounds
            ends its life, new places are constructed. */
-        Shape old;
-        shapeOf(a, &old);
-        filled = calloc(s.count ? s.count : 1, 1);
-        if (!filled) {
-            free(block);
-            return zq_errSet(ZQ_ERR_OUT_OF_MEMORY);
-        }
+        filled = calloc(s.count, 1);
         size_t oldCount = elementCount(a);
         uint8_t *moved = calloc(oldCount ? oldCount : 1, 1);
-        if (!moved) {
+        if (!filled || !moved) {
+            free(moved);
             free(filled);
             free(block);
             return zq_errSet(ZQ_ERR_OUT_OF_MEMORY);
@@ -212,14 +290,9 @@ static int32_t redim(ZQARRAY *a, size_t elemLen, int isString, ElemProc ctor, El
             }
         }
         /* The elements left behind end, last first. */
-        for (size_t i = oldCount; i-- > 0;) {
-            if (moved[i])
-                continue;
-            if (dtor)
-                dtor(elementAt(a, i));
-            else if (isString)
-                zq_StrDelete((ZQSTRING *)elementAt(a, i));
-        }
+        for (size_t i = oldCount; i-- > 0;)
+            if (!moved[i])
+                endElement(elementAt(a, i), isString, dtor);
         free(moved);
     } else if (a->ptr) {
         destroyElements(a, isString, dtor);

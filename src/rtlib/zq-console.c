@@ -2,6 +2,9 @@
    text-screen statements (CLS, LOCATE, COLOR, VIEW PRINT, WIDTH, CSRLIN,
    POS, INKEY, GETKEY) through ANSI sequences and termios. When standard
    output is not a terminal only the plain text goes out: no sequences. */
+#if defined(ZQ_MT) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE /* the recursive mutex initialiser */
+#endif
 #include <errno.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -25,8 +28,62 @@ static ConsoleState con = {0, 80, 25, 0, 1, 0, 0, 7, 0, 0, 80};
 
 const ZqGfxHooks *zq_gfxHooks;
 
+#ifdef ZQ_MT
+#include <pthread.h>
+#include <time.h>
+
+/* Threads share the console: its state is read and changed under one
+   (recursive) lock. The items of one PRINT statement keep the console for
+   their thread up to the end of the statement's line, so that lines of
+   threads printing at once do not interleave; another thread waits for
+   that end a short while at most (a statement ending in ';' has none). */
+static pthread_mutex_t conLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+static pthread_cond_t lineEnded = PTHREAD_COND_INITIALIZER;
+static int lineOpen;
+static pthread_t lineOwner;
+static ZQ_TLS int printDepth;
+
+#define LINE_WAIT_NS (200 * 1000000L)
+
+#define CON_GUARD ZQ_LOCK_GUARD(conGuard, &conLock)
+
+int zq_printBegin(int lineEnds)
+{
+    pthread_mutex_lock(&conLock);
+    pthread_t self = pthread_self();
+    if (printDepth++ == 0 && lineOpen && !pthread_equal(lineOwner, self)) {
+        struct timespec until;
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_nsec += LINE_WAIT_NS;
+        if (until.tv_nsec >= 1000000000L) {
+            until.tv_sec++;
+            until.tv_nsec -= 1000000000L;
+        }
+        while (lineOpen && !pthread_equal(lineOwner, self))
+            if (pthread_cond_timedwait(&lineEnded, &conLock, &until) != 0)
+                break;
+    }
+    lineOpen = 1;
+    lineOwner = self;
+    return lineEnds;
+}
+
+void zq_printDone(int *lineEnds)
+{
+    printDepth--;
+    if (*lineEnds) {
+        lineOpen = 0;
+        pthread_cond_broadcast(&lineEnded);
+    }
+    pthread_mutex_unlock(&conLock);
+}
+#else
+#define CON_GUARD ((void)0)
+#endif
+
 void zq_conSetSize(int width, int height)
 {
+    CON_GUARD;
     con.width = width > 0 ? width : 80;
     con.height = height > 0 ? height : 25;
     con.col = 0;
@@ -46,6 +103,7 @@ int zq_conIsTerminal(void)
 
 int zq_conWidth(void)
 {
+    CON_GUARD;
     return con.width;
 }
 
@@ -84,6 +142,7 @@ void zq_conTrackColumn(int *col, const char *p, size_t n)
 
 void zq_conTrack(const char *p, size_t n)
 {
+    CON_GUARD;
     track(&con.col, &con.row, p, n);
     int bottom = con.viewBottom ? con.viewBottom : con.height;
     if (con.row > bottom)
@@ -96,8 +155,8 @@ static void conWrite(const char *p, size_t n)
         zq_gfxHooks->write(p, n, &con.col, &con.row, con.viewTop, con.viewBottom);
         return;
     }
-    if (n)
-        fwrite(p, 1, n, stdout);
+    if (n && fwrite(p, 1, n, stdout) != n)
+        zq_outFailed();
     zq_conTrack(p, n);
 }
 
@@ -110,13 +169,14 @@ static void conControl(const char *seq)
 
 int zq_outWrite(int32_t fnum, const char *p, size_t n)
 {
+    CON_GUARD;
     if (fnum == 0) {
         conWrite(p, n);
         return 0;
     }
     if (fnum == -1) {
-        if (n)
-            fwrite(p, 1, n, stdout);
+        if (n && fwrite(p, 1, n, stdout) != n)
+            zq_outFailed();
         track(&con.printerCol, NULL, p, n);
         return 0;
     }
@@ -125,6 +185,7 @@ int zq_outWrite(int32_t fnum, const char *p, size_t n)
 
 int zq_outColumn(int32_t fnum)
 {
+    CON_GUARD;
     if (fnum == 0)
         return con.col;
     if (fnum == -1)
@@ -135,6 +196,7 @@ int zq_outColumn(int32_t fnum)
 
 int zq_outWidth(int32_t fnum)
 {
+    CON_GUARD;
     if (fnum == 0)
         return con.width;
     if (fnum == -1)
@@ -144,6 +206,7 @@ int zq_outWidth(int32_t fnum)
 
 void zq_outFlushAll(void)
 {
+    CON_GUARD;
     fflush(stdout);
 }
 
@@ -151,6 +214,7 @@ void zq_outFlushAll(void)
 
 void zq_Cls(int32_t mode)
 {
+    CON_GUARD;
     if (zq_gfxHooks) {
         zq_gfxHooks->cls(mode, con.viewTop, con.viewBottom);
         con.col = 0;
@@ -177,6 +241,7 @@ void zq_Cls(int32_t mode)
 
 int32_t zq_Locate(int32_t row, int32_t column, int32_t cursor, int32_t start, int32_t stop)
 {
+    CON_GUARD;
     (void)start;
     (void)stop;
     int top = con.viewTop ? con.viewTop : 1, bottom = con.viewBottom ? con.viewBottom : con.height;
@@ -199,17 +264,20 @@ int32_t zq_Locate(int32_t row, int32_t column, int32_t cursor, int32_t start, in
 
 int32_t zq_GetX(void)
 {
+    CON_GUARD;
     return con.col + 1;
 }
 
 int32_t zq_Pos(int32_t dummy)
 {
+    CON_GUARD;
     (void)dummy;
     return con.col + 1;
 }
 
 int32_t zq_GetY(void)
 {
+    CON_GUARD;
     return con.row;
 }
 
@@ -223,6 +291,7 @@ static int ansiColour(int c)
 
 int32_t zq_Color(int32_t fg, int32_t bg, int32_t omitted)
 {
+    CON_GUARD;
     if (zq_gfxHooks)
         return zq_gfxHooks->color(fg, bg, omitted);
     int32_t prev = (con.fg & 0xFFFF) | (con.bg << 16);
@@ -241,6 +310,7 @@ int32_t zq_Color(int32_t fg, int32_t bg, int32_t omitted)
 
 int32_t zq_ConsoleView(int32_t firstRow, int32_t lastRow)
 {
+    CON_GUARD;
     if (firstRow == 0 && lastRow == 0) {
         con.viewTop = con.viewBottom = 0;
         conControl("\x1b[r");
@@ -262,6 +332,7 @@ int32_t zq_ConsoleView(int32_t firstRow, int32_t lastRow)
 
 uint32_t zq_ReadXY(int32_t column, int32_t row, int32_t colourFlag)
 {
+    CON_GUARD;
     (void)column;
     (void)row;
     /* The screen cannot be read back: a blank in the current colours. */
@@ -270,6 +341,7 @@ uint32_t zq_ReadXY(int32_t column, int32_t row, int32_t colourFlag)
 
 int32_t zq_Width(int32_t columns, int32_t rows)
 {
+    CON_GUARD;
     if (columns == -1 && rows == -1)
         return con.width | (con.height << 16);
     if ((columns != -1 && columns < 1) || (rows != -1 && rows < 1))
@@ -283,6 +355,7 @@ int32_t zq_Width(int32_t columns, int32_t rows)
 
 int32_t zq_WidthDev(const ZQSTRING *device, int32_t width)
 {
+    CON_GUARD;
     ZqText t = zq_textOfDesc(device);
     int32_t r;
     if (t.n >= 3 && (!strncasecmp(t.p, "SCRN", 4) || !strncasecmp(t.p, "CONS", 4))) {
@@ -305,6 +378,7 @@ int32_t zq_WidthDev(const ZQSTRING *device, int32_t width)
 
 int32_t zq_WidthFile(int32_t fnum, int32_t width)
 {
+    CON_GUARD;
     if (fnum == 0)
         return width == -1 ? con.width : zq_Width(width, -1);
     if (width == -1)
@@ -314,6 +388,7 @@ int32_t zq_WidthFile(int32_t fnum, int32_t width)
 
 int32_t zq_PageCopy(int32_t src, int32_t dst)
 {
+    CON_GUARD;
     if (zq_gfxHooks)
         return zq_gfxHooks->pageCopy(src, dst);
     (void)src;
@@ -323,6 +398,7 @@ int32_t zq_PageCopy(int32_t src, int32_t dst)
 
 int32_t zq_PageSet(int32_t active, int32_t visible)
 {
+    CON_GUARD;
     if (zq_gfxHooks)
         return zq_gfxHooks->pageSet(active, visible);
     (void)active;
@@ -430,6 +506,7 @@ int32_t zq_Getkey(void)
 
 void zq_conShutdown(void)
 {
+    CON_GUARD;
     if (con.terminal) {
         if (con.viewTop)
             fputs("\x1b[r", stdout);

@@ -18,7 +18,12 @@
    the call and the caller's canonical frame address, which its frame
    pointer gives (generated code keeps one; it carries no unwind tables to
    find the frame otherwise). */
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE /* the register names of a signal context */
+#endif
 #include <signal.h>
+#include <stdio.h>
+#include <ucontext.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -142,6 +147,7 @@ void zq_errFatal(int32_t errnum, int32_t line, const char *module)
         fprintf(stderr, ", procedure %s", err.funcName);
     fputc('\n', stderr);
     fflush(stderr);
+    zq_runtime.exitCode = exitStatus(errnum);
     exit(exitStatus(errnum));
 }
 
@@ -341,8 +347,67 @@ void *zq_NullPtrChk(const void *ptr, int32_t line, const char *module)
 
 /* ---- signals ---- */
 
-static void onSignal(int sig)
+/* The fatal signals run their handler on a stack of its own, one per
+   thread, so that a stack overflow still gets its message. */
+#define ALT_STACK_SIZE (64 * 1024)
+
+static int signalsOn;
+static ZQ_TLS void *altStack;
+
+static void altStackStart(void)
 {
+    if (altStack)
+        return;
+    stack_t ss;
+    memset(&ss, 0, sizeof ss);
+    ss.ss_size = ALT_STACK_SIZE + MINSIGSTKSZ;
+    ss.ss_sp = malloc(ss.ss_size);
+    if (ss.ss_sp && sigaltstack(&ss, NULL) == 0)
+        altStack = ss.ss_sp;
+    else
+        free(ss.ss_sp);
+}
+
+void zq_sigThreadStart(void)
+{
+    if (signalsOn)
+        altStackStart();
+}
+
+void zq_sigThreadEnd(void)
+{
+    if (!altStack)
+        return;
+    stack_t ss;
+    memset(&ss, 0, sizeof ss);
+    ss.ss_flags = SS_DISABLE;
+    sigaltstack(&ss, NULL);
+    free(altStack);
+    altStack = NULL;
+}
+
+/* A fault close to the stack pointer of the interrupted code is the stack
+   running into its guard page (a frame of up to 1 MB may be touched at any
+   depth, a push just below the pointer). */
+static int isStackOverflow(const siginfo_t *si, const void *context)
+{
+    const ucontext_t *uc = context;
+    uintptr_t sp;
+#if defined(__x86_64__)
+    sp = (uintptr_t)uc->uc_mcontext.gregs[REG_RSP];
+#elif defined(__i386__)
+    sp = (uintptr_t)uc->uc_mcontext.gregs[REG_ESP];
+#else
+    (void)uc;
+    return 0;
+#endif
+    uintptr_t addr = (uintptr_t)si->si_addr;
+    return addr + 65536 >= sp && addr < sp + ((uintptr_t)1 << 20);
+}
+
+static void onSignal(int sig, siginfo_t *si, void *context)
+{
+    static volatile sig_atomic_t busy;
     int32_t num = sig == SIGINT    ? ZQ_ERR_SIG_INTERRUPT
                   : sig == SIGILL  ? ZQ_ERR_SIG_ILLEGAL
                   : sig == SIGFPE  ? ZQ_ERR_SIG_FPE
@@ -350,25 +415,68 @@ static void onSignal(int sig)
                   : sig == SIGTERM ? ZQ_ERR_SIG_TERM
                   : sig == SIGABRT ? ZQ_ERR_SIG_ABORT
                                    : ZQ_ERR_SIG_QUIT;
-    char msg[160];
-    int n = snprintf(msg, sizeof msg, "\nRuntime error %d (%s)", (int)num, zq_errText(num));
-    if (err.line > 0 && n > 0 && n < (int)sizeof msg)
-        n += snprintf(msg + n, sizeof msg - (size_t)n, " after line %d", (int)err.line);
-    if (n > (int)sizeof msg - 2)
-        n = (int)sizeof msg - 2;
-    msg[n++] = '\n';
-    fflush(stdout);
-    ssize_t w = write(2, msg, (size_t)n);
-    (void)w;
+    /* A second signal while the first is reported (another thread's, or
+       one the flushing raised) ends the program at once. */
+    if (busy)
+        _exit(exitStatus(num));
+    busy = 1;
+    const char *text = sig == SIGSEGV && isStackOverflow(si, context) ? "stack overflow"
+                                                                      : zq_errText(num);
+    /* What the program wrote still reaches its files and its output; a
+       lock held by the interrupted code cannot keep the program alive. */
+    alarm(5);
+    int32_t line = err.line;
+    const char *module = err.modName, *func = err.funcName;
+    zq_outFlushAll();
+    zq_filesShutdown();
+    fprintf(stderr, "\nRuntime error %d (%s)", (int)num, text);
+    if (line > 0)
+        fprintf(stderr, " after line %d", (int)line);
+    if (module && *module)
+        fprintf(stderr, " of %s", module);
+    if (func && *func)
+        fprintf(stderr, ", procedure %s", func);
+    fputc('\n', stderr);
+    fflush(stderr);
     _exit(exitStatus(num));
 }
 
 void zq_InitSignals(void)
 {
     static const int sigs[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT, SIGTERM, SIGABRT, SIGQUIT};
+    signalsOn = 1;
+    altStackStart();
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = onSignal;
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
     for (size_t i = 0; i < sizeof sigs / sizeof sigs[0]; i++)
-        signal(sigs[i], onSignal);
+        sigaction(sigs[i], &sa, NULL);
 }
+
+/* A caught signal returns to its default action in a program started
+   from this one, where being ignored would be inherited. */
+static void onWriteSignal(int sig)
+{
+    (void)sig;
+}
+
+void zq_sigStartup(void)
+{
+    static const int sigs[] = {SIGPIPE, SIGXFSZ};
+    struct sigaction sa, old;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = onWriteSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    /* A program that loads a library of ours keeps its own choice. */
+    for (size_t i = 0; i < sizeof sigs / sizeof sigs[0]; i++)
+        if (sigaction(sigs[i], NULL, &old) == 0 && old.sa_handler == SIG_DFL &&
+            !(old.sa_flags & SA_SIGINFO))
+            sigaction(sigs[i], &sa, NULL);
+}
+
 
 /* ---- assertions ---- */
 

@@ -25,19 +25,7 @@
    returns (entries call each other, so the lock is recursive). */
 static pthread_mutex_t tableLock = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 
-static pthread_mutex_t *lockTable(void)
-{
-    pthread_mutex_lock(&tableLock);
-    return &tableLock;
-}
-
-static void unlockTable(pthread_mutex_t **m)
-{
-    pthread_mutex_unlock(*m);
-}
-
-#define FILE_GUARD                                                                           \
-    pthread_mutex_t *tableGuard __attribute__((cleanup(unlockTable), unused)) = lockTable()
+#define FILE_GUARD ZQ_LOCK_GUARD(tableGuard, &tableLock)
 #else
 #define FILE_GUARD ((void)0)
 #endif
@@ -161,17 +149,26 @@ static void setUp(ZqFile *f, int kind, FILE *fp, uint32_t mode, uint32_t access,
     f->enc = enc;
 }
 
+char *zq_pathText(const ZQSTRING *s)
+{
+    ZqText t = zq_textOfDesc(s);
+    char *path = NULL;
+    if (!memchr(t.p, '\0', t.n)) {
+        path = zq_alloc(t.n + 1);
+        memcpy(path, t.p, t.n);
+        path[t.n] = '\0';
+    }
+    zq_textDone(&t);
+    return path;
+}
+
 static int32_t openFile(const ZQSTRING *name, uint32_t mode, uint32_t access, int32_t fnum,
                         int32_t recLen, const char *encoding)
 {
-    ZqText t = zq_textOfDesc(name);
-    char *path = zq_alloc(t.n + 1);
-    memcpy(path, t.p, t.n);
-    path[t.n] = '\0';
-    zq_textDone(&t);
+    char *path = zq_pathText(name);
     int32_t r = 0;
     int enc;
-    if (fnum < 1 || fnum >= MAX_FILES || !path[0]) {
+    if (fnum < 1 || fnum >= MAX_FILES || !path || !path[0]) {
         r = ZQ_ERR_BAD_FILE_NUMBER;
     } else if (files[fnum].used || mode > MODE_APPEND || !parseEncoding(encoding, &enc)) {
         r = ZQ_ERR_ILLEGAL_CALL;
@@ -187,6 +184,13 @@ static int32_t openFile(const ZQSTRING *name, uint32_t mode, uint32_t access, in
             else if (!(fp = fopen(path, "r+b")) && errno == ENOENT)
                 fp = fopen(path, "w+b");
             break;
+        }
+        struct stat st;
+        if (fp && fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+            /* A directory opens for reading, yet holds no data to read. */
+            fclose(fp);
+            fp = NULL;
+            errno = EISDIR;
         }
         if (!fp) {
             r = errnoError(errno);
@@ -224,14 +228,10 @@ int32_t zq_FileOpenEncod(const ZQSTRING *name, uint32_t mode, uint32_t access, u
 static int32_t openDevice(int kind, const ZQSTRING *name, uint32_t mode, uint32_t access,
                           int32_t fnum, int32_t recLen, const char *encoding)
 {
-    ZqText t = zq_textOfDesc(name);
-    char *cmd = zq_alloc(t.n + 1);
-    memcpy(cmd, t.p, t.n);
-    cmd[t.n] = '\0';
-    zq_textDone(&t);
+    char *cmd = zq_pathText(name);
     int enc;
     int32_t r = 0;
-    if (fnum < 1 || fnum >= MAX_FILES)
+    if (fnum < 1 || fnum >= MAX_FILES || !cmd)
         r = ZQ_ERR_BAD_FILE_NUMBER;
     else if (files[fnum].used || !parseEncoding(encoding, &enc) || mode > MODE_APPEND)
         r = ZQ_ERR_ILLEGAL_CALL;
@@ -344,15 +344,18 @@ int32_t zq_FileOpenShort(const ZQSTRING *mode, int32_t fnum, const ZQSTRING *nam
     return openFile(name, md, acc, fnum, recLen, NULL);
 }
 
-static void closeFile(ZqFile *f)
+/* Closes a file: what it still buffers is written first. A write that
+   failed, then or earlier, is error 3: the data did not reach the file. */
+static int32_t closeFile(ZqFile *f)
 {
+    int lost = canWrite(f) && (fflush(f->fp) != 0 || ferror(f->fp));
     if (f->kind == KIND_PIPE)
-        pclose(f->fp);
+        lost |= pclose(f->fp) == -1;
     else if (f->kind == KIND_FILE)
-        fclose(f->fp);
-    else
-        fflush(f->fp);
+        lost |= fclose(f->fp) != 0;
+    /* The devices' streams are the program's own and stay open. */
     memset(f, 0, sizeof *f);
+    return lost ? ZQ_ERR_FILE_IO : 0;
 }
 
 int32_t zq_FileClose(int32_t fnum)
@@ -361,23 +364,35 @@ int32_t zq_FileClose(int32_t fnum)
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
-    closeFile(f);
-    return zq_errSet(0);
+    return zq_errSet(closeFile(f));
 }
 
 int32_t zq_FileCloseAll(void)
 {
     FILE_GUARD;
+    int32_t r = 0;
     for (int i = 1; i < MAX_FILES; i++)
-        if (files[i].used)
-            closeFile(&files[i]);
-    return zq_errSet(0);
+        if (files[i].used) {
+            int32_t e = closeFile(&files[i]);
+            if (!r)
+                r = e;
+        }
+    return zq_errSet(r);
 }
 
-void zq_filesShutdown(void)
+/* The end of the program closes what is still open; each file whose data
+   did not all reach it is named on standard error. The count of those. */
+int zq_filesShutdown(void)
 {
     FILE_GUARD;
-    zq_FileCloseAll();
+    int lost = 0;
+    for (int i = 1; i < MAX_FILES; i++)
+        if (files[i].used && closeFile(&files[i])) {
+            fprintf(stderr, "\nRuntime error %d (%s) closing file #%d\n", ZQ_ERR_FILE_IO,
+                    zq_errText(ZQ_ERR_FILE_IO), i);
+            lost++;
+        }
+    return lost;
 }
 
 void zq_FileReset(void)
@@ -421,6 +436,14 @@ static void writeUnit(ZqFile *f, uint32_t c)
     }
 }
 
+/* SCRN is the screen the program prints on; CONS is the console (standard
+   output), the same as the screen until a graphics screen is open, and then
+   still the terminal the program runs in. */
+static int isScreen(const ZqFile *f)
+{
+    return f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout && !zq_gfxHooks);
+}
+
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
 {
     FILE_GUARD;
@@ -429,7 +452,7 @@ int zq_fileWriteText(int32_t fnum, const char *p, size_t n)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
     if (!canWrite(f))
         return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
-    if (f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout)) {
+    if (isScreen(f)) {
         zq_outWrite(0, p, n);
         return 0;
     }
@@ -449,7 +472,7 @@ int *zq_fileColumn(int32_t fnum)
 {
     FILE_GUARD;
     ZqFile *f = fileOf(fnum);
-    if (f && (f->kind == KIND_SCRN || (f->kind == KIND_CONS && f->fp == stdout)))
+    if (f && isScreen(f))
         return zq_conColumn();
     return f ? &f->col : NULL;
 }
@@ -555,6 +578,15 @@ int32_t zq_FileEof(int32_t fnum)
 
 /* ---- positions ---- */
 
+/* The bytes of count records, or -1 when no file position reaches that far. */
+static off_t recordBytes(const ZqFile *f, int64_t count)
+{
+    int64_t n;
+    if (count < 0 || __builtin_mul_overflow(count, (int64_t)f->recLen, &n) || (int64_t)(off_t)n != n)
+        return -1;
+    return (off_t)n;
+}
+
 /* Moves to a 1-based position (0: stay); records in RANDOM files. */
 static int32_t seekTo(ZqFile *f, int64_t pos)
 {
@@ -563,7 +595,9 @@ static int32_t seekTo(ZqFile *f, int64_t pos)
     if (f->kind != KIND_FILE)
         return pos == 0 ? 0 : ZQ_ERR_ILLEGAL_CALL;
     f->pendingCount = f->pendingPos = 0;
-    off_t off = pos == 0 ? ftello(f->fp) : (off_t)((pos - 1) * f->recLen);
+    off_t off = pos == 0 ? ftello(f->fp) : recordBytes(f, pos - 1);
+    if (off < 0)
+        return ZQ_ERR_ILLEGAL_CALL;
     if (fseeko(f->fp, off, SEEK_SET) != 0)
         return ZQ_ERR_FILE_IO;
     return 0;
@@ -934,8 +968,10 @@ static int32_t lockRange(int32_t fnum, int64_t from, int64_t to, int lock)
     memset(&fl, 0, sizeof fl);
     fl.l_type = lock ? (canWrite(f) ? F_WRLCK : F_RDLCK) : F_UNLCK;
     fl.l_whence = SEEK_SET;
-    fl.l_start = (off_t)((from - 1) * f->recLen);
-    fl.l_len = (off_t)((to - from + 1) * f->recLen);
+    fl.l_start = recordBytes(f, from - 1);
+    fl.l_len = to - from < INT64_MAX ? recordBytes(f, to - from + 1) : -1;
+    if (fl.l_start < 0 || fl.l_len < 0)
+        return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
     fflush(f->fp);
     if (fcntl(fileno(f->fp), F_SETLK, &fl) != 0)
         return zq_errSet(errno == EACCES || errno == EAGAIN ? ZQ_ERR_NO_PRIVILEGES : ZQ_ERR_FILE_IO);
@@ -952,14 +988,12 @@ int32_t zq_FileUnlockLarge(int32_t fnum, int64_t from, int64_t to) { FILE_GUARD;
 int32_t zq_FileKill(const ZQSTRING *name)
 {
     FILE_GUARD;
-    ZqText t = zq_textOfDesc(name);
-    char *path = zq_alloc(t.n + 1);
-    memcpy(path, t.p, t.n);
-    path[t.n] = '\0';
-    zq_textDone(&t);
+    char *path = zq_pathText(name);
     struct stat st;
     int32_t r = 0;
-    if (!path[0])
+    if (!path)
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (!path[0])
         r = ZQ_ERR_FILE_NOT_FOUND;
     else if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
         r = ZQ_ERR_NO_PRIVILEGES;

@@ -399,10 +399,8 @@ static void screenInfo(void *w, void *h, void *depth, void *bpp, void *pitch, vo
     storeInt(bpp, wide, open ? zq_gfx.bpp : 4);
     storeInt(pitch, wide, open ? zq_gfx.pitch : 4096);
     storeInt(rate, wide, open ? (zq_gfx.refresh > 0 ? zq_gfx.refresh : 60) : 60);
-    if (driver) {
-        const char *name = gfxWindowActive() ? "X11" : "headless";
-        zq_strStore(driver, -1, 0, name, strlen(name));
-    }
+    const char *name = gfxWindowActive() ? "X11" : "headless";
+    zq_strStoreOut(driver, name, strlen(name));
 }
 
 void zq_GfxScreenInfo32(int32_t *w, int32_t *h, int32_t *depth, int32_t *bpp, int32_t *pitch,

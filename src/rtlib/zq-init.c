@@ -5,6 +5,7 @@
    SYSTEM and STOP too), whose exit runs the late destructor that flushes
    and closes what is still open. */
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "zq-rt.h"
 
@@ -18,14 +19,41 @@ void zq_rtStartup(void)
         return;
     zq_runtime.coreReady = 1;
     zq_consoleStartup();
+    zq_sigStartup();
 }
 
+static void outLostMessage(void)
+{
+    fprintf(stderr, "\nRuntime error %d (%s) writing the standard output\n", ZQ_ERR_FILE_IO,
+            zq_errText(ZQ_ERR_FILE_IO));
+    fflush(stderr);
+}
+
+void zq_outFailed(void)
+{
+    if (zq_runtime.outLost)
+        return;
+    zq_runtime.outLost = 1;
+    outLostMessage();
+    zq_runtime.exitCode = ZQ_ERR_FILE_IO;
+    exit(ZQ_ERR_FILE_IO);
+}
+
+/* Whatever is still open is closed and what is buffered written; a write
+   that never reached its file or the standard output is reported, and a
+   program that was ending well ends with the status of that error. */
 void zq_rtShutdown(void)
 {
-    zq_filesShutdown();
+    int lost = zq_filesShutdown();
     zq_conShutdown();
-    fflush(stdout);
+    if ((fflush(stdout) != 0 || ferror(stdout)) && !zq_runtime.outLost) {
+        zq_runtime.outLost = 1;
+        outLostMessage();
+        lost++;
+    }
     fflush(stderr);
+    if (lost && zq_runtime.exitCode == 0)
+        _exit(ZQ_ERR_FILE_IO);
 }
 
 void zq_Init(int32_t argc, char **argv, int32_t dialect)
@@ -42,6 +70,7 @@ void zq_End(int32_t exitCode)
     /* Whatever the program printed reaches its output before it ends. */
     fflush(stdout);
     fflush(stderr);
+    zq_runtime.exitCode = exitCode;
     exit(exitCode);
 }
 

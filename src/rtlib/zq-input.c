@@ -139,8 +139,10 @@ static int32_t nextItem(Buf *b, int isNumber)
     do {
         c = nextChar();
     } while (c == ' ' || c == '\t' || (in.fnum && (c == '\n' || c == '\r')));
+    /* A console line that was read can lack items (they read as 0 or
+       empty); the end of the input itself is the end of the file. */
     if (c < 0)
-        return in.fnum ? ZQ_ERR_END_OF_FILE : 0;
+        return in.fnum || in.atEnd ? ZQ_ERR_END_OF_FILE : 0;
     if (c == '"') {
         while ((c = nextChar()) >= 0 && c != '"' && c != '\n')
             bufPut(b, (char)c);

@@ -1,7 +1,6 @@
 /* The rules shared by compile-time folding and the runtime library. */
 #include "zq-numtext.h"
 
-#include <inttypes.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,14 +24,40 @@ int zq_numTextSingle(char *buf, float value)
     return dropTrailingPoint(buf, len);
 }
 
+/* Decimal digits written by hand: integers are the commonest numbers turned
+   into text, and the C library's formatting costs several times the work. */
+static int decimalText(char *buf, uint64_t value, int negative)
+{
+    char tmp[24];
+    int k = 0;
+    while (value > UINT32_MAX) {
+        tmp[k++] = (char)('0' + value % 10);
+        value /= 10;
+    }
+    /* The rest in 32 bits, which x86 divides without a helper call. */
+    uint32_t low = (uint32_t)value;
+    do {
+        tmp[k++] = (char)('0' + low % 10);
+        low /= 10;
+    } while (low);
+    int len = 0;
+    if (negative)
+        buf[len++] = '-';
+    while (k > 0)
+        buf[len++] = tmp[--k];
+    buf[len] = '\0';
+    return len;
+}
+
 int zq_numTextInt(char *buf, int64_t value)
 {
-    return snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%" PRId64, value);
+    uint64_t magnitude = value < 0 ? 0 - (uint64_t)value : (uint64_t)value;
+    return decimalText(buf, magnitude, value < 0);
 }
 
 int zq_numTextUInt(char *buf, uint64_t value)
 {
-    return snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%" PRIu64, value);
+    return decimalText(buf, value, 0);
 }
 
 int zq_numTextBool(char *buf, int value)

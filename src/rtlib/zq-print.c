@@ -60,64 +60,80 @@ static void printWide(int32_t fnum, const zq_wchar *w, int32_t mask)
 }
 
 #define PRINT_FAMILY(Kind, fnumExpr)                                                     \
-    void zq_##Kind##Void(int32_t fnum, int32_t mask) { afterItem(fnumExpr, mask); }      \
+    void zq_##Kind##Void(int32_t fnum, int32_t mask)                                     \
+    {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
+        afterItem(fnumExpr, mask);                                                       \
+    }                                                                                    \
     void zq_##Kind##Bool(int32_t fnum, zq_boolean v, int32_t mask)                       \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printText(fnumExpr, buf, (size_t)zq_numTextBool(buf, v), mask);                  \
     }                                                                                    \
     void zq_##Kind##Byte(int32_t fnum, int8_t v, int32_t mask)                           \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextInt(buf, v), mask);                         \
     }                                                                                    \
     void zq_##Kind##UByte(int32_t fnum, uint8_t v, int32_t mask)                         \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextUInt(buf, v), mask);                        \
     }                                                                                    \
     void zq_##Kind##Short(int32_t fnum, int16_t v, int32_t mask)                         \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextInt(buf, v), mask);                         \
     }                                                                                    \
     void zq_##Kind##UShort(int32_t fnum, uint16_t v, int32_t mask)                       \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextUInt(buf, v), mask);                        \
     }                                                                                    \
     void zq_##Kind##Int(int32_t fnum, int32_t v, int32_t mask)                           \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextInt(buf, v), mask);                         \
     }                                                                                    \
     void zq_##Kind##UInt(int32_t fnum, uint32_t v, int32_t mask)                         \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextUInt(buf, v), mask);                        \
     }                                                                                    \
     void zq_##Kind##Longint(int32_t fnum, int64_t v, int32_t mask)                       \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextInt(buf, v), mask);                         \
     }                                                                                    \
     void zq_##Kind##ULongint(int32_t fnum, uint64_t v, int32_t mask)                     \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextUInt(buf, v), mask);                        \
     }                                                                                    \
     void zq_##Kind##Single(int32_t fnum, float v, int32_t mask)                          \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextSingle(buf, v), mask);                      \
     }                                                                                    \
     void zq_##Kind##Double(int32_t fnum, double v, int32_t mask)                         \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         char buf[ZQ_NUMTEXT_MAX];                                                        \
         printNumber(fnumExpr, buf, zq_numTextDouble(buf, v), mask);                      \
     }                                                                                    \
     void zq_##Kind##String(int32_t fnum, const ZQSTRING *s, int32_t mask)                \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         ZqText t = zq_textOfDesc(s);                                                     \
         zq_outWrite(fnumExpr, t.p, t.n);                                                 \
         zq_textDone(&t);                                                                 \
@@ -125,6 +141,7 @@ static void printWide(int32_t fnum, const zq_wchar *w, int32_t mask)
     }                                                                                    \
     void zq_##Kind##Wstr(int32_t fnum, const zq_wchar *s, int32_t mask)                  \
     {                                                                                    \
+        PRINT_GUARD(mask & MASK_NEWLINE);                                                \
         printWide(fnumExpr, s, mask);                                                    \
     }
 
@@ -134,6 +151,7 @@ PRINT_FAMILY(LPrint, (fnum = -1))
 
 void zq_PrintSPC(int32_t fnum, intptr_t count)
 {
+    PRINT_GUARD(0);
     char blanks[64];
     memset(blanks, ' ', sizeof blanks);
     while (count > 0) {
@@ -145,6 +163,7 @@ void zq_PrintSPC(int32_t fnum, intptr_t count)
 
 void zq_PrintTab(int32_t fnum, int32_t column)
 {
+    PRINT_GUARD(0);
     int width = zq_outWidth(fnum);
     if (column < 1)
         column = 1;
@@ -185,12 +204,14 @@ static void writeQuoted(int32_t fnum, const char *p, size_t n, int32_t mask)
 #define WRITE_NUMBER(Word, CType, format)                             \
     void zq_Write##Word(int32_t fnum, CType v, int32_t mask)          \
     {                                                                 \
+        PRINT_GUARD(mask & MASK_NEWLINE);                             \
         char buf[ZQ_NUMTEXT_MAX];                                     \
         writeText(fnum, buf, (size_t)format, mask);                   \
     }
 
 void zq_WriteVoid(int32_t fnum, int32_t mask)
 {
+    PRINT_GUARD(mask & MASK_NEWLINE);
     if (mask & MASK_NEWLINE)
         newLine(fnum);
 }
@@ -208,6 +229,7 @@ WRITE_NUMBER(Double, double, zq_numTextDouble(buf, v))
 
 void zq_WriteString(int32_t fnum, const ZQSTRING *s, int32_t mask)
 {
+    PRINT_GUARD(mask & MASK_NEWLINE);
     ZqText t = zq_textOfDesc(s);
     writeQuoted(fnum, t.p, t.n, mask);
     zq_textDone(&t);
@@ -215,6 +237,7 @@ void zq_WriteString(int32_t fnum, const ZQSTRING *s, int32_t mask)
 
 void zq_WriteWstr(int32_t fnum, const zq_wchar *s, int32_t mask)
 {
+    PRINT_GUARD(mask & MASK_NEWLINE);
     size_t n;
     char *p = zq_wtoNarrow(s ? s : (const zq_wchar *)L"", zq_wlen(s), &n);
     writeQuoted(fnum, p, n, mask);
@@ -254,11 +277,13 @@ void zq_printThreadEnd(void)
 
 int32_t zq_PrintUsingInit(const ZQSTRING *format)
 {
+    PRINT_GUARD(0);
     return usingInit(format);
 }
 
 int32_t zq_LPrintUsingInit(const ZQSTRING *format)
 {
+    PRINT_GUARD(0);
     return usingInit(format);
 }
 
@@ -389,6 +414,25 @@ static void writeRepeated(int32_t fnum, char c, size_t count)
     }
 }
 
+/* a (not negative) with frac decimals. A value exactly halfway between
+   two results goes away from zero; any other rounds to the nearer, as the
+   double's own decimal digits say (2.675 is held as 2.67499..., so it
+   gives 2.67, while 0.25 is exact and gives 0.3). */
+static void fixedDigits(char *out, size_t size, int frac, double a)
+{
+    snprintf(out, size, "%.*f", frac + 1, a);
+    size_t len = strlen(out);
+    if (isfinite(a) && len > 0 && out[len - 1] == '5') {
+        /* The digits after the first dropped one decide: all zero is a tie. */
+        char exact[1200];
+        snprintf(exact, sizeof exact, "%.*f", frac + 1 + 1080, a);
+        const char *rest = exact + len;
+        if (strspn(rest, "0") == strlen(rest))
+            a = nextafter(a, INFINITY);
+    }
+    snprintf(out, size, "%.*f", frac, a);
+}
+
 /* A number in a numeric field: the digits rounded to the field's
    decimals, thousands separators, the sign where the field puts it, '*'
    or blank filling, a floating '$', or the exponent form; '%' in front of
@@ -413,13 +457,15 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
             e = (int)floor(log10(a)) + 1 - intDigits;
             /* Rounding can carry into one more digit. */
             char probe[512];
-            snprintf(probe, sizeof probe, "%.*f", frac, a / pow(10.0, e));
+            fixedDigits(probe, sizeof probe, frac, a / pow(10.0, e));
             char *dot = strchr(probe, '.');
-            if ((dot ? (int)(dot - probe) : (int)strlen(probe)) > intDigits)
+            int have = dot ? (int)(dot - probe) : (int)strlen(probe);
+            /* Without integer digits the mantissa is below 1: "0.xx". */
+            if (intDigits == 0 ? probe[0] != '0' : have > intDigits)
                 e++;
         }
         double m = a != 0 ? a / pow(10.0, e) : 0;
-        snprintf(digits, sizeof digits, "%.*f", frac, m);
+        fixedDigits(digits, sizeof digits, frac, m);
         if (intDigits == 0 && digits[0] == '0')
             memmove(digits, digits + 1, strlen(digits));
         if (!fld->point) {
@@ -436,7 +482,7 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
                                fld->expChars == 5 ? "E%+04d" : "E%+03d", e);
         zq_outWrite(fnum, body, bk);
     } else {
-        snprintf(digits, sizeof digits, "%.*f", frac, a);
+        fixedDigits(digits, sizeof digits, frac, a);
         /* No leading zero when the field has no room for one. */
         int room = fld->intDigits - (fld->dollar ? 1 : 0);
         if (room <= 0 && digits[0] == '0' && digits[1] == '.')
@@ -476,11 +522,14 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
 static int32_t usingItem(int32_t fnum, int isNumber, double v, const char *p, size_t n,
                          int32_t mask)
 {
+    PRINT_GUARD(mask & MASK_NEWLINE);
     if (!usingState.fmt)
         return zq_errSet(ZQ_ERR_ILLEGAL_CALL);
+    size_t from = usingState.pos;
     UsingField fld = nextField(fnum, 1);
-    if (fld.kind == FIELD_NONE && usingState.len > 0) {
-        /* Past the last field: the format starts over. */
+    if (fld.kind == FIELD_NONE && from > 0) {
+        /* Past the last field: the format starts over. A format without
+           any field has just been written whole, and is written once. */
         usingState.pos = 0;
         fld = nextField(fnum, 1);
     }
@@ -557,6 +606,7 @@ int32_t zq_PrintUsingBoolean(int32_t fnum, zq_boolean v, int32_t mask)
 
 int32_t zq_PrintUsingEnd(int32_t fnum)
 {
+    PRINT_GUARD(1);
     (void)fnum;
     free(usingState.fmt);
     usingState.fmt = NULL;

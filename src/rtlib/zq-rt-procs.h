@@ -17,8 +17,8 @@
 extern "C" {
 #endif
 
-/* The descriptor of a variable-length string; bit 31 of len (the sign bit
-   on 32-bit targets) marks a temporary. */
+/* The descriptor of a variable-length string; the sign bit of len marks a
+   temporary (bit 31 on 32-bit targets, bit 63 on 64-bit ones). */
 typedef struct ZQSTRING {
     char *data;
     intptr_t len;

@@ -19,10 +19,33 @@
 #define ZQ_TLS
 #endif
 
-/* Bit 31 of a descriptor's length marks a temporary. */
-#define ZQ_TEMP_BIT ((intptr_t)(int32_t)0x80000000u)
-#define ZQ_LEN_MASK ((intptr_t)0x7FFFFFFF)
+#ifdef ZQ_MT
+#include <pthread.h>
+
+/* Holds a mutex until the end of the block it is declared in. */
+static inline pthread_mutex_t *zq_lockHold(pthread_mutex_t *m)
+{
+    pthread_mutex_lock(m);
+    return m;
+}
+
+static inline void zq_lockRelease(pthread_mutex_t **m)
+{
+    pthread_mutex_unlock(*m);
+}
+
+#define ZQ_LOCK_GUARD(name, mutex)                                                           \
+    pthread_mutex_t *name __attribute__((cleanup(zq_lockRelease), unused)) = zq_lockHold(mutex)
+#endif
+
+/* The top bit of a descriptor's length marks a temporary: bit 31 on x86,
+   bit 63 on x86_64, so that the rest holds every length a string can have
+   there. */
+#define ZQ_TEMP_BIT INTPTR_MIN
+#define ZQ_LEN_MASK INTPTR_MAX
 #define ZQ_STRLEN(s) ((s)->len & ZQ_LEN_MASK)
+/* The longest text of a string (its NUL must fit in the size too). */
+#define ZQ_STR_MAX ((size_t)INTPTR_MAX - 1)
 
 /* Runtime error numbers; 0 is no error. */
 enum {
@@ -56,14 +79,29 @@ typedef struct ZqRuntime {
     int dialect;    /* 0 zq, 1 deprecated, 2 zqlite, 3 qb */
     int initDone;   /* zq_Init has run */
     int coreReady;  /* the early start-up has run */
+    int exitCode;   /* the status the program is ending with */
+    int outLost;    /* a write to standard output failed and was reported */
 } ZqRuntime;
 
 extern ZqRuntime zq_runtime;
+
+/* Whether the program is of the qb dialect, where a fixed-length string is
+   always all of its characters: blanks pad what is stored into it, and a
+   NUL inside it is a character like any other. Elsewhere its text ends at
+   the first NUL and the rest is zero-filled. */
+int zq_fixedIsWhole(void);
 
 /* Early start-up and late end, run by the start object's constructor and
    destructor around everything else in the program. */
 void zq_rtStartup(void);
 void zq_rtShutdown(void);
+/* SIGPIPE and SIGXFSZ no longer end the program: the write fails. */
+void zq_sigStartup(void);
+/* A thread of the program's own: the fatal signals' stack for it. */
+void zq_sigThreadStart(void);
+void zq_sigThreadEnd(void);
+/* A write to standard output failed: the fatal message (once). */
+void zq_outFailed(void);
 
 /* ---- strings ---- */
 
@@ -95,6 +133,10 @@ int zq_tempIsPooled(const ZQSTRING *s);
 int zq_strReserve(ZQSTRING *s, size_t n, int grow);
 /* Writes text into a destination as generated code passes it. */
 void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, size_t n);
+/* Writes text into a string that a procedure hands back through a by
+   reference parameter. A temporary there (the empty string the compiler
+   passes for an omitted argument) has nowhere to keep it: it is released. */
+void zq_strStoreOut(ZQSTRING *dst, const char *p, size_t n);
 /* The writable room of a descriptor (a view's buffer size, else its text). */
 size_t zq_strRoom(const ZQSTRING *s);
 int zq_strIsView(const ZQSTRING *s);
@@ -111,6 +153,12 @@ intptr_t zq_tempInUse(void);
 /* malloc that ends the program with the out-of-memory error. */
 void *zq_alloc(size_t n);
 void *zq_realloc(void *p, size_t n);
+/* count items of size bytes and extra bytes more, or the out-of-memory
+   error when no block can be that large. */
+size_t zq_allocBytes(size_t count, size_t size, size_t extra);
+/* The length of two texts joined, or the out-of-memory error when no
+   string can be that long. */
+size_t zq_strJoinLen(size_t a, size_t b);
 
 /* ---- wide strings ---- */
 size_t zq_wlen(const zq_wchar *s);
@@ -144,8 +192,22 @@ void zq_outFlushAll(void);
 void zq_conTrack(const char *p, size_t n);
 void zq_conTrackColumn(int *col, const char *p, size_t n);
 
+/* One PRINT, WRITE or PRINT USING item under the console's lock; the
+   thread keeps the console until an item ends the statement's line. */
+#ifdef ZQ_MT
+int zq_printBegin(int lineEnds);
+void zq_printDone(int *lineEnds);
+#define PRINT_GUARD(lineEnds)                                                                \
+    int zqPrintGuard_ __attribute__((cleanup(zq_printDone), unused)) = zq_printBegin(lineEnds)
+#else
+#define PRINT_GUARD(lineEnds) ((void)0)
+#endif
+
 /* ---- files ---- */
-void zq_filesShutdown(void);
+/* A file name or command as a new NUL-terminated text; null when the text
+   holds a NUL, which no name of the system can. */
+char *zq_pathText(const ZQSTRING *s);
+int zq_filesShutdown(void);
 int zq_fileIsOpen(int32_t fnum);
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n);
 int *zq_fileColumn(int32_t fnum);

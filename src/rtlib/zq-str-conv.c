@@ -100,40 +100,51 @@ static uint64_t radixDigits(const char *p, size_t n, size_t i, int radix)
     return v;
 }
 
+static size_t skipDigits(const char *p, size_t n, size_t i)
+{
+    while (i < n && isdigit((unsigned char)p[i]))
+        i++;
+    return i;
+}
+
 double zq_valText(const char *p, size_t n)
 {
     size_t i = skipBlanks(p, n, 0);
     int radix = radixPrefix(p, n, &i);
     if (radix)
         return (double)(int64_t)radixDigits(p, n, i, radix);
-    /* Copy the longest prefix that looks like a number, D exponents as E. */
-    char buf[128];
-    size_t k = 0;
-    if (i < n && (p[i] == '+' || p[i] == '-'))
-        buf[k++] = p[i++];
-    int digits = 0;
-    while (i < n && k < sizeof buf - 8 && isdigit((unsigned char)p[i]))
-        buf[k++] = p[i++], digits++;
-    if (i < n && p[i] == '.') {
-        buf[k++] = p[i++];
-        while (i < n && k < sizeof buf - 8 && isdigit((unsigned char)p[i]))
-            buf[k++] = p[i++], digits++;
-    }
-    if (!digits)
+    /* The longest prefix that looks like a number, of any length: sign,
+       digits, point, digits, and an exponent with E or D. */
+    size_t from = i, end = i;
+    if (end < n && (p[end] == '+' || p[end] == '-'))
+        end++;
+    size_t intEnd = skipDigits(p, n, end), fracEnd = intEnd;
+    if (fracEnd < n && p[fracEnd] == '.')
+        fracEnd = skipDigits(p, n, fracEnd + 1);
+    if (intEnd == end && fracEnd <= intEnd + 1)
         return 0.0;
-    if (i < n && (p[i] == 'e' || p[i] == 'E' || p[i] == 'd' || p[i] == 'D')) {
-        size_t j = i + 1, mark = k;
-        buf[k++] = 'e';
+    end = fracEnd;
+    size_t mark = end;
+    if (end < n && (p[end] == 'e' || p[end] == 'E' || p[end] == 'd' || p[end] == 'D')) {
+        size_t j = end + 1;
         if (j < n && (p[j] == '+' || p[j] == '-'))
-            buf[k++] = p[j++];
-        int expDigits = 0;
-        while (j < n && k < sizeof buf - 1 && isdigit((unsigned char)p[j]))
-            buf[k++] = p[j++], expDigits++;
-        if (!expDigits)
-            k = mark;
+            j++;
+        size_t expEnd = skipDigits(p, n, j);
+        if (expEnd > j)
+            end = expEnd;
     }
-    buf[k] = '\0';
-    return strtod(buf, NULL);
+    /* The C library reads it, a D exponent written as E. */
+    char small[128];
+    size_t len = end - from;
+    char *buf = len < sizeof small ? small : zq_alloc(len + 1);
+    memcpy(buf, p + from, len);
+    buf[len] = '\0';
+    if (end > mark)
+        buf[mark - from] = 'e';
+    double v = strtod(buf, NULL);
+    if (buf != small)
+        free(buf);
+    return v;
 }
 
 static uint64_t decimalDigits(const char *p, size_t n, size_t *i)

@@ -307,6 +307,11 @@ void zq_StrSwap(void *a, intptr_t aLen, int32_t aFixed, void *b, intptr_t bLen, 
         return;
     }
     ZqText ta = zq_textOf(a, aLen), tb = zq_textOf(b, bLen);
+    /* A fixed-length string of the qb dialect is all of its characters. */
+    if (aFixed && aLen > 0 && zq_fixedIsWhole())
+        ta.n = (size_t)aLen - 1;
+    if (bFixed && bLen > 0 && zq_fixedIsWhole())
+        tb.n = (size_t)bLen - 1;
     char *ca = zq_alloc(ta.n + 1), *cb = zq_alloc(tb.n + 1);
     memcpy(ca, ta.p, ta.n);
     memcpy(cb, tb.p, tb.n);

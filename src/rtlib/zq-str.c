@@ -8,24 +8,43 @@
    compiler temporary has its text freed or taken over and is cleared).
    Views (zq_StrAllocTempDescZ/ZEx/F) point into the caller's zstring or
    fixed-length buffer: releasing one never frees the text, and writing
-   through one (MID assignment, LSET, RSET) changes that buffer. */
+   through one (MID assignment, LSET, RSET) changes that buffer. A short
+   text made by the library (the text of a number, a character, a small
+   part) lives in its temporary's own room in the pool, which costs no
+   allocation: it is copied where it goes, never taken over. */
 #include <stdlib.h>
 #include <string.h>
 
 #include "zq-rt.h"
 
-/* The pool: chunks of descriptors, the first one static, with a flag per
-   descriptor telling views from owners, and a stack of the free ones. */
+/* The pool: chunks of descriptors, the first one static, with the kind of
+   each descriptor's text and room for a short one, and a stack of the free
+   descriptors. */
 #define POOL_CHUNK 256
 #define POOL_MAX_CHUNKS 64
+#define INLINE_ROOM 32
+
+enum { TEXT_OWNED, TEXT_VIEW, TEXT_INLINE };
 
 typedef struct PoolChunk {
     ZQSTRING desc[POOL_CHUNK];
-    uint8_t isView[POOL_CHUNK];
+    uint8_t kind[POOL_CHUNK];
+    char room[POOL_CHUNK][INLINE_ROOM];
 } PoolChunk;
 
+/* A thread's local storage comes out of its stack, so in the multithreaded
+   library every chunk is on the heap; a single thread keeps its first one
+   static. */
+#ifdef ZQ_MT
+#define FIRST_HEAP_CHUNK 0
+#else
+#define FIRST_HEAP_CHUNK 1
+#endif
+
 typedef struct TempPool {
+#ifndef ZQ_MT
     PoolChunk first;
+#endif
     PoolChunk *chunks[POOL_MAX_CHUNKS];
     int chunkCount;
     ZQSTRING **freeList;
@@ -66,7 +85,7 @@ static void watchThread(void)
 
 void zq_strThreadEnd(void)
 {
-    for (int i = 1; i < pool.chunkCount; i++)
+    for (int i = FIRST_HEAP_CHUNK; i < pool.chunkCount; i++)
         free(pool.chunks[i]);
     free(pool.freeList);
     memset(&pool, 0, sizeof pool);
@@ -94,6 +113,22 @@ void *zq_realloc(void *p, size_t n)
     if (!q)
         zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
     return q;
+}
+
+size_t zq_allocBytes(size_t count, size_t size, size_t extra)
+{
+    size_t n;
+    if (__builtin_mul_overflow(count, size, &n) || __builtin_add_overflow(n, extra, &n) ||
+        n > (size_t)PTRDIFF_MAX)
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    return n;
+}
+
+size_t zq_strJoinLen(size_t a, size_t b)
+{
+    if (a > ZQ_STR_MAX || b > ZQ_STR_MAX - a)
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    return a + b;
 }
 
 static void poolAddChunk(PoolChunk *chunk)
@@ -128,11 +163,13 @@ int zq_tempIsPooled(const ZQSTRING *s)
     return s && chunkOf(s, &index) != NULL;
 }
 
-static ZQSTRING *poolGet(int view)
+static ZQSTRING *poolGet(int kind)
 {
     if (pool.chunkCount == 0) {
         watchThread();
+#ifndef ZQ_MT
         poolAddChunk(&pool.first);
+#endif
     }
     if (pool.freeCount == 0) {
         PoolChunk *chunk = zq_alloc(sizeof(PoolChunk));
@@ -142,18 +179,30 @@ static ZQSTRING *poolGet(int view)
     ZQSTRING *s = pool.freeList[--pool.freeCount];
     int index = 0;
     PoolChunk *c = chunkOf(s, &index);
-    c->isView[index] = (uint8_t)view;
-    s->data = NULL;
+    c->kind[index] = (uint8_t)kind;
+    s->data = kind == TEXT_INLINE ? c->room[index] : NULL;
     s->len = ZQ_TEMP_BIT;
-    s->size = 0;
+    s->size = kind == TEXT_INLINE ? INLINE_ROOM : 0;
     return s;
+}
+
+static int kindOf(const ZQSTRING *s)
+{
+    int index = 0;
+    PoolChunk *c = chunkOf(s, &index);
+    return c ? c->kind[index] : TEXT_OWNED;
 }
 
 static int isView(const ZQSTRING *s)
 {
-    int index = 0;
-    PoolChunk *c = chunkOf(s, &index);
-    return c && c->isView[index];
+    return kindOf(s) == TEXT_VIEW;
+}
+
+/* Whether a descriptor's text lives in the pool's own room: only pool
+   temporaries, which carry the temporary mark, can have it there. */
+static int isInline(const ZQSTRING *s)
+{
+    return (s->len & ZQ_TEMP_BIT) && kindOf(s) == TEXT_INLINE;
 }
 
 intptr_t zq_tempInUse(void)
@@ -164,9 +213,9 @@ intptr_t zq_tempInUse(void)
 /* Gives a pool descriptor back, freeing the text it owns. */
 static void poolPut(ZQSTRING *s, PoolChunk *c, int index)
 {
-    if (!c->isView[index])
+    if (c->kind[index] == TEXT_OWNED)
         free(s->data);
-    c->isView[index] = 0;
+    c->kind[index] = TEXT_OWNED;
     s->data = NULL;
     s->len = 0;
     s->size = 0;
@@ -193,7 +242,11 @@ void zq_strReleaseTemp(const ZQSTRING *cs)
 
 ZQSTRING *zq_tempTake(char *data, size_t n, size_t size)
 {
-    ZQSTRING *s = poolGet(0);
+    if (n > ZQ_STR_MAX) {
+        free(data);
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
+    }
+    ZQSTRING *s = poolGet(TEXT_OWNED);
     s->data = data;
     s->len = (intptr_t)n | ZQ_TEMP_BIT;
     s->size = (intptr_t)size;
@@ -206,7 +259,15 @@ ZQSTRING *zq_tempNew(const char *p, size_t n)
 {
     if (n == 0)
         return zq_tempEmpty();
-    char *data = zq_alloc(n + 1);
+    if (n < INLINE_ROOM) {
+        ZQSTRING *s = poolGet(TEXT_INLINE);
+        if (p)
+            memcpy(s->data, p, n);
+        s->data[n] = '\0';
+        s->len = (intptr_t)n | ZQ_TEMP_BIT;
+        return s;
+    }
+    char *data = zq_alloc(zq_strJoinLen(n, 1));
     if (p)
         memcpy(data, p, n);
     return zq_tempTake(data, n, n + 1);
@@ -214,7 +275,7 @@ ZQSTRING *zq_tempNew(const char *p, size_t n)
 
 ZQSTRING *zq_tempEmpty(void)
 {
-    return poolGet(0);
+    return poolGet(TEXT_OWNED);
 }
 
 /* ---- operands ---- */
@@ -255,7 +316,7 @@ void zq_textDone(ZqText *t)
    taken over instead of copied. */
 static int ownsText(const ZqText *t)
 {
-    return t->temp && t->temp->data && !isView(t->temp);
+    return t->temp && t->temp->data && kindOf(t->temp) == TEXT_OWNED;
 }
 
 /* Takes the buffer of an owning temporary into a descriptor. */
@@ -278,11 +339,18 @@ int zq_strReserve(ZQSTRING *s, size_t n, int grow)
     size_t size = s->data ? (size_t)s->size : 0;
     if (s->data && n + 1 <= size)
         return 1;
-    size_t want = n + 1;
-    if (grow)
-        want += (n >> 3) + 32;
-    else
-        want = (want + 15) & ~(size_t)15;
+    if (s->data && isInline(s)) {
+        /* Out of the pool's room into a block of its own. */
+        int index = 0;
+        PoolChunk *c = chunkOf(s, &index);
+        char *data = zq_alloc(size);
+        memcpy(data, s->data, size);
+        s->data = data;
+        c->kind[index] = TEXT_OWNED;
+    }
+    /* Room to grow into (up to the longest string), else a round size. */
+    size_t want = zq_strJoinLen(n, 1), more = grow ? (n >> 3) + 32 : 15 - (n & 15);
+    want += more < (size_t)INTPTR_MAX - want ? more : (size_t)INTPTR_MAX - want;
     char *data = zq_realloc(s->data, want);
     if (!s->data)
         data[0] = '\0';
@@ -291,9 +359,14 @@ int zq_strReserve(ZQSTRING *s, size_t n, int grow)
     return 1;
 }
 
+int zq_fixedIsWhole(void)
+{
+    return zq_runtime.dialect == 3;
+}
+
 /* Writes n bytes at p into a descriptor, a NUL-terminated buffer of unknown
    size (dstLen 0) or a buffer of dstLen bytes (NUL included), zero-filling
-   the rest of a fixed-length one. */
+   the rest of a fixed-length one (blank-filling it in the qb dialect). */
 void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, size_t n)
 {
     if (!dst)
@@ -310,7 +383,9 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
         if (d->data && p >= d->data && p < d->data + d->size) {
             memmove(d->data, p, n);
         } else {
-            if (!d->data || (size_t)d->size < n + 1 || (size_t)d->size > 2 * n + 64) {
+            if (d->data && isInline(d)) {
+                zq_strReserve(d, n, 0);
+            } else if (!d->data || (size_t)d->size < n + 1 || (size_t)d->size > 2 * n + 64) {
                 free(d->data);
                 d->data = NULL;
                 d->size = 0;
@@ -331,10 +406,25 @@ void zq_strStore(void *dst, intptr_t dstLen, int32_t fixedFlag, const char *p, s
     size_t cap = (size_t)dstLen - 1;
     size_t m = n < cap ? n : cap;
     memmove(buf, p, m);
-    if (fixedFlag)
+    if (fixedFlag && zq_fixedIsWhole()) {
+        memset(buf + m, ' ', cap - m);
+        buf[cap] = '\0';
+    } else if (fixedFlag) {
         memset(buf + m, 0, (size_t)dstLen - m);
-    else
+    } else {
         buf[m] = '\0';
+    }
+}
+
+void zq_strStoreOut(ZQSTRING *dst, const char *p, size_t n)
+{
+    if (!dst)
+        return;
+    if (dst->len & ZQ_TEMP_BIT) {
+        zq_strReleaseTemp(dst);
+        return;
+    }
+    zq_strStore(dst, -1, 0, p, n);
 }
 
 /* ---- assignment ---- */
@@ -406,7 +496,7 @@ ZQSTRING *zq_StrConcat(ZQSTRING *dst, const void *a, intptr_t aLen, const void *
                        intptr_t bLen)
 {
     ZqText ta = zq_textOf(a, aLen), tb = zq_textOf(b, bLen);
-    size_t n = ta.n + tb.n;
+    size_t n = zq_strJoinLen(ta.n, tb.n);
     ZQSTRING result = {NULL, 0, 0};
     if (ownsText(&ta) && ta.temp != (ZQSTRING *)b) {
         /* The left side is a temporary of its own: grow it in place. */
@@ -452,7 +542,7 @@ static ZQSTRING *append(void *dst, intptr_t dstLen, const void *src, intptr_t sr
             ptrdiff_t inside = -1;
             if (d->data && t.p >= d->data && t.p < d->data + d->size)
                 inside = t.p - d->data;
-            zq_strReserve(d, old + t.n, 1);
+            zq_strReserve(d, zq_strJoinLen(old, t.n), 1);
             const char *p = inside >= 0 ? d->data + inside : t.p;
             memmove(d->data + old, p, t.n);
             d->data[old + t.n] = '\0';
@@ -463,6 +553,8 @@ static ZQSTRING *append(void *dst, intptr_t dstLen, const void *src, intptr_t sr
     }
     char *buf = dst;
     size_t old = dstLen > 0 ? strnlen(buf, (size_t)dstLen) : strlen(buf);
+    if (dstLen > 0 && fixedFlag && zq_fixedIsWhole())
+        old = (size_t)dstLen - 1; /* always full: nothing more fits */
     size_t n = t.n;
     if (dstLen > 0) {
         size_t cap = (size_t)dstLen - 1;
@@ -517,7 +609,7 @@ intptr_t zq_StrLen(const void *s, intptr_t len)
 ZQSTRING *zq_StrAllocTempResult(const ZQSTRING *cs)
 {
     ZQSTRING *s = (ZQSTRING *)cs;
-    ZQSTRING *t = poolGet(0);
+    ZQSTRING *t = poolGet(TEXT_OWNED);
     if (s) {
         t->data = s->data;
         t->len = ZQ_STRLEN(s) | ZQ_TEMP_BIT;
@@ -533,7 +625,7 @@ ZQSTRING *zq_StrAllocTempResult(const ZQSTRING *cs)
 
 static ZQSTRING *view(const char *p, size_t n, size_t cap)
 {
-    ZQSTRING *t = poolGet(1);
+    ZQSTRING *t = poolGet(TEXT_VIEW);
     t->data = (char *)p;
     t->len = (p ? (intptr_t)n : 0) | ZQ_TEMP_BIT;
     t->size = (intptr_t)cap;
@@ -561,7 +653,8 @@ ZQSTRING *zq_StrAllocTempDescF(const void *str, intptr_t len)
         size_t n = strlen(p);
         return view(p, n, n);
     }
-    return view(p, strnlen(p, (size_t)len), (size_t)len - 1);
+    size_t whole = (size_t)len - 1;
+    return view(p, zq_fixedIsWhole() ? whole : strnlen(p, (size_t)len), whole);
 }
 
 /* The writable room of a descriptor that MID assignment, LSET and RSET

@@ -110,7 +110,9 @@ ZQSTRING *zq_Date(void)
 /* SHELL: the command's exit status, -1 when it could not run. */
 int32_t zq_Shell(const ZQSTRING *command)
 {
-    char *cmd = cText(command);
+    char *cmd = zq_pathText(command);
+    if (!cmd)
+        return -1;
     fflush(NULL);
     int status = system(cmd[0] ? cmd : (getenv("SHELL") ? getenv("SHELL") : "/bin/sh"));
     free(cmd);
@@ -184,8 +186,8 @@ int32_t zq_SleepQB(int32_t seconds)
 
 static int32_t pathCall(const ZQSTRING *path, int (*fn)(const char *))
 {
-    char *p = cText(path);
-    int r = fn(p);
+    char *p = zq_pathText(path);
+    int r = p ? fn(p) : -1;
     free(p);
     return r == 0 ? 0 : -1;
 }
@@ -209,9 +211,15 @@ int32_t zq_Beep(void)
    exit status, -1 when it could not be started. */
 static int32_t runProgram(const ZQSTRING *prog, const ZQSTRING *args)
 {
-    char *p = cText(prog), *a = args ? cText(args) : NULL;
-    size_t n = strlen(p) + (a ? strlen(a) : 0) + 2;
-    char *cmd = zq_alloc(n * 2 + 16);
+    char *p = zq_pathText(prog), *a = args ? zq_pathText(args) : NULL;
+    if (!p || (args && !a)) {
+        free(p);
+        free(a);
+        return -1;
+    }
+    /* Each character of the name takes up to 4 bytes quoted ('\''), then
+       the two quotes, the blank, the arguments and the NUL. */
+    char *cmd = zq_alloc(strlen(p) * 4 + (a ? strlen(a) : 0) + 4);
     /* The program's name is quoted; its arguments go to the shell as they are. */
     size_t k = 0;
     cmd[k++] = '\'';

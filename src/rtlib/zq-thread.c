@@ -14,7 +14,9 @@ typedef struct ZqThread {
 static void *threadStart(void *arg)
 {
     ZqThread *t = arg;
+    zq_sigThreadStart();
     t->proc(t->param);
+    zq_sigThreadEnd();
     return NULL;
 }
 

@@ -30,7 +30,7 @@ static const zq_wchar *orEmpty(const zq_wchar *s)
 
 zq_wchar *zq_wnew(size_t chars)
 {
-    zq_wchar *w = zq_alloc((chars + 1) * sizeof(zq_wchar));
+    zq_wchar *w = zq_alloc(zq_allocBytes(chars, sizeof(zq_wchar), sizeof(zq_wchar)));
     w[0] = 0;
     w[chars] = 0;
     return w;
@@ -125,7 +125,7 @@ int zq_utf8Encode(uint32_t c, char *out)
 
 char *zq_wtoNarrow(const zq_wchar *s, size_t n, size_t *outLen)
 {
-    char *p = zq_alloc(n * 4 + 1);
+    char *p = zq_alloc(zq_allocBytes(n, 4, 1));
     size_t k = 0;
     for (size_t i = 0; i < n; i++)
         k += (size_t)zq_utf8Encode(s[i], p + k);
@@ -196,13 +196,14 @@ ZQSTRING *zq_WstrAssignToA_Init(void *dst, intptr_t dstLen, const zq_wchar *src,
 
 ZQSTRING *zq_WstrToStr(const zq_wchar *str)
 {
-    size_t n;
-    char *p = zq_wtoNarrow(orEmpty(str), zq_wlen(str), &n);
+    size_t n, chars = zq_wlen(str);
+    char *p = zq_wtoNarrow(orEmpty(str), chars, &n);
     if (n == 0) {
         free(p);
         return zq_tempEmpty();
     }
-    return zq_tempTake(p, n, n * 4 + 1);
+    /* The block holds four bytes for each character and the NUL. */
+    return zq_tempTake(p, n, chars * 4 + 1);
 }
 
 zq_wchar *zq_StrToWstr(const char *str)
@@ -219,6 +220,8 @@ intptr_t zq_WstrLen(const zq_wchar *str)
 
 static zq_wchar *wjoin(const zq_wchar *a, size_t an, const zq_wchar *b, size_t bn)
 {
+    if (bn > SIZE_MAX - an)
+        zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
     zq_wchar *w = zq_wnew(an + bn);
     memcpy(w, a, an * sizeof(zq_wchar));
     memcpy(w + an, b, bn * sizeof(zq_wchar));

@@ -1,8 +1,11 @@
 break blocks.bas:6
 break blocks.bas:10
 run
-print K
+[gas llvm] print K
+[gcc] print K$3
 continue
 continue
-print K
-print I
+[gas llvm] print K
+[gas llvm] print I
+[gcc] print K$3
+[gcc] print I$2

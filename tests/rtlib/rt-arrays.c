@@ -230,11 +230,47 @@ static void testMemoryAndTypes(void)
     CHECK_INT(zq_IsTypeOf(&copy, &objectRtti), -1);
 }
 
+/* Growing one element at a time: the block keeps spare room, so it moves
+   only now and then, while the descriptor shows exactly the elements in
+   use (C code and PUT read size). */
+static void testGrowth(void)
+{
+    ZQARRAY *a = newDesc(1);
+    CHECK_INT(zq_ArrayRedimEx(a, 8, 1, 0, 1, IP(1), IP(1)), 0);
+    int moves = 0;
+    for (intptr_t n = 1; n <= 2000; n++) {
+        void *before = a->ptr;
+        CHECK_INT(zq_ArrayRedimPresvEx(a, 8, 1, 0, 1, IP(1), n), 0);
+        moves += a->ptr != before;
+        ((int64_t *)a->data)[n] = n;
+        if (a->size != n * 8 || a->dimTB[0].elements != n) {
+            CHECK_INT(a->size, n * 8);
+            break;
+        }
+    }
+    CHECK(moves < 40);
+    int64_t sum = 0;
+    for (intptr_t i = 1; i <= 2000; i++)
+        sum += ((int64_t *)a->data)[i];
+    CHECK_INT(sum, 2000 * 2001 / 2);
+    /* Shrinking and growing again: the places come back zero-filled. */
+    CHECK_INT(zq_ArrayRedimPresvEx(a, 8, 1, 0, 1, IP(1), IP(3)), 0);
+    CHECK_INT(a->size, 24);
+    CHECK_INT(zq_ArrayRedimPresvEx(a, 8, 1, 0, 1, IP(1), IP(6)), 0);
+    CHECK_INT(((int64_t *)a->data)[3], 3);
+    CHECK_INT(((int64_t *)a->data)[4], 0);
+    CHECK_INT(((int64_t *)a->data)[6], 0);
+    zq_ArrayErase(a);
+    CHECK(a->ptr == NULL && a->size == 0);
+    free(a);
+}
+
 int main(void)
 {
     testPlain();
     testStrings();
     testObjects();
+    testGrowth();
     testMath();
     testMemoryAndTypes();
     CHECK_INT(zq_tempInUse(), 0);

@@ -155,6 +155,13 @@ static void testBinaryAndRandom(void)
     CHECK_INT(zq_FileGetStr(1, 2, &s, -1), 0);
     CHECK_STR(s.data, "xyz");
     CHECK_INT(zq_FileLocation(1), 2);
+    /* Record numbers whose byte offsets no file position can hold. */
+    CHECK_INT(zq_FilePutLarge(1, INT64_MAX / 4, &r1, 8), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(zq_FileGetLarge(1, INT64_MAX / 4, &r1, 8), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(zq_FileSeekLarge(1, INT64_MAX), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(zq_FileLockLarge(1, INT64_MAX / 4, 0), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(zq_FileLockLarge(1, 1, INT64_MAX), ZQ_ERR_ILLEGAL_CALL);
+    CHECK_INT(r1, 111);
     zq_FileClose(1);
 
     /* Whole arrays. */

@@ -211,6 +211,11 @@ static void testNumberText(void)
         {zq_UIntToStr(4000000000u), "4000000000"},
         {zq_UIntToStrQB(7), " 7"},
         {zq_LongintToStr(INT64_MIN), "-9223372036854775808"},
+        {zq_LongintToStr(INT64_MAX), "9223372036854775807"},
+        {zq_LongintToStr(-4294967296LL), "-4294967296"},
+        {zq_IntToStr(0), "0"},
+        {zq_IntToStr(INT32_MIN), "-2147483648"},
+        {zq_ULongintToStr(4294967296ULL), "4294967296"},
         {zq_ULongintToStrQB(UINT64_MAX), " 18446744073709551615"},
         {zq_DoubleToStr(0.1), "0.1"},
         {zq_DoubleToStr(1.0 / 3), "0.3333333333333333"},
@@ -336,6 +341,93 @@ static void testWide(void)
     CHECK_INT(zq_tempInUse(), base);
 }
 
+/* ---- sizes ---- */
+
+/* A descriptor claiming a text far longer than its small block: what the
+   library does with the length alone must not touch the text. */
+static char hugeText[8] = "abc";
+static ZQSTRING hugeDesc(size_t len)
+{
+    ZQSTRING d = {hugeText, (intptr_t)len, (intptr_t)len + 1};
+    return d;
+}
+
+/* Lengths whose bytes (four per wide character, or two texts joined) are
+   more than any block can hold. */
+#if INTPTR_MAX > INT32_MAX
+#define WIDE_TOO_LONG ((size_t)1 << 62)
+#else
+#define WIDE_TOO_LONG ((size_t)1 << 30)
+#endif
+
+static void wideSpaceTooLong(void) { zq_WstrSpace((intptr_t)WIDE_TOO_LONG); }
+static void wideAllocTooLong(void) { zq_WstrAlloc((intptr_t)WIDE_TOO_LONG); }
+static void wideFromTooLong(void)
+{
+    ZQSTRING d = hugeDesc(WIDE_TOO_LONG);
+    zq_wchar w[4];
+    zq_WstrAssignFromA(w, 4, &d, -1);
+}
+static void concatTooLong(void)
+{
+    ZQSTRING d = hugeDesc(ZQ_STR_MAX / 2 + 1), r = {0, 0, 0};
+    zq_StrConcat(&r, &d, -1, &d, -1);
+}
+static void appendTooLong(void)
+{
+    ZQSTRING d = hugeDesc(ZQ_STR_MAX / 2 + 1);
+    ZQSTRING copy = d;
+    zq_StrConcatAssign(&d, -1, &copy, -1, 0);
+}
+static void fillTooLong(void) { zq_StrFill1(INTPTR_MAX, 'x'); }
+
+static void testSizes(void)
+{
+    intptr_t base = zq_tempInUse();
+    /* Too large ends the program with the out-of-memory error, before any
+       block is written. */
+    struct { const char *name; void (*fn)(void); } tooLong[] = {
+        {"wspace", wideSpaceTooLong}, {"walloc", wideAllocTooLong},
+        {"wide from narrow", wideFromTooLong}, {"concat", concatTooLong},
+        {"append", appendTooLong}, {"string fill", fillTooLong},
+    };
+    for (size_t i = 0; i < sizeof tooLong / sizeof tooLong[0]; i++) {
+        char err[256];
+        int status = rtInChild(tooLong[i].fn, err, sizeof err);
+        if (status != ZQ_ERR_OUT_OF_MEMORY || !strstr(err, "out of memory"))
+            fprintf(stderr, "%s: status %d, \"%s\"\n", tooLong[i].name, status, err);
+        CHECK_INT(status, ZQ_ERR_OUT_OF_MEMORY);
+    }
+#if INTPTR_MAX > INT32_MAX
+    /* Lengths of 2 GiB and more are lengths, not the temporary mark. */
+    ZQSTRING big = hugeDesc((size_t)1 << 31);
+    CHECK_INT(zq_StrLen(&big, -1), (intptr_t)1 << 31);
+    zq_hStrDelTemp(&big);
+    CHECK(big.data == hugeText && big.len == (intptr_t)1 << 31);
+#endif
+    /* Short results live in the pool's own room: copied where they go,
+       moved to a block of their own when they grow out of it. */
+    ZQSTRING *num = zq_IntToStr(12345);
+    zq_StrConcatAssign(num, -1, "-a text longer than the room of a temporary", 0, 0);
+    CHECK_STR(num->data, "12345-a text longer than the room of a temporary");
+    zq_hStrDelTemp(num);
+    ZQSTRING cat = {0, 0, 0}, kept = {0, 0, 0};
+    zq_StrConcat(&cat, zq_IntToStr(1), -1, zq_IntToStr(2), -1);
+    CHECK_STR(rtText(&cat), "12");
+    zq_StrAssign(&kept, -1, zq_LEFT(lit("abcdef"), 3), -1, 0);
+    zq_StrConcatAssign(&kept, -1, zq_RIGHT(lit("uvwxyz"), 2), -1, 0);
+    CHECK_STR(kept.data, "abcyz");
+    zq_StrDelete(&kept);
+    /* A string made from wide text can grow into the block it got. */
+    zq_wchar accents[] = {0xE9, 0xE9, 0xE9, 0};
+    ZQSTRING d = {0, 0, 0};
+    zq_StrAssign(&d, -1, zq_WstrToStr(accents), -1, 0);
+    zq_StrConcatAssign(&d, -1, "0123456789abcdefgh", 0, 0);
+    CHECK_STR(d.data, "\xc3\xa9\xc3\xa9\xc3\xa9" "0123456789abcdefgh");
+    zq_StrDelete(&d);
+    CHECK_INT(zq_tempInUse(), base);
+}
+
 int main(void)
 {
     testAssignKinds();
@@ -344,6 +436,7 @@ int main(void)
     testFunctions();
     testNumberText();
     testWide();
+    testSizes();
     CHECK_INT(zq_tempInUse(), 0);
     return rtReport("rt-strings");
 }

@@ -2,6 +2,7 @@
    MKDIR/CHDIR/RMDIR, CURDIR and EXEPATH, TIMER, DATE and TIME, and
    dynamic libraries. */
 #include <limits.h>
+#include <sys/stat.h>
 
 #include "rt-test.h"
 
@@ -57,6 +58,22 @@ int main(int argc, char **argv)
     CHECK(getcwd(here, sizeof here) != NULL);
     CHECK_STR(rtText(zq_CurDir()), here);
     CHECK_INT(zq_RmDir(lit("sub")), 0);
+    /* A program whose name is all apostrophes: each takes four bytes quoted. */
+    char quotes[104] = "./";
+    memset(quotes + 2, '\'', 100);
+    quotes[102] = '\0';
+    FILE *script = fopen(quotes, "w");
+    CHECK(script != NULL);
+    fputs("#!/bin/sh\nexit 5\n", script);
+    fclose(script);
+    CHECK_INT(chmod(quotes, 0755), 0);
+    CHECK_INT(zq_Exec(lit(quotes), lit("")), 5);
+    CHECK_INT(zq_Chain(lit(quotes)), 5);
+    unlink(quotes);
+    /* A name holding a NUL names nothing: the text cut there is another. */
+    CHECK_INT(zq_MkDir(zq_tempNew("sub\0x", 5)), -1);
+    CHECK_INT(zq_Exec(zq_tempNew("/bin/true\0x", 11), lit("")), -1);
+    CHECK_INT(zq_Shell(zq_tempNew("exit 0\0x", 8)), -1);
     unlink("a.txt");
     unlink("b.dat");
     ZQSTRING *back = zq_tempNew(saved, strlen(saved));

@@ -94,6 +94,25 @@ TEST_F(IncludeTest, FileSetsIgnoreCaseAndSeparators) {
     EXPECT_EQ(coreFileSetHas(&core.pragmaOnceFiles, "/a/b/c.bi"), nullptr);
 }
 
+// Every key names its file as it was first read: the module's file as
+// given, a #line name as written, an include by the path it was found at;
+// the debug information of every backend writes that name.
+TEST_F(IncludeTest, KeysNameTheFileAsFirstRead) {
+    EXPECT_STREQ(coreFileKeyName(core.inputFile.includedItem), "src/main.bas");
+    const char *key = coreFileSetAdd(nullptr, &core.includedFiles, "/a/B\\c.bi");
+    EXPECT_EQ(coreFileSetAdd(&core.includeOnceFiles, &core.includedFiles, "/A/b/C.BI"), key);
+    EXPECT_STREQ(coreFileKeyName(key), "/a/B\\c.bi");
+    coreSetCurrentFileName("Odd\\Dir\"q.bas");
+    EXPECT_STREQ(coreFileKeyName(core.inputFile.includedItem), "Odd\\Dir\"q.bas");
+    strcpy(core.inputFile.name, "src/main.bas");
+    write("src/sub/low.bi");
+    include("sub/../sub/low.bi", zqFalse);
+    std::string found = (fs::current_path() / "src" / "sub" / "low.bi").string();
+    EXPECT_STREQ(coreFileKeyName(coreFileSetHas(&core.includedFiles, found.c_str())), found.c_str());
+    EXPECT_STREQ(coreFileKeyName("NOT A KEY"), "NOT A KEY");
+    EXPECT_EQ(coreFileKeyName(nullptr), nullptr);
+}
+
 TEST_F(IncludeTest, SearchOrder) {
     core.optionValues.showIncludes = zqTrue;
     coreAddIncludeDir((dir / "inc").c_str());

@@ -139,7 +139,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
     const Case cases[] = {
         {"gcc for dos", osDos, cpu686, beGcc, [] {},
          "tool: gcc\narg: -m32\narg: -march=i686\narg: -S\narg: -nostdlib\narg: -nostdinc\narg: -Wall\n"
-         "arg: -Wno-unused\narg: -Wno-main\narg: -Werror-implicit-function-declaration\narg: -O0\n"
+         "arg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-main\narg: -Werror-implicit-function-declaration\narg: -O0\n"
          "arg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\narg: -fwrapv\n"
          "arg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\narg: -fno-unwind-tables\n"
          "arg: -Wno-format\narg: -masm=intel\narg: m.c\narg: -o\narg: m.asm\n"},
@@ -152,7 +152,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
              driver.cpuIsNative = zqTrue;
          },
          "tool: gcc\narg: -m64\narg: -march=native\narg: -fPIC\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
-         "arg: -Wall\narg: -Wno-unused\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
+         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
          "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: -g\narg: -mfpmath=sse\narg: -msse2\n"
@@ -165,7 +165,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
          "arg: m.asm\n"},
         {"gcc powerpc64", osLinux, cpuPowerpc64, beGcc, [] {},
          "tool: gcc\narg: -m64\narg: -mcpu=powerpc64\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
-         "arg: -Wall\narg: -Wno-unused\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
+         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
          "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: m.c\narg: -o\narg: m.asm\n"},
@@ -274,13 +274,31 @@ TEST_F(ToolsTest, AssemblerNeverOverwritesAGivenObject) {
     EXPECT_NE(printed.find("would overwrite an input file, \"a.o\""), std::string::npos) << printed;
     EXPECT_EQ(log(), "");
     EXPECT_EQ(readFile("a.o"), "given object");
-    // The source's own object alone is no input: an old a.o is replaced.
+    // The source's own object alone is no input, yet a temporary object
+    // never replaces a file the run did not write: an old a.o stays, and the
+    // object is made under its name elsewhere, to be linked and deleted.
     TearDown();
     SetUp();
     writeFile("a.o", "old object");
     a = addSource("a.bas");
     EXPECT_TRUE(drvRunAssembler(a));
-    EXPECT_EQ(readFile("a.o").size(), 1024u); // the fake assembler's output
+    EXPECT_EQ(readFile("a.o"), "old object");
+    ASSERT_EQ(tempFiles().size(), 1u);
+    std::string made = tempFiles()[0];
+    EXPECT_NE(made, "a.o");
+    EXPECT_EQ(made.substr(made.size() - 4), "/a.o");
+    EXPECT_EQ(std::string(*a->objectName), made);
+    EXPECT_EQ(readFile(made).size(), 1024u); // the fake assembler's output
+    run("rm -rf '" + made.substr(0, made.rfind('/', made.size() - 5)) + "'");
+    // Kept objects (-c, -C) take their own name.
+    TearDown();
+    SetUp();
+    writeFile("a.o", "old object");
+    a = addSource("a.bas");
+    driver.keepObjects = zqTrue;
+    EXPECT_TRUE(drvRunAssembler(a));
+    EXPECT_EQ(readFile("a.o").size(), 1024u);
+    driver.keepObjects = zqFalse;
 }
 
 TEST_F(ToolsTest, ResourceCompiler) {
