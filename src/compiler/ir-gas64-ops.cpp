@@ -1224,8 +1224,8 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
     case opNeg: emit("neg " + target); break;
     case opNot: emit(isBool(dst->dtype) ? "xor " + target + ", 1" : "not " + target); break;
     case opAbs: {
-        if (!sign) break;
-        // |x| = -x when that is not negative, else x; bytes and words
+        // |x| = -x when that is not negative, else x, on the value's bits
+        // whatever its type's sign, as every backend does; bytes and words
         // are worked on as 32 bits
         int32_t wide = w < 4 ? 4 : w;
         int32_t t = r;
