@@ -639,6 +639,7 @@ struct OpRegs {
     }
     // the register now holds vreg
     void keep(int32_t r, int32_t vreg) {
+        if (r < 0 || r >= 16) return; // the placeholder of a fault
         mask &= ~(1 << r);
         gas64RegState[r] = vreg;
     }

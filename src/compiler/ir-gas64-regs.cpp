@@ -24,7 +24,7 @@
 #include "ir-gas64.h"
 #include "symb-mangle.h"
 
-int32_t gas64RegState[16];
+int32_t gas64RegState[18];
 int32_t gas64ArgRegs[8];
 int32_t gas64ArgRegCount;
 
@@ -93,9 +93,7 @@ static void resetTracking() {
 }
 
 void gas64RegsModuleBegin() {
-    for (int32_t &s : gas64RegState) s = kregFree;
-    gas64RegState[kregRbp] = kregReserved;
-    gas64RegState[kregRsp] = kregReserved;
+    gas64FreeAllRegs();
     static const int32_t sysv[8] = {kregRdi, kregRsi, kregRdx, kregRcx, kregR8, kregR9, kregR10, kregR11};
     static const int32_t win64[6] = {kregRcx, kregRdx, kregR8, kregR9, kregR10, kregR11};
     if (gas64.targetOs == osLinux) {
@@ -436,9 +434,10 @@ void gas64ReconcileAtLabel(SymbolRecord *label) {
     auto found = track.labels.find(label);
     if (found == track.labels.end()) {
         // no jump has come here yet: values enter it in their slots, which
-        // any later jump, also one through a register, can agree with
-        if (track.deadEnd) gas64FreeAllRegs();
-        else gas64FlushRegs();
+        // any later jump, also one through a register, can agree with; a
+        // label nothing reaches yet keeps the places of the code before it,
+        // so that the code after it agrees with its other paths as that did
+        if (!track.deadEnd) gas64FlushRegs();
         found = track.labels.emplace(label, snapshot()).first;
     } else if (track.deadEnd) {
         // only the jumps come here: the places they expect are the current ones
@@ -599,4 +598,6 @@ void gas64FreeAllRegs() {
     for (int32_t &s : gas64RegState) s = kregFree;
     gas64RegState[kregRbp] = kregReserved;
     gas64RegState[kregRsp] = kregReserved;
+    gas64RegState[kregRip] = kregReserved;
+    gas64RegState[kregXxx] = kregReserved;
 }

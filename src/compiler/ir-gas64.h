@@ -94,7 +94,10 @@ enum Gas64Reg : int32_t {
 // gas64RegState values below 0; 0 and up is the vreg the register holds.
 enum Gas64RegStateValue : int32_t { kregFree = -2, kregReserved = -3, kregBlocked = -4 };
 
-extern int32_t gas64RegState[16];
+// One state per register index; the entries of rip and of the placeholder
+// are never handed out (an operation that met a fault may still write
+// the placeholder's).
+extern int32_t gas64RegState[18];
 extern const int32_t gas64AllocOrder[13];
 // The calling convention's registers: the argument registers, then r10, r11;
 // all of them are stored before a call.

@@ -300,6 +300,18 @@ TEST_F(Gas64Labels, LabelAfterAJumpTakesTheJumpsPlaces) {
     EXPECT_EQ(gas64RegState[kregR8], kregFree);
 }
 
+// A label after a jump that no jump reaches (the code before it dropped
+// its branch) keeps the places of that code, which its other paths share.
+TEST_F(Gas64Labels, LabelNothingReachesKeepsThePlaces) {
+    gas64RegState[kregR11] = 18;
+    gas64EndsFlow();
+    startLines();
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {".L_T:"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_EQ(gas64RegState[kregR11], 18);
+}
+
 // A label no jump has reached yet is entered with every value in its slot,
 // which a later jump, also one through a register, can agree with.
 TEST_F(Gas64Labels, FirstReachedLabelStoresHeldValues) {
