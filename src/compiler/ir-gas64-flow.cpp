@@ -126,25 +126,18 @@ void gas64EmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values
         return;
     }
     std::string table = symtabNewLabelName();
-    auto fits32 = [](int64_t n) { return n >= -2147483648LL && n <= 2147483647LL; };
-    if (fits32(bias)) {
-        if (bias != 0) emit("sub rax, " + num(bias));
-    } else {
+    // a 64-bit constant that does not fit an instruction goes through a
+    // register of its own
+    auto operand = [](int64_t n) {
+        if (n >= -2147483648LL && n <= 2147483647LL) return num(n);
         int32_t b = gas64AllocReg(999998, -1);
         gas64RegState[b] = kregFree;
         std::string r = gas64RegName(b, 8);
-        emit("mov " + r + ", " + num(bias));
-        emit("sub rax, " + r);
-    }
-    if (fits32(span)) {
-        emit("cmp rax, " + num(span));
-    } else {
-        int32_t b = gas64AllocReg(999998, -1);
-        gas64RegState[b] = kregFree;
-        std::string r = gas64RegName(b, 8);
-        emit("mov " + r + ", " + num(span));
-        emit("cmp rax, " + r);
-    }
+        emit("mov " + r + ", " + num(n));
+        return r;
+    };
+    if (bias != 0) emit("sub rax, " + operand(bias));
+    emit("cmp rax, " + operand(span));
     gas64MarkBranchRegs(defaultLabel);
     emit("ja " + def);
     for (int32_t j = 0; j < count; j++) gas64MarkBranchRegs(labels[j]);

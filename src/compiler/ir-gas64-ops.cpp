@@ -989,7 +989,8 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
         break;
     }
     case opEqv:
-    case opImp: {
+    case opImp:
+    case opMul: {
         // done in a register: a memory target is loaded and stored back
         std::string work = target;
         int32_t t = -1;
@@ -999,23 +1000,13 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
             loadInto(t, a, w, sign);
             work = rn(t, w);
         }
-        bool boolean = isBool(left->dtype);
-        if (op == opEqv) emit("xor " + work + ", " + sourceText(b, w, false));
-        emit(boolean ? "xor " + work + ", 1" : "not " + work);
-        if (op == opImp) emit("or " + work + ", " + sourceText(b, w, false));
-        if (memTarget) emit("mov " + target + ", " + rn(t, w));
-        break;
-    }
-    case opMul: {
-        std::string work = target;
-        int32_t t = -1;
-        if (memTarget) {
-            t = gas64AllocReg(gas64NewTempNumber(), -1);
-            regs.hold(t);
-            loadInto(t, a, w, sign);
-            work = rn(t, w);
+        if (op == opMul) {
+            emit("imul " + work + ", " + sourceText(b, w, false));
+        } else {
+            if (op == opEqv) emit("xor " + work + ", " + sourceText(b, w, false));
+            emit(isBool(left->dtype) ? "xor " + work + ", 1" : "not " + work);
+            if (op == opImp) emit("or " + work + ", " + sourceText(b, w, false));
         }
-        emit("imul " + work + ", " + sourceText(b, w, false));
         if (memTarget) emit("mov " + target + ", " + rn(t, w));
         break;
     }

@@ -183,14 +183,16 @@ void gas64SpillReg(int32_t reg) {
     gas64RegState[reg] = kregFree;
 }
 
+// The first free register of a list, -1 when there is none.
+template <size_t N> static int32_t firstFree(const int32_t (&regs)[N]) {
+    for (int32_t r : regs)
+        if (gas64RegState[r] == kregFree) return r;
+    return -1;
+}
+
 int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
     if (gas64.argRegsBlocked) gas64BlockArgRegs(0);
-    int32_t reg = -1;
-    for (int32_t r : gas64AllocOrder)
-        if (gas64RegState[r] == kregFree) {
-            reg = r;
-            break;
-        }
+    int32_t reg = firstFree(gas64AllocOrder);
     if (reg < 0) {
         if (forced != -1) {
             reg = forced;
@@ -268,12 +270,7 @@ void gas64KeepAcrossCall() {
     for (int32_t i = 0; i < gas64ArgRegCount; i++) {
         int32_t r = gas64ArgRegs[i];
         if (gas64RegState[r] < 0) continue;
-        int32_t to = -1;
-        for (int32_t k : kept)
-            if (gas64RegState[k] == kregFree) {
-                to = k;
-                break;
-            }
+        int32_t to = firstFree(kept);
         if (to < 0) {
             gas64SpillReg(r);
             continue;
