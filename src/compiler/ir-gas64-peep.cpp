@@ -48,6 +48,12 @@ static void appendReplacement(std::string &t, const char *marker, const std::str
 
 static bool isGpr(const std::string &s) { return startsWith(s, "r") || startsWith(s, "e"); }
 
+// A 32-bit register name: a move into it clears the register's upper half.
+static bool isDword(const std::string &s) {
+    int32_t r = gas64RegIndex(s.c_str());
+    return r >= 0 && s == gas64RegName(r, 4);
+}
+
 // A rule that drops the line writing register reg relies on the line being
 // written having used up that value: reg held an allocator value that this
 // line's register scan released. A scratch register that the backend loads
@@ -157,9 +163,11 @@ void gas64CheckOptim(std::string &t, const char *indent) {
     bool rewritten = false;
     std::string replMnem;
     if (!pd.empty() && src == pd) {
-        if (dest == ps) {
-            // O1: the value moved back where it came from
+        if (dest == ps && !isDword(dest)) {
+            // O1: the value moved back where it came from (a move into a
+            // 32-bit register also clears the upper half, and stays)
             t = "#O1 " + t;
+        } else if (dest == ps) {
         } else if (ps.empty()) {
             gas64Fault("prev/part empty part1=" + dest + " part2=" + src + " prevpart1=" + pd + " prevpart2=" + ps);
             return;

@@ -123,6 +123,8 @@ TEST_F(Gas64Regs, PeepholeRules) {
         {"lea r11, -16[rbp]", "mov edx, dword ptr [r11]", "mov edx, dword ptr -16[rbp] #Optim 7"},
         {"lea r11, -16[rbp]", "mov edx, dword ptr [r11+4]", "   mov edx, dword ptr [r11+4]"},
         {"mov rax, rcx", "mov rcx, rax", "#O1 mov rcx, rax"},
+        // a 32-bit load clears the upper half: it stays
+        {"mov dword ptr [rbp-8], r11d", "mov r11d, dword ptr [rbp-8]", "   mov r11d, dword ptr [rbp-8]"},
         {"mov QWORD PTR -8[rbp], rcx", "mov rdx, QWORD PTR -8[rbp]", "mov rdx, rcx #Optim 2"},
         {"mov r10, rcx", "mov rdx, r10", "mov rdx, rcx #Optim 2"},
         {"mov r11, QWORD PTR -8[rbp]", "mov rcx, r11", "mov rcx, QWORD PTR -8[rbp] #Optim 6"},
