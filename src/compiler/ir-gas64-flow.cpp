@@ -101,10 +101,18 @@ void gas64EmitJumpIndirect(VirtualReg *pointer) {
         gas64.heldLines = 0;
         gas64.heldVreg = -2;
         emit(std::string("jmp ") + gas64RegName(r, 8));
-    } else {
-        gas64LoadInt(pointer, "rax");
+    } else if (pointer != nullptr && gas64InReg(pointer)) {
+        r = gas64RealRegOf(pointer->reg);
+        gas64RegState[r] = kregReserved;
         gas64FlushRegs();
-        emit("jmp rax");
+        gas64RegState[r] = kregFree;
+        emit(std::string("jmp ") + gas64RegName(r, 8));
+    } else if (pointer != nullptr) {
+        // the address loaded last, so that the jump may take it from memory
+        gas64FlushRegs();
+        std::string t = gas64NewTempReg();
+        gas64LoadInt(pointer, t.c_str());
+        emit("jmp " + t);
     }
     gas64EndsFlow();
 }
