@@ -220,6 +220,17 @@ check "ctinfo through llvm" "exit 0" "$got"
 check "ctinfo bytes" '@__zqctinf = internal constant [17 x i8] c"\2D\6C\00\6D\00\2D\70\00\2F\75\73\72\2F\6C\69\62\00", section ".zqctinf"' \
     "$(grep '^@__zqctinf = ' ctinfo.ll | tr -d '\r')"
 check "llc takes the ctinfo" "ok" "$(llc ctinfo.ll -o ctinfo.s 2>&1 && echo ok)"
+# A library path holding backslashes, quotes and bytes above 127 is stored
+# byte for byte whichever backend writes the info.
+printf '#libpath "/opt/a\\\\b ""q"" \303\251"\nprint 1\n' > ctpath.bas
+want=$(printf -- '-p\0/opt/a\\\\b "q" \303\251\0' | od -An -c)
+"$zqc" -gen gas -r ctpath.bas > /dev/null 2>&1 && as --32 ctpath.asm -o gas.o
+"$zqc" -gen gcc -r ctpath.bas > /dev/null 2>&1 && gcc -m32 -w -c ctpath.c -o gcc.o
+"$zqc" -gen llvm -r ctpath.bas > /dev/null 2>&1 && llc -march=x86 -filetype=obj ctpath.ll -o llvm.o
+for gen in gas gcc llvm; do
+    got=$(objcopy --dump-section .zqctinf=$gen.bin $gen.o /dev/null 2>&1 && od -An -c $gen.bin)
+    check "ctinfo path bytes through $gen" "$want" "$got"
+done
 
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -5,7 +5,8 @@
 #                    folder of fixtures, into a fresh temporary directory)
 #   <name>.args      optional: the zqc arguments on one line, split at blanks
 #                    (default: "<name>.bas")
-#   <name>.expected  what zqc prints on stdout, then "-- exit N"; optionally
+#   <name>.expected  what zqc prints on stdout, then "-- exit N" (124 when zqc
+#                    ran past its time limit of 60 seconds); optionally
 #                    followed by "-- run PROGRAM [ARGS]", the program's stdout
 #                    and another "-- exit N"
 #   <name>.pp.expected  optional: the preprocessed output <name>.pp.bas that
@@ -28,7 +29,8 @@ run_case() {
     fi
     # Names of files in the case's directory (included files are named by
     # their full path) are shown relative to it.
-    got=$(cd "$work" && "$zqc" "${args[@]}" < /dev/null 2>&1 | sed "s|$work/||g"; echo "-- exit ${PIPESTATUS[0]}")
+    # A compile that never ends fails the case instead of hanging the run.
+    got=$(cd "$work" && timeout 60 "$zqc" "${args[@]}" < /dev/null 2>&1 | head -c 1048576 | sed "s|$work/||g"; echo "-- exit ${PIPESTATUS[0]}")
     # A "-- run" line names the program to run once zqc has finished.
     section=$(sed -n '/^-- run /{s/^-- run //;p;q}' "$dir/$name.expected")
     if [ -n "$section" ]; then

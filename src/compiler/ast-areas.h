@@ -165,6 +165,9 @@ SyntaxNode *astInitListExpandInStatement(SyntaxNode *stmt);
 void astInitListCopy(const SyntaxNode *source, SyntaxNode *copy);
 void astInitListEmitStatic(SyntaxNode *tree, SymbolRecord *sym);
 SyntaxNode *astRunOptimizerPasses(SyntaxNode *stmt);
+// The passes on a condition about to become a branch of a statement that the
+// pre-pass optimises whole later: IIFs nested in it are left to that run.
+SyntaxNode *astOptimizeCondition(SyntaxNode *cond);
 SyntaxNode *astRewriteAssignments(SyntaxNode *stmt);
 void astVectorizeProc(SyntaxNode *procNode);
 

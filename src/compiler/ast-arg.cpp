@@ -84,7 +84,8 @@ static void linkArg(SyntaxNode *call, SyntaxNode *arg) {
     if (last == nullptr) astSetPayloadPtr(call, cnwLastArg, arg);
 }
 
-SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, int32_t mode) {
+static SyntaxNode *addArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, int32_t mode,
+                          bool waiting) {
     if (call == nullptr) {
         astDiscardTree(expr);
         return nullptr;
@@ -125,15 +126,51 @@ SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, in
     arg->l = expr;
     linkArg(call, arg);
 
-    diagPushParamContext(proc, -1, count + 1, nullptr);
-    zqbool ok = astArgMatch(call, param, arg);
-    diagPopParamContext();
-    if (!ok) return nullptr;
+    if (waiting) {
+        arg->payload[anwWaiting] = 1;
+        call->payload[cnwWaitingArgs] = 1;
+        if (parser.currentProc != nullptr) {
+            symtabEnsureProcExt(parser.currentProc);
+            parser.currentProc->proc.ext->waitingArgCalls = 1;
+        }
+    } else {
+        diagPushParamContext(proc, -1, count + 1, nullptr);
+        zqbool ok = astArgMatch(call, param, arg);
+        diagPopParamContext();
+        if (!ok) return nullptr;
+    }
     call->payload[cnwArgCount] = count + 1;
     // Past the last parameter the word is null, except that the variadic
     // parameter takes every argument that follows.
     if (param->param.mode != pmVarArg) astSetPayloadPtr(call, cnwNextParam, param->next);
     return arg;
+}
+
+SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, int32_t mode) {
+    return addArg(call, expr, dtype, mode, false);
+}
+
+SyntaxNode *astAddWaitingCallArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {
+    return addArg(call, expr, typeNone, mode, true);
+}
+
+void astMatchWaitingArgs(SyntaxNode *tree) {
+    if (tree == nullptr) return;
+    if (tree->kind == nkCall && tree->payload[cnwWaitingArgs] != 0) {
+        tree->payload[cnwWaitingArgs] = 0;
+        for (SyntaxNode *arg = tree->r; arg != nullptr; arg = arg->r) {
+            if (arg->kind != nkArg || arg->payload[anwWaiting] == 0) continue;
+            arg->payload[anwWaiting] = 0;
+            SymbolRecord *param = arg->sym;
+            diagPushParamContext(tree->sym, -1, param->param.position, nullptr);
+            if (astArgMatch(tree, param, arg) != zqFalse) arg->l = astRunOptimizerPasses(arg->l);
+            diagPopParamContext();
+        }
+    }
+    astMatchWaitingArgs(tree->l);
+    if (tree->kind != nkCall) astMatchWaitingArgs(tree->r);
+    else
+        for (SyntaxNode *arg = tree->r; arg != nullptr; arg = arg->r) astMatchWaitingArgs(arg->l);
 }
 
 SyntaxNode *astReplaceFirstArgAs(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {

@@ -10,6 +10,7 @@
 enum ArgNodeWord : int32_t {
     anwMode = 0,    // ParamMode or -1 (as declared)
     anwUdtBytes = 1, // structure passed by value as bytes: its length
+    anwWaiting = 2, // not matched yet: waits for the callee's definition
 };
 
 // Replaces the argument of the call's first parameter by expr and matches it again.
@@ -20,3 +21,10 @@ SyntaxNode *astParamDefaultArg(SymbolRecord *param);
 zqbool astArgMatch(SyntaxNode *call, SymbolRecord *param, SyntaxNode *arg);
 // The ARG that holds the first parameter's argument, or null.
 SyntaxNode *astFirstParamArg(const SyntaxNode *call);
+// Binds an argument to the call's next parameter without matching it: the
+// parameter's type is not known yet. The procedure being built is marked as
+// holding such a call, and astMatchWaitingArgs matches it later.
+SyntaxNode *astAddWaitingCallArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode);
+// Matches every waiting argument in the tree against its parameter as it is
+// now; run on a procedure's statements before they are emitted.
+void astMatchWaitingArgs(SyntaxNode *tree);

@@ -15,6 +15,7 @@ enum CallNodeWord : int32_t {
     cnwLastArg = 3,    // tail of the ARG list
     cnwCopyBack = 4,   // copy-back records (CallTemp)
     cnwResultTemp = 5, // hidden result temporary
+    cnwWaitingArgs = 6, // some argument waits for the callee's definition
 };
 
 // CALLCTOR: the value of a constructor call is the object it constructed.

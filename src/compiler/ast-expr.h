@@ -26,8 +26,10 @@ SyntaxNode *astMakeConstFromValue(const ConstValue *value, uint32_t dtype, Symbo
 // The value of a constant symbol; string constants give their literal's VAR.
 SyntaxNode *astMakeConstFromSymbol(SymbolRecord *sym);
 // A VAR of the pooled literal for the text (null text: the empty literal).
-SyntaxNode *astMakeZstrLiteral(const char *text);
-SyntaxNode *astMakeWstrLiteral(const HostWChar *wtext);
+// An escape-coded text passes the length of the string it stands for; -1
+// takes the text's own length.
+SyntaxNode *astMakeZstrLiteral(const char *text, int32_t length = -1);
+SyntaxNode *astMakeWstrLiteral(const HostWChar *wtext, int32_t length = -1);
 // The default value of a type.
 SyntaxNode *astZeroValueFor(uint32_t dtype, SymbolRecord *subtype);
 

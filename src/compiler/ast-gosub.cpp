@@ -15,6 +15,7 @@
 #include "rtl.h"
 #include "symb-label.h"
 #include "symb-proc.h"
+#include "symb-var.h"
 #include "symb.h"
 
 static bool nativeMode() {
@@ -39,8 +40,11 @@ void gosubSetupContext(SymbolRecord *proc) {
     symtabEnsureProcExt(proc);
     if (proc->proc.ext->gosubVar != nullptr) return;
     uint32_t type = nativeMode() ? uint32_t(btInteger) : uint32_t(btAny + typePtrLevel);
-    SymbolRecord *ctx = astNewTempVar(type, nullptr);
+    // The context lives as long as the procedure, whatever block the first
+    // GOSUB or RETURN stands in: it is one of the procedure's own locals.
+    SymbolRecord *ctx = symtabNewTempVarEx(type, nullptr, vcoProcLevel);
     if (ctx == nullptr) return;
+    ctx->attrs |= saTemp;
     proc->proc.ext->gosubVar = ctx;
     ctx->status |= ssDefined;
     astAddAtProcStart(astMakeDecl(ctx, zqTrue));

@@ -52,8 +52,11 @@ SyntaxNode *astComposePtrVarDeref(SymbolRecord *sym) {
     return astComposeVarDeref(sym);
 }
 
+// A procedure's VAR takes its procedure-pointer type, so that its address is
+// a pointer of that signature.
 SyntaxNode *astComposeVarAddr(SymbolRecord *sym) {
     sym->status |= ssAccessed;
+    if (sym->symClass == scProc) return astMakeAddrOf(astMakeVar(sym, 0, typeNone, nullptr));
     return astMakeAddrOf(varOf(sym));
 }
 

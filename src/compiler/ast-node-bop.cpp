@@ -370,8 +370,23 @@ static bool signednessSuspicious(const SyntaxNode *x, uint32_t before) {
 
 // ---- the constructor ----
 
+static SyntaxNode *makeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
+                             int32_t options);
+
+// A comparison that jumps to a label and folds to a constant becomes the jump
+// itself when it holds, and nothing when it does not.
 SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
                          int32_t options) {
+    SyntaxNode *node = makeBinOp(op, l, r, label, options);
+    if (label == nullptr || !isRelationalOp(op) || node == nullptr || node->kind != nkConst)
+        return node;
+    bool holds = !astConstEqualsZero(node);
+    astReleaseNode(node);
+    return holds ? astMakeBranch(opJmp, label, nullptr) : astMakeNop();
+}
+
+static SyntaxNode *makeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
+                             int32_t options) {
     if (l == nullptr || r == nullptr) return exprDiscardBoth(l, r);
     if (coreOptionGet(optBackend) == beGcc) options |= bopResultReg;
 
@@ -659,7 +674,9 @@ SyntaxNode *astMakeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord 
         } else if (op == opPow && exprTypeClass(r->dtype) == typeClassFloat && astConstGetDouble(r) == 2.0) {
             if (l->kind == nkConv && l->l != nullptr && isAccess(l->l)) l = astDropAllConv(l);
             if (isAccess(l) && !astTreeHasCall(l)) {
-                if (exprTypeClass(l->dtype) != typeClassFloat &&
+                // The power is a double: a single is widened before it is
+                // squared, so no backend rounds the product to single.
+                if (typeLow(l->dtype) != btDouble &&
                     (l = exprConvertTo(btDouble, nullptr, l)) == nullptr)
                     return exprDiscardBoth(nullptr, r);
                 astReleaseNode(r);

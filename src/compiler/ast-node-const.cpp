@@ -65,14 +65,14 @@ SyntaxNode *astMakeConstFromSymbol(SymbolRecord *sym) {
     return astMakeConstFromValue(&sym->con.value, sym->type, sym->subtype);
 }
 
-SyntaxNode *astMakeZstrLiteral(const char *text) {
-    SymbolRecord *literal = symtabStringLiteral(text != nullptr ? text : "", -1);
+SyntaxNode *astMakeZstrLiteral(const char *text, int32_t length) {
+    SymbolRecord *literal = symtabStringLiteral(text != nullptr ? text : "", length);
     if (literal == nullptr) return nullptr;
     return astMakeVar(literal, 0, literal->type, literal->subtype);
 }
 
-SyntaxNode *astMakeWstrLiteral(const HostWChar *wtext) {
-    SymbolRecord *literal = symtabWstringLiteral(wtext != nullptr ? wtext : "", -1);
+SyntaxNode *astMakeWstrLiteral(const HostWChar *wtext, int32_t length) {
+    SymbolRecord *literal = symtabWstringLiteral(wtext != nullptr ? wtext : "", length);
     if (literal == nullptr) return nullptr;
     return astMakeVar(literal, 0, literal->type, literal->subtype);
 }

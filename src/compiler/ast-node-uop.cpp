@@ -191,7 +191,13 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
     if ((irBackendCaps & capPartialMathOps) != 0 && irActiveTable.slotSupportsOp != nullptr &&
         irActiveTable.slotSupportsOp(op, dtype) == zqFalse) {
         SyntaxNode *call = rtlBuildMathIntrinsic(op, x);
-        if (call != nullptr) return call;
+        // The runtime's procedures return long (SGN) or a signed type (ABS);
+        // the value keeps the type the operator gives it, as it does when a
+        // backend computes it itself.
+        if (call != nullptr) {
+            SyntaxNode *typed = astMakeConversion(dtype, subtype, call, 0, nullptr);
+            return typed != nullptr ? typed : call;
+        }
     }
 
     SyntaxNode *node = astNewNode(nkUop, dtype, subtype);

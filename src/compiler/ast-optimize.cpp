@@ -8,6 +8,7 @@
 // binary-operation constructor builds: constants on the right, and the
 // subtraction of a constant built as the addition of its negation.
 #include <cstring>
+#include <unordered_set>
 
 #include "ast-expr.h"
 #include "ast.h"
@@ -39,11 +40,32 @@ static SyntaxNode *bop(int32_t op, SyntaxNode *l, SyntaxNode *r) {
     return astMakeBinOp(op, l, r, nullptr, bopResultReg);
 }
 
+// The optimiser's own state during one run of the pipeline.
+struct OptimizerState {
+    // The condition of a branch is optimised as it is built, and the
+    // statement holding it once more: the conditions and arms of IIFs nested
+    // in it are left to the statement's run, so that a chain of IIFs (as
+    // ANDALSO and ORELSE build) is not walked again for every link.
+    bool skipIifParts;
+    // The chains whose constants one pass has gathered already: such a chain
+    // holds at most one constant, its right operand, so a gathering that
+    // meets it takes that and goes no deeper. A long chain is then walked
+    // once in all, not once for each of its nodes.
+    std::unordered_set<const SyntaxNode *> gathered;
+};
+
+static OptimizerState optimizer;
+
+// The right child unless it is the part of an IIF left for later.
+static bool visitRight(const SyntaxNode *n) {
+    return !(optimizer.skipIifParts && n->kind == nkIif);
+}
+
 // Applies fn to both children first (post-order).
 template <typename Fn> static SyntaxNode *postOrder(SyntaxNode *n, Fn fn) {
     if (n == nullptr) return nullptr;
     n->l = postOrder(n->l, fn);
-    n->r = postOrder(n->r, fn);
+    if (visitRight(n)) n->r = postOrder(n->r, fn);
     return fn(n);
 }
 
@@ -53,7 +75,7 @@ template <typename Fn> static SyntaxNode *preOrder(SyntaxNode *n, Fn fn) {
     n = fn(n);
     if (n == nullptr) return nullptr;
     n->l = preOrder(n->l, fn);
-    n->r = preOrder(n->r, fn);
+    if (visitRight(n)) n->r = preOrder(n->r, fn);
     return n;
 }
 
@@ -110,12 +132,30 @@ static SyntaxNode *skipPointerRetypes(SyntaxNode *n) {
     return n;
 }
 
+static bool isGathered(const SyntaxNode *n) {
+    return optimizer.gathered.count(n) != 0;
+}
+
+static void releaseGathered(SyntaxNode *n) {
+    optimizer.gathered.erase(n);
+    astReleaseNode(n);
+}
+
 // Removes the constants of a "+"/"-" tree and sums them into *sum (null when
 // none was found) with their signs; returns what is left of the tree. A
 // field address is a byte-pointer sum between two pointer retypes, so the
 // search goes on below those.
 static SyntaxNode *gatherAddConsts(SyntaxNode *n, bool negative, SyntaxNode **sum) {
     if (n == nullptr) return nullptr;
+    if (isGathered(n) && isBop(n, opAdd)) {
+        if (!isConst(n->r)) return n;
+        SyntaxNode *c = negative ? astMakeUnaryOp(opNeg, n->r) : n->r;
+        *sum = *sum == nullptr ? c : bop(opAdd, *sum, c);
+        SyntaxNode *rest = n->l;
+        n->l = n->r = nullptr;
+        releaseGathered(n);
+        return rest;
+    }
     if (isPointerRetype(n)) {
         n->l = gatherAddConsts(n->l, negative, sum);
         return n;
@@ -127,10 +167,8 @@ static SyntaxNode *gatherAddConsts(SyntaxNode *n, bool negative, SyntaxNode **su
             if (rightNegative) c = astMakeUnaryOp(opNeg, c);
             *sum = *sum == nullptr ? c : bop(opAdd, *sum, c);
             SyntaxNode *rest = n->l;
-            int32_t op = opOf(n);
             n->l = n->r = nullptr;
-            astReleaseNode(n);
-            (void)op;
+            releaseGathered(n);
             return gatherAddConsts(rest, negative, sum);
         }
         n->l = gatherAddConsts(n->l, negative, sum);
@@ -148,10 +186,12 @@ static SyntaxNode *gatherChainConsts(int32_t op, SyntaxNode *x, SyntaxNode **acc
         SyntaxNode *c = x->r;
         *acc = *acc == nullptr ? c : bop(op, *acc, c);
         SyntaxNode *rest = x->l;
+        bool gathered = isGathered(x);
         x->l = x->r = nullptr;
-        astReleaseNode(x);
-        return gatherChainConsts(op, rest, acc);
+        releaseGathered(x);
+        return gathered ? rest : gatherChainConsts(op, rest, acc);
     }
+    if (isGathered(x)) return x;
     x->l = gatherChainConsts(op, x->l, acc);
     x->r = gatherChainConsts(op, x->r, acc);
     return x;
@@ -171,6 +211,11 @@ static SyntaxNode *joinWith(int32_t op, SyntaxNode *rest, SyntaxNode *c, uint32_
     return bop(op, rest, c);
 }
 
+static SyntaxNode *markGathered(SyntaxNode *n) {
+    if (n != nullptr && n->kind == nkBop) optimizer.gathered.insert(n);
+    return n;
+}
+
 static SyntaxNode *gatherAt(SyntaxNode *n, bool anyRight) {
     // Sums on pointers are byte addresses; their constants go into the
     // offsets of the places they address instead.
@@ -181,13 +226,31 @@ static SyntaxNode *gatherAt(SyntaxNode *n, bool anyRight) {
         if (anyRight && opOf(n) != opAdd) return n;
         SyntaxNode *sum = nullptr;
         SyntaxNode *rest = gatherAddConsts(n, false, &sum);
-        return joinWith(opAdd, rest, sum, dtype, subtype);
+        SyntaxNode *joined = joinWith(opAdd, rest, sum, dtype, subtype);
+        return isBop(joined, opAdd) ? markGathered(joined) : joined;
     }
     if (opOf(n) == opMul && (anyRight || isConst(n->r))) {
         SyntaxNode *product = nullptr;
         SyntaxNode *rest = gatherChainConsts(opMul, n, &product);
-        return joinWith(opMul, rest, product, dtype, subtype);
+        SyntaxNode *joined = joinWith(opMul, rest, product, dtype, subtype);
+        return isBop(joined, opMul) ? markGathered(joined) : joined;
     }
+    return n;
+}
+
+static SyntaxNode *gatherAtConstRight(SyntaxNode *n) {
+    return gatherAt(n, false);
+}
+
+static SyntaxNode *gatherAtAnyRight(SyntaxNode *n) {
+    return gatherAt(n, true);
+}
+
+// One gathering pass over the tree: bottom-up, each chain's constants at its top.
+static SyntaxNode *gatherPass(SyntaxNode *n, bool anyRight) {
+    optimizer.gathered.clear();
+    n = postOrder(n, anyRight ? gatherAtAnyRight : gatherAtConstRight);
+    optimizer.gathered.clear();
     return n;
 }
 
@@ -498,7 +561,8 @@ static SyntaxNode *identities(SyntaxNode *n) {
     int32_t op = opOf(n);
     if (isConst(n->r)) {
         int64_t v = n->r->payload[0];
-        bool leftCall = astTreeHasCall(n->l);
+        // Asked only where the answer matters: the walk costs the whole operand.
+        auto leftCall = [n] { return astTreeHasCall(n->l); };
         bool signedConst = symtabTypeRow(n->r->dtype)->isSigned != zqFalse;
         switch (op) {
         case opAdd:
@@ -511,7 +575,7 @@ static SyntaxNode *identities(SyntaxNode *n) {
         case opMul:
             if (v == 1) return replaceByLeft(n);
             if (v == 0) {
-                if (!leftCall) return replaceByConst(n, 0);
+                if (!leftCall()) return replaceByConst(n, 0);
                 n->payload[owOp] = opAnd;
             }
             break;
@@ -519,18 +583,18 @@ static SyntaxNode *identities(SyntaxNode *n) {
             if (v == 1) return replaceByLeft(n);
             break;
         case opMod:
-            if ((v == 1 || (v == -1 && signedConst)) && !leftCall) return replaceByConst(n, 0);
+            if ((v == 1 || (v == -1 && signedConst)) && !leftCall()) return replaceByConst(n, 0);
             break;
         case opAnd:
             if (v == -1) return replaceByLeft(n);
-            if (v == 0 && !leftCall) return replaceByConst(n, 0);
+            if (v == 0 && !leftCall()) return replaceByConst(n, 0);
             break;
         case opOr:
             if (v == 0) return replaceByLeft(n);
-            if (v == -1 && !leftCall) return replaceByConst(n, -1);
+            if (v == -1 && !leftCall()) return replaceByConst(n, -1);
             break;
         case opImp:
-            if (v == -1 && !leftCall) return replaceByConst(n, -1);
+            if (v == -1 && !leftCall()) return replaceByConst(n, -1);
             break;
         default: break;
         }
@@ -603,8 +667,8 @@ SyntaxNode *astRunOptimizerPasses(SyntaxNode *n) {
     n = preOrder(n, reassociateAddSub);
     n = preOrder(n, reassociateMul);
     n = postOrder(n, distributeConstMul);
-    n = postOrder(n, [](SyntaxNode *x) { return gatherAt(x, false); });
-    n = postOrder(n, [](SyntaxNode *x) { return gatherAt(x, true); });
+    n = gatherPass(n, false);
+    n = gatherPass(n, true);
     n = postOrder(n, negPlusConstToMinus);
     n = postOrder(n, foldAddressOffsets);
     n = postOrder(n, strengthReduce);
@@ -629,6 +693,14 @@ SyntaxNode *astRunOptimizerPasses(SyntaxNode *n) {
         n = postOrder(n, reciprocal);
     astState.astFoldDepth--;
     return n;
+}
+
+SyntaxNode *astOptimizeCondition(SyntaxNode *cond) {
+    bool saved = optimizer.skipIifParts;
+    optimizer.skipIifParts = true;
+    cond = astRunOptimizerPasses(cond);
+    optimizer.skipIifParts = saved;
+    return cond;
 }
 
 // ---- assignment rewrites ----

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ast-areas.h"
+#include "ast-arg.h"
 #include "ast.h"
 #include "diag.h"
 #include "rtl.h"
@@ -76,6 +77,12 @@ static bool isNaked(const SymbolRecord *proc) {
 
 static bool isPrivate(const SymbolRecord *proc) {
     return (proc->attrs & saPrivate) != 0;
+}
+
+// Arguments that wait for a callee defined further on: the procedure waits
+// for the end of the module too.
+static bool hasWaitingArgs(const SymbolRecord *proc) {
+    return proc->proc.ext != nullptr && proc->proc.ext->waitingArgCalls != 0;
 }
 
 static bool hasResult(const SymbolRecord *proc) {
@@ -296,8 +303,8 @@ zqbool astCloseProcedure(zqbool programEnd) {
         if (closeNesting == 1) {
             if (node->payload[pwIsMain] != 0)
                 emission = Emission::withDelayed;
-            else if (!isPrivate(proc) && (!symtabHooks.procHasFwdRef(proc) ||
-                                          coreOptionGet(optBackend) == beGas))
+            else if (!isPrivate(proc) && !hasWaitingArgs(proc) &&
+                     (!symtabHooks.procHasFwdRef(proc) || coreOptionGet(optBackend) == beGas))
                 emission = Emission::now;
         }
         if (emission == Emission::none) symtabClearTable(&proc->proc.locals, zqTrue);
@@ -354,6 +361,12 @@ void astEmitProcedure(SyntaxNode *procNode, zqbool emit) {
 
     SymbolRecord *initLabel = labelWord(procNode, pwInitLabel);
     SymbolRecord *exitLabel = labelWord(procNode, pwExitLabel);
+    if (emit && hasWaitingArgs(proc)) {
+        // Their temporaries become locals of this procedure.
+        for (SyntaxNode *stmt = procNode->l; stmt != nullptr; stmt = stmt->next)
+            astMatchWaitingArgs(stmt);
+        proc->proc.ext->waitingArgCalls = 0;
+    }
     if (emit) {
         proc->status |= ssEmitted;
         irActiveTable.slotProcBegin(proc, initLabel);

@@ -197,6 +197,15 @@ static bool flagBranchUsable(const SyntaxNode *bop) {
     default: return false;
     }
     uint32_t low = typeLow(bop->dtype);
+    if (bop->payload[owOp] == opShl || bop->payload[owOp] == opShr) {
+        // A shift whose count the processor reduces to 0 leaves the flags of
+        // whatever ran before it, so only a constant count that moves bits
+        // may branch on them.
+        int64_t mask = (low == btLongint || low == btUlongint) ? 63 : 31;
+        if (bop->r == nullptr || bop->r->kind != nkConst ||
+            (astConstInt64Value(bop->r) & mask) == 0)
+            return false;
+    }
     if (exprTypeClass(bop->dtype) == typeClassFloat) return (irBackendCaps & capFloatFlagBranch) != 0;
     if (low == btLongint || low == btUlongint) return (irBackendCaps & capInt64FlagBranch) != 0;
     return (irBackendCaps & capIntFlagBranch) != 0;
@@ -231,7 +240,7 @@ static SyntaxNode *directBranch(SyntaxNode *value, SymbolRecord *label, zqbool j
 SyntaxNode *astConditionToBranch(SyntaxNode *cond, SymbolRecord *label, zqbool jumpIfTrue,
                                  zqbool keepTemporaries) {
     if (cond == nullptr) return nullptr;
-    cond = astRunOptimizerPasses(cond);
+    cond = astOptimizeCondition(cond);
     if (cond == nullptr) return nullptr;
     uint32_t low = typeLow(cond->dtype);
     if (exprTypeClass(cond->dtype) == typeClassString ||

@@ -440,7 +440,9 @@ static void sseLoadIF(VirtualReg *dst, VirtualReg *s) {
     string t = r32(dst->reg);
     if (onX87(s)) {
         ins("sub esp, 4");
-        ins(sz(dst) == 2 ? "fistp word ptr [esp]" : "fistp dword ptr [esp]");
+        // A word store would turn a ushort above 32767 into the x87's
+        // "integer indefinite"; only a short is stored at its own width.
+        ins(sz(dst) == 2 && sgn(dst) ? "fistp word ptr [esp]" : "fistp dword ptr [esp]");
         x86PutPop(t);
         return;
     }
@@ -985,11 +987,19 @@ static void fixOrFrac(VirtualReg *r, bool frac) {
 // NaN and the infinities have no integer to round to; the x87's 64-bit
 // integer cannot hold all of them, so they skip the rounding: FLOOR and FIX
 // leave them as they are, FRAC gives v - v.
+// FLOOR and FIX give a result of the sign of v, a zero too (FIX(-0.5) is -0,
+// as the x87 rounds it): v waits on the stack, and its sign bit is put on
+// the result, which has it already unless it is 0. FRAC of -0 is +0, as
+// v - FIX(v) is on the x87: adding +0 makes it so and changes nothing else.
 static void wholeOrRounded(VirtualReg *r, void (*round)(VirtualReg *), bool frac) {
     x87Operands(r, nullptr);
     VirtualReg v = *r;
     v.sse = 1;
     string rr = d(r), p = X(r), big = symtabNewLabelName(), done = symtabNewLabelName();
+    if (!frac) {
+        ins2("sub", "esp", N(r));
+        ins2(M(r), Kesp(r), rr);
+    }
     ins2("movap" + p, "xmm7", rr);
     ins2("andp" + p, "xmm7", mask(r, 0x7FFFFFFFu, 0x7FFFFFFFFFFFFFFFull, true));
     ins2("comis" + p, "xmm7", mask(r, 0x4B000000u, 0x4330000000000000ull, false));
@@ -1000,6 +1010,18 @@ static void wholeOrRounded(VirtualReg *r, void (*round)(VirtualReg *), bool frac
     x86PutLabel(big);
     if (frac) ins2("subs" + p, rr, rr);
     x86PutLabel(done);
+    if (frac) {
+        ins2("xorp" + p, "xmm7", "xmm7");
+        ins2("adds" + p, rr, "xmm7");
+    }
+    if (!frac) {
+        // The lanes above the value stay clear: the result's are left alone.
+        ins2("xorp" + p, "xmm7", "xmm7");
+        ins2(M(r), "xmm7", Kesp(r));
+        ins2("andp" + p, "xmm7", mask(r, 0x80000000u, 0x8000000000000000ull, true));
+        ins2("orp" + p, rr, "xmm7");
+        ins2("add", "esp", N(r));
+    }
 }
 
 static void floorBody(VirtualReg *r) { sseFloorRounded(r); }

@@ -105,35 +105,10 @@ void x86PutBalign(int32_t n) { x86PutRaw(".balign " + std::to_string(n) + "\r\n"
 
 // ---- names ----
 
-// Words GNU as reads as registers, size keywords or operators in Intel
-// syntax, whatever their case.
-static const char *const reservedWords[] = {
-    "AL", "AH", "AX", "EAX", "BL", "BH", "BX", "EBX", "CL", "CH", "CX", "ECX", "DL", "DH", "DX",
-    "EDX", "SI", "ESI", "DI", "EDI", "BP", "EBP", "SP", "ESP", "SIL", "DIL", "BPL", "SPL",
-    "CS", "DS", "ES", "FS", "GS", "SS", "ST", "MM0", "MM1", "MM2", "MM3", "MM4", "MM5", "MM6",
-    "MM7", "XMM0", "XMM1", "XMM2", "XMM3", "XMM4", "XMM5", "XMM6", "XMM7", "YMM0", "YMM1",
-    "YMM2", "YMM3", "YMM4", "YMM5", "YMM6", "YMM7", "CR0", "CR2", "CR3", "CR4", "DR0", "DR1",
-    "DR2", "DR3", "DR6", "DR7", "TR6", "TR7", "EIP", "IP", "FLAGS", "EFLAGS", "BYTE", "WORD",
-    "DWORD", "FWORD", "QWORD", "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR",
-    "SHORT", "NEAR", "FAR", "FLAT", "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR",
-    "XOR", "NOT", "MOD", "SHL", "SHR", "BND0", "BND1", "BND2", "BND3", "K0", "K1", "K2", "K3",
-    "K4", "K5", "K6", "K7",
-};
-
-static bool isReservedWord(const char *name) {
-    char upper[16];
-    size_t n = std::strlen(name);
-    if (n == 0 || n >= sizeof upper) return false;
-    for (size_t i = 0; i <= n; i++) upper[i] = char(std::toupper(static_cast<unsigned char>(name[i])));
-    for (const char *word : reservedWords)
-        if (std::strcmp(word, upper) == 0) return true;
-    return false;
-}
-
 std::string x86AsmName(const char *name, zqbool defines) {
     if (name == nullptr) return "";
     // Locals and parameters are named by the frame register.
-    if (!isReservedWord(name) || std::strcmp(name, x86ApiFrameRegName()) == 0) return name;
+    if (!irAsmNameIsReserved(name) || std::strcmp(name, x86ApiFrameRegName()) == 0) return name;
     auto &entry = x86.aliased[name];
     if (defines) entry.first = true;
     return std::string(name) + "$sym";
@@ -439,7 +414,7 @@ void x86DataZString(const char *escaped) {
 }
 
 void x86DataWString(const char *escaped) {
-    std::string text = std::string(".ascii \"") + escaped;
+    std::string text = std::string(".ascii \"") + (escaped != nullptr ? escaped : "");
     int32_t size = symtabTypeRow(btWstring)->size;
     for (int32_t i = 0; i < size; i++) text += "\\0";
     x86PutRaw(text + "\"\r\n");
@@ -480,7 +455,8 @@ static void x86DeclareLiteral(SymbolRecord *sym) {
         value = std::string("\"") + litToOctalEscapes(sym->var.text != nullptr ? sym->var.text : "") + "\\0\"";
     } else if (t == btWstring) {
         const auto *wide = reinterpret_cast<const HostWChar *>(sym->var.text != nullptr ? sym->var.text : "");
-        value = std::string("\"") + wlitToOctalEscapes(wide);
+        const char *escaped = wlitToOctalEscapes(wide);
+        value = std::string("\"") + (escaped != nullptr ? escaped : "");
         for (int32_t i = 0; i < wsize; i++) value += "\\0";
         value += "\"";
     } else {

@@ -449,6 +449,39 @@ const char *wlitToOctalEscapes(const HostWChar *text) {
     return out.c_str();
 }
 
+// The reverse of litToOctalEscapes, and of the assembler's reading of it.
+std::string litOctalEscapesToBytes(const char *body) {
+    std::string text = body != nullptr ? body : "";
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '"')
+            continue;
+        if (c != '\\' || i + 1 >= text.size()) {
+            bytes += c;
+            continue;
+        }
+        char next = text[++i];
+        if (next >= '0' && next <= '7') {
+            int32_t value = 0;
+            for (int32_t k = 0; k < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7'; k++)
+                value = value * 8 + (text[i++] - '0');
+            i--;
+            bytes += static_cast<char>(value & 0xFF);
+        } else {
+            switch (next) {
+            case 'b': bytes += '\b'; break;
+            case 'f': bytes += '\f'; break;
+            case 'n': bytes += '\n'; break;
+            case 'r': bytes += '\r'; break;
+            case 't': bytes += '\t'; break;
+            default: bytes += next; break;
+            }
+        }
+    }
+    return bytes;
+}
+
 const char *litDecodeBytes(const char *text, int32_t *length) {
     std::string &out = textHelpers.decoded;
     out.clear();

@@ -66,6 +66,10 @@ const char *litToOctalEscapes(const char *text);
 // Wide internal form -> the body of a double-quoted byte string holding the
 // literal as target wide characters (every byte escaped); null for an empty text.
 const char *wlitToOctalEscapes(const HostWChar *text);
+// The body of a double-quoted assembler string -> the bytes it stands for:
+// \ooo octal, \ and a letter, \\ and \"; a pair of unescaped quotes (closing
+// and reopening) stands for nothing.
+std::string litOctalEscapesToBytes(const char *body);
 // Internal form -> the raw bytes (NUL-terminated; length counts embedded NULs).
 const char *litDecodeBytes(const char *text, int32_t *length);
 // Wide internal form -> one code per unit. The host's wide character is a

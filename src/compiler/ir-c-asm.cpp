@@ -100,7 +100,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
         if (att) {
             body += mangledName(sym);
         } else if (!inProc) {
-            body += cbeProcLinkName(sym, zqTrue);
+            body += cbeAsmName(sym);
         } else if (sym->symClass == scVariable) {
             body += "%" + std::to_string(nextOperand++);
             std::string operand = std::string(" (") + mangledName(sym) + ")";
@@ -110,7 +110,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
             body += "%l" + std::to_string(nextLabel++);
             appendListed(labels, mangledName(sym));
         } else {
-            body += cbeProcLinkName(sym, zqTrue);
+            body += cbeAsmName(sym);
         }
     }
 

@@ -228,7 +228,10 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
         return;
     }
     udt->status |= ssDeclaredInOutput;
-    if (!cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
+    // A local type is seen only in the body it is written in: another one
+    // of the same name elsewhere is a type of its own.
+    if ((udt->attrs & saLocal) == 0 &&
+        !cbe.udtTagsWritten.insert(cbeUdtKeyword(udt) + cbeUdtTag(udt)).second) {
         udt->status &= ~uint32_t(ssUdtBeingWritten);
         return;
     }
@@ -300,6 +303,42 @@ zqbool cbeNeedsAsmName(const SymbolRecord *proc) {
     if (!isX86() || (os != osWin32 && os != osCygwin && os != osXbox)) return zqFalse;
     int32_t cc = proc->proc.callConv;
     return cc == ccStdcall || cc == ccStdcallMs || cc == ccPascal ? zqTrue : zqFalse;
+}
+
+// gcc writes symbol names bare into Intel-syntax text.
+static bool aliasesReservedNames() {
+    int32_t family = coreCpuFamily();
+    return (family == afX86 || family == afX86_64) && coreOptionGet(optAsmSyntax) == 0;
+}
+
+static bool needsAlias(SymbolRecord *sym) {
+    if (!aliasesReservedNames()) return false;
+    // A decorated name has its asm label already; an automatic local none.
+    if (sym->symClass == scProc ? cbeNeedsAsmName(sym) != zqFalse
+                                : (sym->attrs & saLocal) && !(sym->attrs & saStatic))
+        return false;
+    return irAsmNameIsReserved(cbeProcLinkName(sym, zqTrue).c_str());
+}
+
+std::string cbeAsmName(SymbolRecord *sym) {
+    std::string name = cbeProcLinkName(sym, zqTrue);
+    if (!needsAlias(sym)) return name;
+    cbe.asmAliases[name] = sym;
+    return name + irAsmAliasSuffix;
+}
+
+bool cbeHasAsmLabel(SymbolRecord *sym) {
+    return (sym->symClass == scProc && cbeNeedsAsmName(sym)) || needsAlias(sym);
+}
+
+void cbeEmitAsmAliases() {
+    std::vector<std::string> lines;
+    for (const auto &entry : cbe.asmAliases) irAsmAliasLines(entry.second, entry.first, lines);
+    cbe.asmAliases.clear();
+    if (lines.empty()) return;
+    std::string text = "__asm__(";
+    for (const std::string &l : lines) text += " \"" + l + "\\n\"";
+    cbeEmitLine(text + " );", zqFalse);
 }
 
 static std::string callConvAttribute(const SymbolRecord *proc) {
@@ -374,7 +413,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
     }
     text += " )";
     if (prototype && !pointer) {
-        if (cbeNeedsAsmName(proc)) text += " asm(\"" + cbeProcLinkName(proc, zqTrue) + "\")";
+        if (cbeHasAsmLabel(proc)) text += " asm(\"" + cbeAsmName(proc) + "\")";
         ctorDtorAttribute(text, proc, false);
     }
     return text;
@@ -408,6 +447,7 @@ void cbeEmitVarDecl(zqbool isExtern, SymbolRecord *sym, const char *initText) {
     text += " ";
     text += mangled(sym);
     text += cbeArrayDims(sym);
+    if (cbeHasAsmLabel(sym)) text += " asm(\"" + cbeAsmName(sym) + "\")";
     if ((sym->attrs & saCommon) && !isExtern) text += " __attribute__((common))";
     if (initText != nullptr) {
         text += " = ";

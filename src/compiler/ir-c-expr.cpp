@@ -485,6 +485,10 @@ static void renderInto(std::string &out, CbeExprItem *item, bool parens) {
         break;
     case cekUnary: {
         bool isFunction;
+        // C's abs builtins answer int or long long: an unsigned operand's ABS
+        // keeps its own type, so a later widening does not sign-extend it.
+        if (item->op == opAbs && !isFloat(item->dtype))
+            out += "(" + cbeTypeName(item->dtype, item->subtype) + ")";
         out += unaryOpText(item->op, item->dtype, &isFunction);
         CbeExprItem *child = item->left;
         if (isFunction) {

@@ -115,9 +115,10 @@ void cbeCtInfoBegin() {
     cbe.ctInfoText += "__zqctinf[] = \"";
 }
 
+// The text comes escaped for assembler text; its bytes are written anew.
 void cbeCtInfoString(const char *text) {
-    for (const char *p = text != nullptr ? text : ""; *p != '\0'; p++) {
-        auto c = static_cast<unsigned char>(*p);
+    for (char byte : litOctalEscapesToBytes(text)) {
+        auto c = static_cast<unsigned char>(byte);
         if (c < 32 || c > 126 || c == '\\' || c == '"' || c == '?') {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\%03o", c);

@@ -377,14 +377,14 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     if (coreOptionGet(optDebugInfo) && proc->proc.ext != nullptr)
         cbe.lineNumber = int32_t(proc->proc.ext->backend[cbeExtFirstLine]);
     if (proc->procFlags & pfNaked) {
-        std::string name = cbeProcLinkName(proc, zqTrue);
+        std::string name = cbeAsmName(proc);
         cbeEmitLine("__asm__( \".text\" );", zqFalse);
         cbeEmitLine("__asm__( \".globl " + name + "\" );", zqFalse);
         cbeEmitLine("__asm__( \"" + name + ":\" );", zqFalse);
         return;
     }
     cbeSectionPush();
-    if (cbeNeedsAsmName(proc)) cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
+    if (cbeHasAsmLabel(proc)) cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
     cbeEmitLine(cbeProcHeader(proc, 0), zqFalse);
     cbeEmitLine("{", zqFalse);
     cbeIndent();
@@ -393,7 +393,7 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
 void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     if (proc->procFlags & pfNaked) {
         if (coreOptionGet(optTargetOs) == osLinux) {
-            std::string name = cbeProcLinkName(proc, zqTrue);
+            std::string name = cbeAsmName(proc);
             cbeEmitLine("__asm__( \".size " + name + ", .-" + name + "\" );", zqTrue);
         }
         return;

@@ -15,7 +15,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -194,6 +194,7 @@ static zqbool cbeModuleBegin() {
     cbe.declPass = 0;
     cbe.exportText.clear();
     cbe.udtTagsWritten.clear();
+    cbe.asmAliases.clear();
     cbeSetSourceFile(core.inputFile.name);
     cbeSectionPush();
     for (const char *line : preludeLines) cbeEmitLine(line, zqTrue);
@@ -291,6 +292,7 @@ static void cbeModuleEnd() {
             cbe.exportText.clear();
         }
     }
+    cbeEmitAsmAliases();
 
     cbeSectionPop();
     CbeSection &root = cbe.sections[0];

@@ -8,6 +8,7 @@
 //   ir-c-init.cpp  static initialisers and the compile-time-info array
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -72,6 +73,8 @@ struct CbeContext {
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.
     std::unordered_set<std::string> udtTagsWritten;
+    // Symbols gcc writes under NAME$sym (cbeAsmName), by their real name.
+    std::map<std::string, SymbolRecord *> asmAliases;
 };
 
 extern CbeContext cbe;
@@ -108,6 +111,14 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer);
 std::string cbeArrayDims(const SymbolRecord *sym);
 std::string cbeProcLinkName(SymbolRecord *proc, zqbool withUnderscore);
 zqbool cbeNeedsAsmName(const SymbolRecord *proc);
+// The name under which gcc must write the symbol into its assembler text:
+// the link name, or, for a name the assembler reads as a register in Intel
+// syntax, the link name with irAsmAliasSuffix (bound at module end).
+std::string cbeAsmName(SymbolRecord *sym);
+// Whether the symbol's declarations carry an asm label.
+bool cbeHasAsmLabel(SymbolRecord *sym);
+// The lines of a top-level asm statement binding the aliased names.
+void cbeEmitAsmAliases();
 // flags: bit 0 prototype (types only), bit 1 pointer declarator.
 std::string cbeProcHeader(SymbolRecord *proc, int32_t flags);
 void cbeEmitProcProto(SymbolRecord *proc);

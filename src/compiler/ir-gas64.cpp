@@ -258,7 +258,8 @@ static void declareLiteral(SymbolRecord *sym) {
         directive = ".ascii";
     } else if (t == btWstring) {
         const auto *wide = reinterpret_cast<const HostWChar *>(sym->var.text != nullptr ? sym->var.text : "");
-        value = std::string("\"") + wlitToOctalEscapes(wide);
+        const char *escaped = wlitToOctalEscapes(wide);
+        value = std::string("\"") + (escaped != nullptr ? escaped : "");
         for (int32_t i = 0; i < wsize; i++) value += "\\0";
         value += "\"";
         directive = ".ascii";
@@ -444,10 +445,11 @@ static void ctInfoString(const char *text) {
     int32_t saved = gas64.sectionSel;
     gas64.sectionSel = g64Data;
     gas64SetSection(".zqctinf");
+    // The text comes escaped for assembler text; its bytes are written anew.
     std::string line = ".ascii \"";
-    for (const char *p = text != nullptr ? text : ""; *p != '\0'; p++) {
+    for (char byte : litOctalEscapesToBytes(text)) {
         char esc[8];
-        std::snprintf(esc, sizeof esc, "\\%03o", static_cast<unsigned char>(*p));
+        std::snprintf(esc, sizeof esc, "\\%03o", static_cast<unsigned char>(byte));
         line += esc;
     }
     gas64EmitLine(line + "\\000\"");

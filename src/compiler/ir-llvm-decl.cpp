@@ -46,76 +46,27 @@ const char *llbeTypeNames[typeTableRowCount] = {
 
 // ---- names ----
 
-// Words the assembler reads as registers, size keywords or operators in
-// Intel syntax, whatever their case; numbered register families apart.
-static const char *const asmReservedWords[] = {
-    "AL", "AH", "AX", "EAX", "RAX", "BL", "BH", "BX", "EBX", "RBX", "CL", "CH", "CX", "ECX",
-    "RCX", "DL", "DH", "DX", "EDX", "RDX", "SI", "ESI", "RSI", "SIL", "DI", "EDI", "RDI", "DIL",
-    "BP", "EBP", "RBP", "BPL", "SP", "ESP", "RSP", "SPL", "IP", "EIP", "RIP", "CS", "DS", "ES",
-    "FS", "GS", "SS", "ST", "FLAGS", "EFLAGS", "RFLAGS", "BYTE", "WORD", "DWORD", "FWORD",
-    "QWORD", "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR", "SHORT", "NEAR", "FAR",
-    "FLAT", "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR", "XOR", "NOT", "MOD",
-    "SHL", "SHR",
-};
-
-static const char *const asmRegisterFamilies[] = {"MM", "XMM", "YMM", "ZMM", "CR", "DR", "TR", "K",
-                                                  "BND", "R"};
-
-static bool isAsmReserved(const std::string &name) {
-    std::string upper;
-    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
-    for (const char *word : asmReservedWords)
-        if (upper == word) return true;
-    for (const char *family : asmRegisterFamilies) {
-        size_t n = std::strlen(family);
-        if (upper.size() <= n || upper.compare(0, n, family) != 0) continue;
-        size_t i = n;
-        while (i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i]))) i++;
-        if (i == n || i - n > 2) continue;
-        // r8 .. r15 also come as r8d, r8w and r8b
-        std::string rest = upper.substr(i);
-        if (rest.empty() || (family[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B")))
-            return true;
-    }
-    return false;
-}
-
 // A global whose name the assembler would read as a register is written
 // under NAME$sym; module end binds that name to the real one.
 const char *llbeMangled(SymbolRecord *sym) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
     if (name == nullptr) return "";
-    if (name[0] != '@' || !isAsmReserved(name + 1)) return name;
+    if (name[0] != '@' || !irAsmNameIsReserved(name + 1)) return name;
     auto found = llbe.asmAliases.find(sym);
     if (found != llbe.asmAliases.end()) return found->second.c_str();
-    return llbe.asmAliases.emplace(sym, "@\"" + std::string(name + 1) + "$sym\"").first->second.c_str();
+    std::string alias = "@\"" + std::string(name + 1) + irAsmAliasSuffix + "\"";
+    return llbe.asmAliases.emplace(sym, alias).first->second.c_str();
 }
 
-// The binding of each such name, in the syntax that has no bare register
-// names: the module's own definitions give the real name, the others take it.
+// The binding of each such name to its real one: the module's own
+// definitions give the real name, the others take it.
 void llbeEmitAsmAliases() {
     if (llbe.asmAliases.empty()) return;
     std::vector<std::string> lines;
-    for (const auto &entry : llbe.asmAliases) {
-        const SymbolRecord *sym = entry.first;
-        std::string real = symtabMangledName(const_cast<SymbolRecord *>(sym)) + 1;
-        std::string alias = real + "$sym";
-        bool defined = sym->symClass == scProc ? (sym->status & (ssClosedOk | ssEmitted)) != 0
-                                               : (sym->attrs & saExtern) == 0;
-        bool exported = sym->symClass == scProc ? (sym->attrs & saPrivate) == 0
-                                                : (sym->attrs & (saPublic | saCommon)) != 0;
-        if (defined && !exported) continue;
-        if (defined) {
-            lines.push_back(".globl " + real);
-            lines.push_back(".set " + real + ", " + alias);
-        } else {
-            lines.push_back(".set " + alias + ", " + real);
-        }
-    }
-    if (lines.empty()) return;
-    llbeEmitLine("module asm \".att_syntax\"");
+    for (const auto &entry : llbe.asmAliases)
+        irAsmAliasLines(entry.first, symtabMangledName(const_cast<SymbolRecord *>(entry.first)) + 1,
+                        lines);
     for (const std::string &l : lines) llbeEmitLine("module asm \"" + l + "\"");
-    llbeEmitLine("module asm \".intel_syntax noprefix\"");
 }
 
 std::string llbeSymbolName(const SymbolRecord *sym) {
@@ -370,8 +321,10 @@ static std::string resultTypeText(SymbolRecord *proc, const LlbeProcAbi &abi) {
 // withAttrs, and the incoming names unless declarationForm.
 static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool declarationForm,
                              bool withAttrs) {
+    // The names belong to the definition being written: the variables of
+    // another procedure's parameters are gone once its body was written.
     std::vector<std::string> names;
-    if (symtabProcHasHiddenResult(proc)) {
+    if (!declarationForm && symtabProcHasHiddenResult(proc)) {
         SymbolRecord *result = proc->proc.ext != nullptr ? proc->proc.ext->resultVar : nullptr;
         names.push_back(result != nullptr ? llbeIncomingName(result) : "");
     }
@@ -383,7 +336,8 @@ static std::string paramList(SymbolRecord *proc, const LlbeProcAbi &abi, bool de
             variadic = true;
             break;
         }
-        names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
+        if (!declarationForm)
+            names.push_back(p->param.var != nullptr ? llbeIncomingName(p->param.var) : "");
     }
     std::vector<std::string> items;
     for (size_t i = 0; i < abi.args.size(); i++) {
@@ -504,13 +458,30 @@ static void emitLiteral(SymbolRecord *sym) {
                  bytes + "\"");
 }
 
+// The sets of written variables hold addresses of symbols, and the symbols
+// of a procedure are freed when it ends: a record made later in the same
+// place counts as written only when it carries the mark put on it here.
+using WrittenVars = std::unordered_set<const SymbolRecord *>;
+
+static bool isWritten(const WrittenVars &set, const SymbolRecord *sym) {
+    return (sym->status & ssDeclaredInOutput) != 0 && set.count(sym) != 0;
+}
+
+// False when it was written already.
+static bool markWritten(WrittenVars &set, SymbolRecord *sym) {
+    if (isWritten(set, sym)) return false;
+    set.insert(sym);
+    sym->status |= ssDeclaredInOutput;
+    return true;
+}
+
 static void emitVariable(SymbolRecord *sym, bool used) {
     if (sym == nullptr || sym->symClass != scVariable) return;
-    if (llbe.emittedVars.count(sym) != 0) return;
+    if (isWritten(llbe.emittedVars, sym)) return;
     if (sym->attrs & saLiteral) {
         if (used) sym->status |= ssAccessed;
         if ((sym->status & ssAccessed) == 0) return;
-        llbe.emittedVars.insert(sym);
+        markWritten(llbe.emittedVars, sym);
         int32_t saved = llbeSelectSection(lsHead);
         int32_t indent = llbe.indent;
         llbe.indent = 0;
@@ -522,7 +493,7 @@ static void emitVariable(SymbolRecord *sym, bool used) {
     bool global = hasGlobalStorage(sym);
     if (sym->var.initTree != nullptr && ((sym->attrs & saLocal) == 0 || (sym->attrs & saStatic))) {
         if (used || (sym->attrs & saLocal) || (sym->status & ssAccessed) || (sym->attrs & saPublic)) {
-            llbe.emittedVars.insert(sym);
+            markWritten(llbe.emittedVars, sym);
             int32_t saved = llbeSelectSection(lsHead);
             int32_t indent = llbe.indent;
             llbe.indent = 0;
@@ -536,14 +507,14 @@ static void emitVariable(SymbolRecord *sym, bool used) {
     std::string type = llbeVarType(sym);
     if (!global) {
         // a stack slot of the procedure being written, in its entry block
-        if (llbe.proc == nullptr || !llbe.procVars.insert(sym).second) return;
+        if (llbe.proc == nullptr || !markWritten(llbe.procVars, sym)) return;
         int32_t saved = llbeSelectSection(lsAllocas);
         llbeEmitLine(std::string(llbeMangled(sym)) + " = alloca " + type);
         llbeSelectSection(saved);
         if ((sym->attrs & saTemp) == 0) llbeDebugDeclare(sym, type + "* " + llbeMangled(sym), 0, false);
         return;
     }
-    llbe.emittedVars.insert(sym);
+    markWritten(llbe.emittedVars, sym);
     std::string linkage = llbeGlobalLinkage(sym);
     std::string line = std::string(llbeMangled(sym)) + " = " + linkage + "global " + type;
     if (linkage != "external ") line += " zeroinitializer" + llbeDebugGlobal(sym);
@@ -563,8 +534,8 @@ void llbeEmitVariable(SymbolRecord *sym) {
 // allocated or defined it before (temporaries, statics used before their
 // procedure's statics are written, literals).
 void llbeEnsureStorage(SymbolRecord *sym) {
-    if (sym == nullptr || sym->symClass != scVariable || llbe.emittedVars.count(sym) != 0) return;
-    if (llbe.procVars.count(sym) != 0) return;
+    if (sym == nullptr || sym->symClass != scVariable) return;
+    if (isWritten(llbe.emittedVars, sym) || isWritten(llbe.procVars, sym)) return;
     if (sym->attrs & (saParamByDesc | saParamByVal | saParamByRef)) return;
     emitVariable(sym, true);
 }
@@ -587,6 +558,41 @@ void llbeEmitProcStatics(SymbolRecord *first) {
             if (sym->var.descriptor != nullptr) llbeEmitVariable(sym->var.descriptor);
         }
     }
+}
+
+// A parameter declared AS ANY may take a type of its own in the body that
+// follows, and llc wants every use of a function to have its type.
+static bool mayChangeType(const SymbolRecord *proc) {
+    if (proc->status & (ssRtlProc | ssClosedOk | ssEmitted)) return false;
+    for (const SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next)
+        if (p->symClass == scParam && p->param.mode != pmVarArg && typeLow(p->type) == btAny)
+            return true;
+    return false;
+}
+
+std::string llbeCallee(SymbolRecord *proc) {
+    if (!mayChangeType(proc)) return llbeMangled(proc);
+    llbe.forwardCalls.emplace_back(proc, llbeFunctionType(proc));
+    return std::string(llbeForwardCallMarker) + std::to_string(llbe.forwardCalls.size() - 1) +
+           "\x01";
+}
+
+void llbeResolveForwardCalls() {
+    for (size_t i = 0; i < llbe.forwardCalls.size(); i++) {
+        SymbolRecord *proc = llbe.forwardCalls[i].first;
+        const std::string &written = llbe.forwardCalls[i].second;
+        std::string defined = llbeFunctionType(proc);
+        std::string name = llbeMangled(proc);
+        std::string callee = defined == written
+                                 ? name
+                                 : "bitcast (" + defined + "* " + name + " to " + written + "*)";
+        std::string marker = std::string(llbeForwardCallMarker) + std::to_string(i) + "\x01";
+        for (std::string &section : llbe.sections)
+            for (size_t at = section.find(marker); at != std::string::npos;
+                 at = section.find(marker, at + callee.size()))
+                section.replace(at, marker.size(), callee);
+    }
+    llbe.forwardCalls.clear();
 }
 
 void llbeDeclareProc(SymbolRecord *sym) {

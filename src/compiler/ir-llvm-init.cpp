@@ -35,7 +35,8 @@ static bool padUpTo(SymbolRecord *field) {
         while (k < level.fields.size() && level.fields[k] != field) k++;
         if (k == level.fields.size()) return false;
     }
-    while (i < level.fields.size() && level.fields[i] != field) {
+    // A padding item is a null field too: toward the end, every item counts.
+    while (i < level.fields.size() && (field == nullptr || level.fields[i] != field)) {
         if (level.fields[i] == nullptr)
             text() += llbeByteArrayType(level.pads[i]) + " zeroinitializer, ";
         else
@@ -292,10 +293,11 @@ void llbeCtInfoBegin() {
     llbe.ctInfoLength = 0;
 }
 
+// The text comes escaped for assembler text; its bytes are written anew.
 void llbeCtInfoString(const char *str) {
     static const char hex[] = "0123456789ABCDEF";
-    for (const char *p = str != nullptr ? str : ""; *p != '\0'; p++) {
-        auto c = static_cast<unsigned char>(*p);
+    for (char byte : litOctalEscapesToBytes(str)) {
+        auto c = static_cast<unsigned char>(byte);
         llbe.ctInfoText += '\\';
         llbe.ctInfoText += hex[c >> 4];
         llbe.ctInfoText += hex[c & 15];

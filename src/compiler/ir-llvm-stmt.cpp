@@ -292,7 +292,7 @@ static void emitCallCommon(const std::string &callee, SymbolRecord *proc, Virtua
 
 void llbeEmitCall(SymbolRecord *proc, int32_t, VirtualReg *result, int32_t level) {
     llbeBlankAndComment("call " + llbeSymbolName(proc) + "()");
-    emitCallCommon(llbeMangled(proc), proc, result, level);
+    emitCallCommon(llbeCallee(proc), proc, result, level);
 }
 
 void llbeEmitCallIndirect(SymbolRecord *procType, VirtualReg *ptr, VirtualReg *result, int32_t,

@@ -189,6 +189,7 @@ static zqbool llbeModuleBegin() {
     llbe.udtNames.clear();
     llbe.typeNamesTaken.clear();
     llbe.asmAliases.clear();
+    llbe.forwardCalls.clear();
     llbeDebugModuleBegin();
     if (coreOptionGet(optDebugInfo)) llbeDebugLine(opDbgLineIni, nullptr, 0, 0);
     llbeEmitLine(coreCpuIs64() ? "%ZQSTRING = type { i8*, i64, i64 }"
@@ -238,6 +239,7 @@ static void llbeModuleEnd() {
     emitCtorList("@llvm.global_dtors", llbe.dtorCount, llbe.dtorList);
     llbeEmitAsmAliases();
     llbeDebugModuleEnd();
+    llbeResolveForwardCalls();
     llbe.sectionSelector = lsTail;
     if (core.outFileNumber > 0) {
         for (int32_t s = lsHead; s <= lsTail; s++)

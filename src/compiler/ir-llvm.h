@@ -75,6 +75,9 @@ struct LlbeContext {
     std::unordered_map<const SymbolRecord *, std::string> udtNames;
     std::unordered_set<std::string> typeNamesTaken;
     std::unordered_map<const SymbolRecord *, std::string> asmAliases; // globals named like registers
+    // Calls written before their procedure's body, with the function type
+    // they were written with (llbeForwardCallee)
+    std::vector<std::pair<SymbolRecord *, std::string>> forwardCalls;
     LlbeDebug dbg;
 };
 
@@ -82,6 +85,9 @@ extern LlbeContext llbe;
 
 // Marker in a body where the destinations of its computed jumps go.
 constexpr const char *llbeJumpListMarker = "\x01JUMPS\x01";
+// Marker of a callee written before its procedure's body, followed by the
+// number of its forwardCalls entry and another \x01.
+constexpr const char *llbeForwardCallMarker = "\x01" "CALLEE";
 
 // ---- line writer (ir-llvm.cpp) ----
 
@@ -137,6 +143,12 @@ void llbeEnsureStorage(SymbolRecord *sym);
 void llbeEmitProcStatics(SymbolRecord *first);
 void llbeDeclareProc(SymbolRecord *sym);
 void llbeCollectCtorDtor(SymbolRecord *sym);
+// The callee text of a direct call: the procedure's name, or a marker for
+// one whose definition, still to come, may give it another type.
+std::string llbeCallee(SymbolRecord *proc);
+// At module end: every marker becomes the name, cast from the type the
+// procedure was defined with to the one its call was written with.
+void llbeResolveForwardCalls();
 void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym);
 void llbeAllocLocal(SymbolRecord *proc, SymbolRecord *sym);
 

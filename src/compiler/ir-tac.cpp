@@ -581,10 +581,10 @@ static void tacFlushConvert(int32_t, VirtualReg *dst, VirtualReg *src) {
             tac.classes[1]->rcSetOwner(tac.classes[1], dst->reg, dst, nullptr);
             return;
         }
-        if (dc == 1) {
-            dst->sse = src->sse;
-            if (src->sse == 0) return;
-        }
+        // In SSE mode a value still on the x87 top (a call result) takes the
+        // general load below like any other: it moves into dst's xmm
+        // register, rounded to dst's precision, before another call can
+        // push over it.
         int32_t ds = tacSizeOf(dst->dtype), ss = tacSizeOf(src->dtype);
         if (dies(src) && ds != 1 && ds != 8 && ss != 1 && ss != 8 && !tacIs64(dst->dtype) &&
             !tacIs64(src->dtype)) {

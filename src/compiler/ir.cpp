@@ -1,7 +1,12 @@
 // ir: the active backend table and its capability word, the VirtualReg arena
 // and argument queue shared by the C, LLVM and 64-bit backends, and the
-// services that backends call back.
+// services that backends call back, among them the names the assembler
+// reserves.
 #include "ir.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
 
 #include "arena.h"
 #include "ast-areas.h"
@@ -165,4 +170,56 @@ void irEmitSymbolInitializer(SymbolRecord *sym) {
     if (tree == nullptr) return;
     sym->var.initTree = nullptr;
     astInitListEmitStatic(tree, sym);
+}
+
+// ---- names the assembler reserves ----
+
+static const char *const asmReservedWords[] = {
+    "AL", "AH", "AX", "EAX", "RAX", "BL", "BH", "BX", "EBX", "RBX", "CL", "CH", "CX", "ECX",
+    "RCX", "DL", "DH", "DX", "EDX", "RDX", "SI", "ESI", "RSI", "SIL", "DI", "EDI", "RDI", "DIL",
+    "BP", "EBP", "RBP", "BPL", "SP", "ESP", "RSP", "SPL", "IP", "EIP", "RIP", "CS", "DS", "ES",
+    "FS", "GS", "SS", "ST", "FLAGS", "EFLAGS", "RFLAGS", "BYTE", "WORD", "DWORD", "FWORD",
+    "QWORD", "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR", "SHORT", "NEAR", "FAR",
+    "FLAT", "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR", "XOR", "NOT", "MOD",
+    "SHL", "SHR",
+};
+
+// Numbered register families: the prefix and one or two digits.
+static const char *const asmRegisterFamilies[] = {"MM", "XMM", "YMM", "ZMM", "CR", "DR", "TR", "K",
+                                                  "BND", "R"};
+
+bool irAsmNameIsReserved(const char *name) {
+    if (name == nullptr) return false;
+    std::string upper;
+    for (const char *c = name; *c != '\0'; c++)
+        upper += char(std::toupper(static_cast<unsigned char>(*c)));
+    for (const char *word : asmReservedWords)
+        if (upper == word) return true;
+    for (const char *family : asmRegisterFamilies) {
+        size_t n = std::strlen(family);
+        if (upper.size() <= n || upper.compare(0, n, family) != 0) continue;
+        size_t i = n;
+        while (i < upper.size() && std::isdigit(static_cast<unsigned char>(upper[i]))) i++;
+        if (i == n || i - n > 2) continue;
+        // r8 .. r15 also come as r8d, r8w and r8b
+        std::string rest = upper.substr(i);
+        bool sized = family[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B");
+        if (rest.empty() || sized)
+            return true;
+    }
+    return false;
+}
+
+void irAsmAliasLines(const SymbolRecord *sym, const std::string &real,
+                     std::vector<std::string> &lines) {
+    std::string alias = real + irAsmAliasSuffix;
+    bool defined = sym->symClass == scProc ? (sym->status & (ssClosedOk | ssEmitted)) != 0
+                                           : (sym->attrs & saExtern) == 0;
+    bool exported = sym->symClass == scProc ? (sym->attrs & saPrivate) == 0
+                                            : (sym->attrs & (saPublic | saCommon)) != 0;
+    if (defined && !exported) return;
+    lines.push_back(".globl " + real);
+    // A weak reference through the alias; the .globl above keeps the
+    // reference to the real name itself strong.
+    lines.push_back(defined ? ".set " + real + ", " + alias : ".weakref " + alias + ", " + real);
 }

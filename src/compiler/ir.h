@@ -3,6 +3,9 @@
 // backends share, and two services the backends call back.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "zq.h"
 
 // The tables of the four backends.
@@ -55,3 +58,16 @@ void irTakeQueuedArgs(int32_t level, void (*fn)(const QueuedArg *arg, void *cont
 void irForEachDataArray(void (*fn)(SymbolRecord *array));
 // Emits the static initialiser kept on the symbol and clears it.
 void irEmitSymbolInitializer(SymbolRecord *sym);
+// Whether GNU as reads the name, whatever its case, as a register, a size
+// keyword or an operator in Intel syntax (x86 and x86-64 alike), so that an
+// assembler text must not name a symbol by it bare.
+bool irAsmNameIsReserved(const char *name);
+// The suffix of the name under which such a symbol is written.
+constexpr const char *irAsmAliasSuffix = "$sym";
+// Appends the assembler lines that bind a symbol written under real +
+// irAsmAliasSuffix to its real name, read alike in both syntaxes (their
+// operands are names, never expressions that could name a register): a
+// definition of the module that other modules see gives the real name; a
+// symbol defined elsewhere lends it; a private definition needs none.
+void irAsmAliasLines(const SymbolRecord *sym, const std::string &real,
+                     std::vector<std::string> &lines);

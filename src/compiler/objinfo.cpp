@@ -43,39 +43,6 @@ static CtInfoWriterState ctInfoWriter;
 
 void ctInfoSetSink(const CtInfoSink *sink) { ctInfoWriter.sink = sink; }
 
-// The bytes an escaped string body stands for: \ooo octal, \ and a letter,
-// \\ and \"; a pair of unescaped quotes (closing and reopening) stands for nothing.
-static std::string unescapeBody(const std::string &text) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); i++) {
-        char c = text[i];
-        if (c == '"')
-            continue;
-        if (c != '\\' || i + 1 >= text.size()) {
-            bytes += c;
-            continue;
-        }
-        char next = text[++i];
-        if (next >= '0' && next <= '7') {
-            int32_t value = 0;
-            for (int32_t k = 0; k < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7'; k++)
-                value = value * 8 + (text[i++] - '0');
-            i--;
-            bytes += static_cast<char>(value & 0xFF);
-        } else {
-            switch (next) {
-            case 'b': bytes += '\b'; break;
-            case 'f': bytes += '\f'; break;
-            case 'n': bytes += '\n'; break;
-            case 'r': bytes += '\r'; break;
-            case 't': bytes += '\t'; break;
-            default: bytes += next; break;
-            }
-        }
-    }
-    return bytes;
-}
-
 static void writeOutput(const std::string &text) {
     if (core.outFileNumber != 0)
         hostFilePrint(core.outFileNumber, text);
@@ -84,7 +51,7 @@ static void writeOutput(const std::string &text) {
 static void renderSection() {
     std::string bytes;
     for (const std::string &s : ctInfoWriter.strings)
-        bytes += unescapeBody(s) + '\0';
+        bytes += litOctalEscapesToBytes(s.c_str()) + '\0';
     bool darwin = coreOptionGet(optTargetOs) == osDarwin;
     std::string out;
     switch (coreOptionGet(optBackend)) {

@@ -288,6 +288,26 @@ static void numberText(AsmToken *out) {
     if (tree != nullptr) out->text = astConstAsText(tree);
 }
 
+// The characters of a narrow literal for an assembler string: a backslash
+// written in the source stays the assembler's own escape, so it passes as it
+// is; the escapes of an escaped literal and its other characters are written
+// as the literal's text is everywhere else.
+static std::string asmStringBody(const char *chars) {
+    std::string body, piece;
+    for (const char *c = chars; *c != 0; c++) {
+        if (*c == '\\') {
+            body += litToOctalEscapes(piece.c_str());
+            body += '\\';
+            piece.clear();
+            continue;
+        }
+        piece += *c;
+        // The character after an escape mark is part of its escape.
+        if (*c == char(27) && c[1] != 0) piece += *++c;
+    }
+    return body + litToOctalEscapes(piece.c_str());
+}
+
 // A string literal: its characters between double quotes.
 static void stringText(AsmToken *out) {
     SyntaxNode *tree = exprStringLiteralNode();
@@ -297,7 +317,7 @@ static void stringText(AsmToken *out) {
         if (typeLow(literal->type) == btWstring) {
             out->text = "\"" + std::string(chars) + "\"";
         } else {
-            out->text = "\"" + std::string(litToOctalEscapes(chars)) + "\"";
+            out->text = "\"" + asmStringBody(chars) + "\"";
         }
     }
     astDiscardTree(tree);

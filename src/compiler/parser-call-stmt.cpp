@@ -405,6 +405,7 @@ void qbUndeclaredCall() {
         symtabArgListFree(argPool(), &args);
         return;
     }
+    exprCallShellNote(proc);
     SyntaxNode *call = procParseArgs(nullptr, proc, nullptr, &args, cfNoArgs);
     astAddStatement(astCallAsStatement(call));
 }
@@ -534,6 +535,15 @@ SyntaxNode *stmtCallStatement(SymbolRecord *qualifier, SymbolRecord *proc, Synta
     return nullptr;
 }
 
+// The place a function result is stored: the result variable, or the caller's
+// memory that a hidden pointer names.
+static SyntaxNode *resultTarget(SymbolRecord *result, bool byRef) {
+    SyntaxNode *target = astMakeVar(result, 0, typeNone, nullptr);
+    if ((result->attrs & saParamByRef) != 0 && !byRef)
+        target = astMakeDeref(target, result->type, result->subtype, 0);
+    return target;
+}
+
 zqbool stmtFuncResultAssign(zqbool isReturn) {
     SymbolRecord *proc = parser.currentProc;
     SymbolRecord *result = proc != nullptr ? astProcResultVar(proc) : nullptr;
@@ -596,16 +606,13 @@ zqbool stmtFuncResultAssign(zqbool isReturn) {
         SyntaxNode *built = astComposeCopyConstruct(result, value, mode, &isCtor);
         if (built == nullptr) return zqTrue;
         if (isCtor != zqFalse) {
-            astAddStatement(astReplaceFirstArgAs(built, astMakeVar(result, 0, typeNone, nullptr), -1));
+            astAddStatement(astReplaceFirstArgAs(built, resultTarget(result, byRef), -1));
             return zqTrue;
         }
         value = built;
         options = assignInit;
     }
-    SyntaxNode *target = astMakeVar(result, 0, typeNone, nullptr);
-    // A result the caller's hidden pointer receives is written through it.
-    if ((result->attrs & saParamByRef) != 0 && !byRef)
-        target = astMakeDeref(target, result->type, result->subtype, 0);
+    SyntaxNode *target = resultTarget(result, byRef);
     SyntaxNode *assign = astMakeAssign(target, value, options);
     if (assign == nullptr) {
         diagError(181, false, nullptr);

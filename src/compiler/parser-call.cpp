@@ -5,8 +5,12 @@
 // against one procedure's parameters or lets the symbol table choose among
 // the overloads. A failing call still yields a call of the procedure with
 // every parameter defaulted, so the expression around it goes on.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "ast-arg.h"
+#include "ast-call.h"
 #include "ast-expr.h"
 #include "diag.h"
 #include "lex.h"
@@ -33,14 +37,6 @@ std::string displayNameText(const SymbolRecord *proc) {
 
 bool isMethod(const SymbolRecord *proc) {
     return (proc->procFlags & pfMethod) != 0;
-}
-
-// The THIS variable of the method being parsed, or null.
-SymbolRecord *currentThis() {
-    SymbolRecord *proc = parser.currentProc;
-    if (proc == nullptr || !isMethod(proc)) return nullptr;
-    SymbolRecord *param = proc->proc.params.head;
-    return param != nullptr && param->symClass == scParam ? param->param.var : nullptr;
 }
 
 SymbolRecord *methodStruct(const SymbolRecord *proc) {
@@ -171,7 +167,7 @@ bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int3
         return true;
     }
     if ((*flags & cfThisGiven) == 0) {
-        SymbolRecord *self = qualifier == nullptr ? currentThis() : nullptr;
+        SymbolRecord *self = qualifier == nullptr ? exprThisVar() : nullptr;
         if (self == nullptr) {
             diagError(214, true, nullptr);
             return false;
@@ -198,6 +194,13 @@ bool bindMethod(SymbolRecord *qualifier, SymbolRecord *proc, ArgList *list, int3
 // The arguments collected for an overloaded procedure, without expected types.
 bool collectArguments(ArgList *list, int32_t maxParams, int32_t flags, bool *equalsSeen) {
     if ((flags & cfNoArgs) != 0 || atArgListEnd(flags)) return true;
+    // A statement call's "()" is its empty list, not an argument.
+    if ((flags & cfInParens) == 0 && lexerTokenId(lfNone) == tokLParen &&
+        lexerLookaheadId(1, lfNone) == tokRParen) {
+        lexerAdvance(lfNone);
+        lexerAdvance(lfNone);
+        return true;
+    }
     int32_t given = 0;
     for (;;) {
         ParsedArg arg = parseArgument(nullptr, given == 0 && (flags & cfInParens) == 0, equalsSeen);
@@ -282,7 +285,98 @@ SyntaxNode *overloadedCall(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNo
     return call;
 }
 
+// ---- calls made before the callee's definition ----
+// A CALL of a procedure not declared yet declares it with parameters of no
+// type, which its definition further on gives their types. A number passed
+// to such a parameter as written waits for that type: it stays unmatched
+// until the calling procedure is emitted, when the definition is known, and
+// then passes through a temporary of the parameter's type like any value.
+// What the other arguments passed is noted for the definition to check.
+
+struct ShellArgNote {
+    SymbolRecord *proc;
+    int32_t position;
+    uint32_t dtype;
+    SymbolRecord *subtype;
+    int32_t writtenMode; // ArgMode
+    int32_t paramMode;   // ParamMode of the parameter it was passed to
+    bool waits;
+    bool place;          // a variable, element or field the callee may write
+};
+
+struct CallShellState {
+    std::vector<SymbolRecord *> open; // procedures declared by a call, not defined yet
+    std::vector<ShellArgNote> notes;
+};
+
+CallShellState callShells;
+
+bool isOpenShell(const SymbolRecord *proc) {
+    for (const SymbolRecord *p : callShells.open)
+        if (p == proc) return true;
+    return false;
+}
+
+bool isNumberType(uint32_t dtype) {
+    int32_t cls = exprTypeClass(dtype);
+    return cls == typeClassInteger || cls == typeClassFloat;
+}
+
+// The argument bound to the call's next parameter: matched at once, or, for
+// an open procedure, noted and left waiting when it is a number.
+SyntaxNode *bindArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {
+    SymbolRecord *proc = call != nullptr ? call->sym : nullptr;
+    if (proc == nullptr || expr == nullptr || !isOpenShell(proc) ||
+        call->payload[cnwArgCount] >= proc->proc.paramCount)
+        return astAddCallArg(call, expr, typeNone, mode);
+    SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, cnwNextParam);
+    if (param == nullptr || typeLow(param->type) != btAny) return astAddCallArg(call, expr, typeNone, mode);
+    ShellArgNote note{proc, param->param.position, expr->dtype, expr->subtype, mode, param->param.mode,
+                      false, astIsAddressable(astSkipPlainRetype(expr))};
+    note.waits = mode == amAsWritten && param->param.mode == pmByRef && isNumberType(expr->dtype);
+    callShells.notes.push_back(note);
+    return note.waits ? astAddWaitingCallArg(call, expr, mode) : astAddCallArg(call, expr, typeNone, mode);
+}
+
+// Whether what a noted argument passed suits the defined parameter.
+bool noteSuits(const ShellArgNote &note, const SymbolRecord *param) {
+    bool sameType = typeLow(param->type) == typeLow(note.dtype) && param->subtype == note.subtype;
+    if (note.paramMode == pmByDesc) return param->param.mode == pmByDesc && sameType;
+    if (note.writtenMode == amByVal) return true;
+    if (!note.waits) return param->param.mode == pmByRef && sameType;
+    if (!isNumberType(param->type)) return false;
+    if (param->param.mode != pmByRef || !note.place) return true;
+    return exprTypeClass(param->type) == exprTypeClass(note.dtype) &&
+           symtabTypeSize(param->type, param->subtype) == symtabTypeSize(note.dtype, note.subtype);
+}
+
 } // namespace
+
+void exprCallShellsReset() {
+    callShells.open.clear();
+    callShells.notes.clear();
+}
+
+void exprCallShellNote(SymbolRecord *proc) {
+    callShells.open.push_back(proc);
+}
+
+zqbool exprCallShellDefine(SymbolRecord *proto, SymbolRecord *def) {
+    if (!isOpenShell(proto)) return zqFalse;
+    std::vector<int32_t> reported;
+    for (const ShellArgNote &note : callShells.notes) {
+        if (note.proc != proto) continue;
+        const SymbolRecord *param = def->proc.params.head;
+        while (param != nullptr && param->param.position != note.position) param = param->next;
+        if (param == nullptr || noteSuits(note, param)) continue;
+        if (std::find(reported.begin(), reported.end(), note.position) != reported.end()) continue;
+        reported.push_back(note.position);
+        diagErrorInParam(proto, note.position, param->id, 58);
+    }
+    std::erase_if(callShells.notes, [proto](const ShellArgNote &n) { return n.proc == proto; });
+    std::erase(callShells.open, proto);
+    return zqTrue;
+}
 
 SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNode *ptrExpr, ArgList *list,
                           int32_t flags) {
@@ -302,7 +396,7 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
     for (ArgNode *a = list->head; a != nullptr; a = a->next) {
         SyntaxNode *expr = a->expr;
         a->expr = nullptr;
-        if (astAddCallArg(call, expr, typeNone, a->mode) == nullptr) {
+        if (bindArg(call, expr, a->mode) == nullptr) {
             astDiscardTree(call);
             return replacementCall(proc, list);
         }
@@ -332,7 +426,7 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
                     diagErrorInParam(proc, param->param.position, param->id, 1);
                     arg.expr = astZeroValueFor(param->type, param->subtype);
                 }
-                if (astAddCallArg(call, arg.expr, typeNone, arg.expr == nullptr ? -1 : mode) == nullptr) {
+                if (bindArg(call, arg.expr, arg.expr == nullptr ? -1 : mode) == nullptr) {
                     parseRecoverTo(stop, zqFalse, lfNone, zqFalse);
                     astDiscardTree(call);
                     return astCallWithDefaultArgs(proc);
@@ -460,7 +554,7 @@ static SymbolRecord *baseStructOrError() {
 
 SyntaxNode *exprBaseMember() {
     SymbolRecord *udt = baseStructOrError();
-    SymbolRecord *self = udt != nullptr ? currentThis() : nullptr;
+    SymbolRecord *self = udt != nullptr ? exprThisVar() : nullptr;
     if (self == nullptr) {
         parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
         return exprIntZero();

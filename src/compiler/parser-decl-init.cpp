@@ -122,7 +122,7 @@ SyntaxNode *declVarInitializer(SymbolRecord *sym, bool alreadyDeclared, bool *no
     if (lexerTokenId(lfNone) == dkAny) {
         if (symtabArrayHasOpenBound(sym)) diagError(280, false, nullptr);
         else if (typeLow(sym->type) == btString) diagError(24, false, nullptr);
-        else if (sym->type & typeConstMask) {
+        else if (typeIsConstAt(sym->type, 0)) {
             diagError(237, false, nullptr);
             return nullptr;
         } else {
@@ -138,7 +138,7 @@ SyntaxNode *declVarInitializer(SymbolRecord *sym, bool alreadyDeclared, bool *no
 // The default construction of a variable without initialiser, or null.
 static SyntaxNode *defaultCtorInit(SymbolRecord *sym, bool alreadyDeclared) {
     if (sym == nullptr || (sym->attrs & saExtern)) return nullptr;
-    if (sym->type & typeConstMask) {
+    if (typeIsConstAt(sym->type, 0)) {
         diagError(237, false, nullptr);
         return nullptr;
     }
@@ -273,7 +273,7 @@ bool declVarFinish(DeclVarInput *in) {
         astDiscardTree(setAside);
     }
 
-    if ((sym->attrs & saDynamic) && in->boundsKnown && in->dimCount > 0) {
+    if ((sym->attrs & (saDynamic | saParamByDesc)) && in->boundsKnown && in->dimCount > 0) {
         SyntaxNode *target = in->exprTarget != nullptr ? in->exprTarget
                                                        : astMakeVar(sym, 0, typeNone, nullptr);
         in->exprTarget = nullptr;

@@ -27,8 +27,14 @@ struct TypeParserState {
     std::vector<std::string> methodNames;
     std::vector<std::string> staticNames;
     bool entered; // the structure was made the lookup context
+    int32_t nesting; // anonymous blocks open inside one another
+    bool refused;    // a block nested too deep was skipped: the ones around it may be empty
 };
 TypeParserState typeState;
+
+// Nested blocks are read by recursion: deeper ones are refused whole, as
+// deeper blocks of statements are.
+constexpr int32_t nestedBlockLimit = 128;
 
 } // namespace
 
@@ -170,6 +176,12 @@ static bool isNestedBlockStart() {
 
 static void udtNestedBlock(SymbolRecord *udt, uint32_t visibility) {
     bool isUnion = lexerTokenId(lfNone) == dkUnion;
+    if (typeState.nesting >= nestedBlockLimit) {
+        diagError(27, false, nullptr);
+        parseSkipBlock(isUnion ? dkUnion : dkType, -1, lfNone);
+        typeState.refused = true;
+        return;
+    }
     bool parentUnion = (udt->udt.options & uoUnion) != 0;
     if (isUnion == parentUnion) {
         diagError(17, false, nullptr);
@@ -178,8 +190,10 @@ static void udtNestedBlock(SymbolRecord *udt, uint32_t visibility) {
     lexerAdvance(lfCheckSuffix);
     int32_t packing = lexerTokenId(lfNone) == ukField ? udtFieldPacking() : int32_t(udt->udt.fieldPacking);
     std::string name = symtabNewTempName(0);
+    typeState.nesting++;
     SymbolRecord *block =
         udtParseBlock(udt, name.c_str(), nullptr, isUnion, packing, nullptr, 0, 0);
+    typeState.nesting--;
     if (block == nullptr) return;
     if (isUnion) udt->udt.options |= uoNestedUnion;
     for (SymbolRecord *m = block->table.members.head; m != nullptr; m = m->next)
@@ -282,7 +296,7 @@ static SymbolRecord *udtParseBlock(SymbolRecord *parent, const char *name, const
         parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
     }
     udtParseBody(udt);
-    if (!hasField(udt)) diagError(256, false, nullptr);
+    if (!hasField(udt) && !typeState.refused) diagError(256, false, nullptr);
     bool entered = (udt->status & ssOpenUdt) != 0;
     if (parent == nullptr) typeState.entered = entered;
     symtabEndStruct(udt, entered ? zqTrue : zqFalse);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ast-expr.h"
+#include "ast-helpers.h"
 #include "diag.h"
 #include "lex.h"
 #include "parser-decl.h"
@@ -328,10 +329,12 @@ static SymbolRecord *findExisting(Declarator *d) {
         if (declHas(featDefTypeSuffixes))
             found = symtabChainFindVarBySuffix(chain, int32_t(typeBase(d->dtype)));
         if (found == nullptr) found = symtabChainFindClass(chain, scVariable);
+        if (found == nullptr) found = symtabChainFindClass(chain, scField);
     } else if (d->suffixType != typeNone) {
         found = symtabChainFindVarByType(chain, int32_t(typeBase(d->suffixType)));
     } else {
         found = symtabChainFindTyped(chain, scVariable, d->dtype);
+        if (found == nullptr) found = symtabChainFindTyped(chain, scField, d->dtype);
     }
     // An EXTERN declaration is completed whatever its type, which must then match.
     if (found == nullptr) {
@@ -384,6 +387,21 @@ static bool readExprTarget(Declarator *d) {
     d->subtype = sym->subtype;
     d->length = sym->length;
     return true;
+}
+
+// REDIM of a field by its bare name inside a method: the field of THIS, as
+// if written "this.name". Elsewhere a field is never the variable declared.
+static void thisFieldTarget(Declarator *d) {
+    SymbolRecord *field = d->existing;
+    SymbolRecord *self = d->redimExisting ? exprThisVar() : nullptr;
+    d->existing = nullptr;
+    if (self == nullptr || field->var.dimCount == 0) return;
+    d->existing = field;
+    if (!(field->attrs & saDynamic)) {
+        if (!d->noTypeGiven) diagError(54, false, nullptr);
+        return;
+    }
+    d->exprTarget = astMakeWholeArray(astComposeVarFieldRef(self, field, 0));
 }
 
 SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbool single) {
@@ -534,11 +552,15 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
             }
         }
 
-        if (d.exprTarget == nullptr) d.existing = findExisting(&d);
+        if (d.exprTarget == nullptr) {
+            d.existing = findExisting(&d);
+            if (d.existing != nullptr && d.existing->symClass == scField) thisFieldTarget(&d);
+        }
 
         if (d.noTypeGiven) {
             SymbolRecord *ex = d.existing;
-            if (ex != nullptr && ex->symClass == scVariable && ex->var.dimCount != 0) {
+            if (ex != nullptr && (ex->symClass == scVariable || ex->symClass == scField) &&
+                ex->var.dimCount != 0) {
                 d.dtype = typeLow(ex->type);
                 d.subtype = ex->subtype;
                 d.length = ex->length;
@@ -585,7 +607,10 @@ SymbolRecord *declDimList(uint32_t attrs, zqbool preserve, int32_t keyword, zqbo
         }
         checkConstDynamic(d.existing);
 
-        SymbolRecord *sym = d.exprTarget != nullptr ? d.existing : declareOrReuse(&d, keyword);
+        SymbolRecord *sym = d.exprTarget != nullptr ? d.existing : nullptr;
+        // A field of fixed bounds was reported above.
+        if (d.exprTarget == nullptr && (d.existing == nullptr || d.existing->symClass != scField))
+            sym = declareOrReuse(&d, keyword);
         if (d.exprTarget != nullptr) d.alreadyDeclared = true;
         if (sym == nullptr) {
             discardBounds(&d);

@@ -30,6 +30,24 @@ SyntaxNode *exprIntZero() {
     return astMakeIntConst(0, btInteger, nullptr);
 }
 
+// Operands nest through the parser's own recursion (parentheses, arguments,
+// indexes, unary and address operators, member chains, types inside TYPEOF
+// and procedure types), and the trees built of them through the recursion
+// of every pass after it. Past this depth the compiler's stack (with the
+// sanitizers' larger frames too) would not hold them: the statement is
+// refused with error 27 and the rest of its line is skipped.
+constexpr int32_t exprNestingLimit = 1000;
+
+bool exprEnterOperand() {
+    if (parser.exprNesting >= exprNestingLimit) {
+        diagError(27, false, nullptr);
+        parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+        return false;
+    }
+    parser.exprNesting++;
+    return true;
+}
+
 bool exprAtStatementEnd() {
     int32_t id = lexerTokenId(lfNone);
     return id == tkEof || id == tkEol || id == tkStatementSep || id == tkComment || id == tkRem;
@@ -102,12 +120,17 @@ SyntaxNode *exprStringLiteralNode() {
     if (tok->id == tkEscapedString) {
         int32_t length = 0;
         if (wide) {
-            node = astMakeWstrLiteral(wlitEncodeEscapes(text.c_str(), &length));
+            const HostWChar *encoded = wlitEncodeEscapes(text.c_str(), &length);
+            node = astMakeWstrLiteral(encoded, length);
         } else {
             zqbool needsWide = zqFalse;
             std::string encoded = litEncodeEscapes(text.c_str(), &length, &needsWide);
-            node = needsWide != zqFalse ? astMakeWstrLiteral(wlitEncodeEscapes(text.c_str(), &length))
-                                        : astMakeZstrLiteral(encoded.c_str());
+            if (needsWide != zqFalse) {
+                const HostWChar *wencoded = wlitEncodeEscapes(text.c_str(), &length);
+                node = astMakeWstrLiteral(wencoded, length);
+            } else {
+                node = astMakeZstrLiteral(encoded.c_str(), length);
+            }
         }
     } else {
         bool sawBackslash = tok->dottedLen == -1;
@@ -378,7 +401,9 @@ static SyntaxNode *exprUnaryOps() {
     default: return exprPrimary(nullptr, nullptr);
     }
     skipOperator(id);
+    if (!exprEnterOperand()) return exprIntZero();
     SyntaxNode *x = operand();
+    exprLeaveOperand();
     if (x == nullptr) {
         diagError(9, false, nullptr);
         return exprIntZero();
@@ -582,6 +607,13 @@ static SyntaxNode *addressAtom() {
         SyntaxNode *address = astMakeAddrOf(member);
         return address != nullptr ? address : exprIntZero();
     }
+    // The keywords that open a primary of their own (CAST, CPTR and the
+    // address atoms) are no names to look up.
+    switch (lexerTokenId(lfNone)) {
+    case tokCast: case tokCptr: case tokVarptr: case tokProcptr: case tokStrptr: case tokSadd:
+        return addressOfOperand(nullptr, nullptr);
+    default: break;
+    }
     SymbolRecord *qualifier = nullptr;
     LookupResult *chain = identLookupQualified(&qualifier, qlfExpression);
     if (SymbolRecord *proc = symtabChainFindClass(chain, scProc)) {
@@ -754,7 +786,16 @@ static SyntaxNode *typeofTextAtom() {
 
 // ---- primary and atoms ----
 
+static SyntaxNode *primaryNode(SymbolRecord *qualifier, LookupResult *chain);
+
 SyntaxNode *exprPrimary(SymbolRecord *qualifier, LookupResult *chain) {
+    if (!exprEnterOperand()) return exprIntZero();
+    SyntaxNode *node = primaryNode(qualifier, chain);
+    exprLeaveOperand();
+    return node;
+}
+
+static SyntaxNode *primaryNode(SymbolRecord *qualifier, LookupResult *chain) {
     if (chain != nullptr) return exprAtomByClass(qualifier, chain);
     int32_t id = lexerTokenId(lfNone);
     switch (id) {

@@ -40,6 +40,13 @@ inline bool exprIsQb() {
 inline bool exprFlagSet(int32_t bit) {
     return (parser.exprFlags & bit) != 0;
 }
+// One level deeper in the operands, member chains and types being parsed
+// inside one another; false past the nesting limit, after error 27 and a
+// skip of the rest of the line. Each true is matched by exprLeaveOperand.
+bool exprEnterOperand();
+inline void exprLeaveOperand() {
+    parser.exprNesting--;
+}
 // Sets or clears one ExprFlags bit and returns its previous state.
 inline bool exprSetFlag(int32_t bit, bool on) {
     bool was = (parser.exprFlags & bit) != 0;

@@ -13,6 +13,7 @@
 #include "hlp-str.h"
 #include "lex.h"
 #include "parser.h"
+#include "rtl-build.h"
 #include "rtl-decl.h"
 #include "rtl.h"
 #include "symb-const.h"
@@ -265,6 +266,39 @@ SyntaxNode *exprStringFunction(int32_t keyword) {
     return builtOrZero(tree);
 }
 
+// A numeric constant argument as the INTEGER its runtime call receives:
+// converted as the call converts it (a float rounded, a wider integer cut to
+// the INTEGER's size), so a fold gives what the call would. False for a node
+// that is no numeric constant; the node stays the caller's.
+static bool constIntegerArg(SyntaxNode *node, int64_t *value) {
+    if (node == nullptr || node->kind != nkConst || rtlTypeClass(node->dtype) > typeClassFloat)
+        return false;
+    SyntaxNode *copy = astCopyTree(node);
+    SyntaxNode *converted = astMakeConversion(btInteger, nullptr, copy, 0, nullptr);
+    if (converted == nullptr) {
+        astDiscardTree(copy);
+        return false;
+    }
+    bool folded = converted->kind == nkConst;
+    if (folded) {
+        *value = converted->payload[0];
+        if (symtabTypeSize(btInteger, nullptr) == 4) *value = int32_t(uint32_t(uint64_t(*value)));
+    }
+    astDiscardTree(converted);
+    return folded;
+}
+
+// The character the runtime makes of a code: CHR keeps 0..255 and gives 255
+// for any other code; WCHR gives U+FFFD outside 0..U+10FFFF and keeps as many
+// bits as the target's wide character holds.
+static uint32_t chrCharOf(int64_t code, bool isWide) {
+    if (!isWide) return code < 0 || code > 255 ? 255u : uint32_t(code);
+    uint32_t c = code < 0 || code > 0x10FFFF ? 0xFFFDu : uint32_t(code);
+    int64_t size = symtabTypeTable[btWstring].size;
+    if (size < 4) c &= (1u << (8 * size)) - 1;
+    return c;
+}
+
 // CHR(code, ...) and WCHR(code, ...): folded into a literal when every code
 // is a constant other than 0.
 SyntaxNode *exprChr(zqbool isWide) {
@@ -287,20 +321,20 @@ SyntaxNode *exprChr(zqbool isWide) {
     kwRequireClose();
     if (count == 0) return integerZero();
 
+    int64_t values[maxChrCodes];
     bool allConst = true;
-    for (int32_t i = 0; i < count; i++)
-        if (codes[i]->kind != nkConst || codes[i]->payload[0] == 0) allConst = false;
+    for (int32_t i = 0; i < count && allConst; i++)
+        allConst = constIntegerArg(codes[i], &values[i]) && values[i] != 0;
     if (allConst) {
         std::string text;
         for (int32_t i = 0; i < count; i++) {
-            int64_t code = codes[i]->payload[0];
-            if (!isWide && (code < 0 || code > 255)) code = 255;
-            if (code >= 32 && code <= 127) {
-                text += char(code);
+            uint32_t c = chrCharOf(values[i], isWide);
+            if (c >= 32 && c <= 127) {
+                text += char(c);
             } else {
                 // The escape-coded form of literals: mark, digit count, octal digits.
                 std::string octal;
-                for (uint64_t v = uint64_t(code); v != 0 || octal.empty(); v >>= 3)
+                for (uint32_t v = c; v != 0 || octal.empty(); v >>= 3)
                     octal.insert(octal.begin(), char('0' + (v & 7)));
                 text += char(27);
                 text += char(octal.size());
@@ -329,8 +363,8 @@ SyntaxNode *exprAsc() {
     uint32_t low = typeLow(text->dtype);
     bool literalFolds = literal != nullptr &&
                         (low == btZstring || (low == btWstring && core.wcharIsByte));
-    if (literalFolds && (position == nullptr || position->kind == nkConst)) {
-        int64_t at = position != nullptr ? position->payload[0] : 1;
+    int64_t at = 1;
+    if (literalFolds && (position == nullptr || constIntegerArg(position, &at))) {
         if (at < 0) at = 0;
         std::string bytes = bytesOfLiteral(literal);
         int64_t value = at >= 1 && at <= int64_t(bytes.size()) ? uint8_t(bytes[size_t(at - 1)]) : 0;

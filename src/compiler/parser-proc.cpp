@@ -391,6 +391,9 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
         diagError(1, true, nullptr);
         return;
     }
+    // A procedure a call declared takes the passing modes of its definition
+    // too: the calls so far pass numbers as the parameters come to be.
+    bool callShell = exprCallShellDefine(proto, def) != zqFalse;
     SymbolRecord *a = proto->proc.params.head, *b = def->proc.params.head;
     for (int32_t pos = 1; a != nullptr && b != nullptr; a = a->next, b = b->next, pos++) {
         // THIS follows the prototype: CONST is written on the declaration.
@@ -398,6 +401,7 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
         if (typeLow(a->type) == btAny && typePtrDepth(a->type) == 0) {
             a->type = b->type;
             a->subtype = b->subtype;
+            if (callShell) a->param.mode = b->param.mode;
         } else if (a->type != b->type || a->subtype != b->subtype ||
                    a->param.mode != b->param.mode ||
                    (a->param.mode == pmByDesc && a->param.dimCount != b->param.dimCount)) {

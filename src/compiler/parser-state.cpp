@@ -1,4 +1,5 @@
 // parser-state: the parser's global record and its per-module reset.
+#include "parser.h"
 #include "zq.h"
 
 ParserState parser;
@@ -13,6 +14,7 @@ void parseStateReset() {
     parser.currentProc = nullptr;
     parser.currentScope = nullptr;
     parser.parenDepth = 0;
+    parser.exprNesting = 0;
     parser.exprFlags = exprFlagsAfterReset;
     parser.expectedType = expectedTypeNone;
     parser.expectedSubtype = nullptr;
@@ -23,4 +25,5 @@ void parseStateReset() {
     parser.selectChain = nullptr;
     parser.procChain = nullptr;
     parser.withChain = nullptr;
+    exprCallShellsReset();
 }

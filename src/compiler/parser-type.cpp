@@ -174,8 +174,26 @@ void fixedLength(TypeResult &t, int32_t flags) {
 
 } // namespace
 
+static zqbool typeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, zqbool *lengthGiven,
+                       int32_t flags);
+
+// Types nest in TYPEOF and in the results and parameters of procedure types.
 zqbool declDataTypeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, zqbool *lengthGiven,
                         int32_t flags) {
+    if (!exprEnterOperand()) {
+        *dtype = typeNone;
+        *subtype = nullptr;
+        *length = 0;
+        if (lengthGiven != nullptr) *lengthGiven = zqFalse;
+        return zqFalse;
+    }
+    zqbool found = typeSpec(dtype, subtype, length, lengthGiven, flags);
+    exprLeaveOperand();
+    return found;
+}
+
+static zqbool typeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length, zqbool *lengthGiven,
+                       int32_t flags) {
     TypeResult t{typeNone, nullptr, 0, false};
     bool isConst = false, isUnsigned = false;
     int32_t ptrLevels = 0;

@@ -463,8 +463,7 @@ SyntaxNode *exprWithMember(zqbool indexRequired) {
     return exprPostfixOps(node, call ? zqTrue : zqFalse, indexRequired);
 }
 
-// The THIS parameter variable of the current method, or null.
-static SymbolRecord *thisVariable() {
+SymbolRecord *exprThisVar() {
     SymbolRecord *proc = parser.currentProc;
     if (proc == nullptr || (proc->procFlags & pfMethod) == 0) return nullptr;
     SymbolRecord *param = proc->proc.params.head;
@@ -473,7 +472,7 @@ static SymbolRecord *thisVariable() {
 }
 
 SyntaxNode *exprThisField(SymbolRecord *udt, LookupResult *, zqbool indexRequired, int32_t callFlags) {
-    SymbolRecord *self = thisVariable();
+    SymbolRecord *self = exprThisVar();
     if (self == nullptr) {
         diagError(215, false, nullptr);
         lexerAdvance(lfName);
@@ -570,8 +569,19 @@ static SyntaxNode *arrowMember(SyntaxNode *node, zqbool indexRequired, bool *sto
     return stars > 0 ? exprMultiDeref(stars, member) : member;
 }
 
+static SyntaxNode *postfixChain(SyntaxNode *node, zqbool isCall, zqbool indexRequired);
+
+// A member reached through a call's result goes on through this function
+// again: every link of a chain is one level deeper.
 SyntaxNode *exprPostfixOps(SyntaxNode *node, zqbool isCall, zqbool indexRequired) {
     if (node == nullptr) return nullptr;
+    if (!exprEnterOperand()) return node;
+    node = postfixChain(node, isCall, indexRequired);
+    exprLeaveOperand();
+    return node;
+}
+
+static SyntaxNode *postfixChain(SyntaxNode *node, zqbool isCall, zqbool indexRequired) {
     if (isCall == zqFalse) {
         for (;;) {
             int32_t id = lexerTokenId(lfNone);

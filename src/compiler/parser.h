@@ -383,6 +383,8 @@ SyntaxNode *exprVarByName(LookupResult *chain, zqbool indexRequired);
 SyntaxNode *exprVarAccess(SymbolRecord *sym, zqbool indexRequired);
 // '.member' of the open WITH block.
 SyntaxNode *exprWithMember(zqbool indexRequired);
+// The THIS variable of the method being parsed, or null.
+SymbolRecord *exprThisVar();
 // A field of the current method's object.
 SyntaxNode *exprThisField(SymbolRecord *udt, LookupResult *chain, zqbool indexRequired,
                           int32_t callFlags);
@@ -487,6 +489,15 @@ SyntaxNode *exprOrError(uint32_t dtype);
 // conversion in the check, 0x4 parse as inside an expression, 0x10 a call or
 // a whole array is acceptable.
 SyntaxNode *exprLvalueParse(int32_t options);
+
+// Procedures a CALL declared before their definition (the qb dialect): the
+// per-module list is cleared; a procedure is entered when the call declares
+// it; its definition checks the arguments passed so far against its
+// parameters (error 58 at a parameter none of them suits) and ends its entry.
+// The last returns false for a procedure that was no such entry.
+void exprCallShellsReset();
+void exprCallShellNote(SymbolRecord *proc);
+zqbool exprCallShellDefine(SymbolRecord *proto, SymbolRecord *def);
 
 // ---- keyword statements and functions of their families ----
 // The bracket rules they share: a missing '(' is error 6 and a missing ','

@@ -26,6 +26,14 @@ struct ContextFrame {
     SymbolList *savedList;
     SymbolHash *savedHash;
     SymbolRecord *savedContext;
+    // A table already searched when it was made current (a qualified body
+    // inside a nested namespace) moves to the end of the chain for the time
+    // of the context: the node it followed, and whether it moved.
+    SymbolHash *movedFrom;
+    bool moved;
+    // Enclosing tables already in the chain stay where they are: bit i for
+    // the i-th enclosing table.
+    uint64_t enclosingKept;
 };
 
 static const char rhsName[] = "__ZQ_RHS__";
@@ -214,6 +222,24 @@ static void dropUse(SymbolRecord *table)
         symtabPublishImports(table, table->table.members.head);
 }
 
+static bool inChain(const SymbolHash *hash)
+{
+    return hash->prev != nullptr || hash->next != nullptr || symtab.chainFirst == hash;
+}
+
+// Puts a hash back behind the node it followed (at the front for none).
+static void chainInsertAfter(SymbolHash *after, SymbolHash *hash)
+{
+    if (after == nullptr) {
+        if (symtab.chainFirst != nullptr) symtabChainInsertBefore(symtab.chainFirst, hash);
+        else symtabChainAppend(hash);
+    } else if (after->next != nullptr) {
+        symtabChainInsertBefore(after->next, hash);
+    } else {
+        symtabChainAppend(hash);
+    }
+}
+
 // The enclosing namespaces of a table from its owner outward, up to the
 // namespace that was current before.
 static std::vector<SymbolRecord *> enclosingTables(SymbolRecord *table, SymbolRecord *stopAt)
@@ -233,7 +259,7 @@ void symtabPushContext(SymbolRecord *table, zqbool withEnclosing)
     if (!symtabUdt.contextStackMade)
         symtabCompoundInit();
     auto *frame = static_cast<ContextFrame *>(stackPushItem(&symtabUdt.contextStack));
-    *frame = {table, symtab.currentList, symtab.currentHash, symtab.currentContext};
+    *frame = {table, symtab.currentList, symtab.currentHash, symtab.currentContext, nullptr, false, 0};
     symtabUdt.contextDepth++;
     if (table->symClass == scProc) {
         symtab.currentList = &table->proc.locals;
@@ -246,13 +272,26 @@ void symtabPushContext(SymbolRecord *table, zqbool withEnclosing)
     symtab.currentContext = table;
     symtab.currentHash = &table->table.hash;
     addUse(table);
-    symtabChainAppend(&table->table.hash);
+    // A hash in the chain twice would link the chain into a ring.
+    SymbolHash *own = &table->table.hash;
+    if (inChain(own)) {
+        frame->moved = true;
+        frame->movedFrom = own->prev;
+        symtabChainRemove(own);
+    }
+    symtabChainAppend(own);
     if (withEnclosing) {
-        SymbolHash *inner = &table->table.hash;
+        SymbolHash *inner = own;
+        int32_t index = 0;
         for (SymbolRecord *o : enclosingTables(table, previous)) {
             addUse(o);
-            symtabChainInsertBefore(inner, &o->table.hash);
-            inner = &o->table.hash;
+            if (inChain(&o->table.hash)) {
+                if (index < 64) frame->enclosingKept |= uint64_t(1) << index;
+            } else {
+                symtabChainInsertBefore(inner, &o->table.hash);
+                inner = &o->table.hash;
+            }
+            index++;
         }
     }
     if (NamespaceExtension *ext = table->table.ext)
@@ -278,12 +317,17 @@ void symtabPopContext(zqbool withEnclosing)
             for (SymbolRecord *imp = ext->importsHead; imp; imp = imp->imp.nextImport)
                 if (imp->imp.imported)
                     symtabNamespaceDropUse(imp->imp.imported);
-        if (withEnclosing)
+        if (withEnclosing) {
+            int32_t index = 0;
             for (SymbolRecord *o : enclosingTables(table, saved.savedContext)) {
-                symtabChainRemove(&o->table.hash);
+                bool kept = index < 64 && (saved.enclosingKept & (uint64_t(1) << index)) != 0;
+                if (!kept) symtabChainRemove(&o->table.hash);
                 dropUse(o);
+                index++;
             }
+        }
         symtabChainRemove(&table->table.hash);
+        if (saved.moved) chainInsertAfter(saved.movedFrom, &table->table.hash);
         dropUse(table);
     }
     symtab.currentHash = saved.savedHash;

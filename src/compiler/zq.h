@@ -536,6 +536,7 @@ struct ParserState {
     SymbolRecord *currentScope;  // innermost open scope block, or null
     PoolList argPool;            // argument records of the calls being parsed
     int32_t parenDepth;          // nesting of parentheses and of bare argument lists
+    int32_t exprNesting;         // operands being parsed inside one another (bounded)
     int32_t exprFlags;           // ExprFlags bits
     uint32_t expectedType;       // TypeWord the expression should have; expectedTypeNone when none
     SymbolRecord *expectedSubtype;
@@ -813,6 +814,7 @@ struct ProcExtension {
     SymbolRecord *savedErrModule;   // previous error module name
     SymbolRecord *savedErrFunction; // previous error function name
     intptr_t resultMarks;     // 0x1 RETURN with a value, 0x2 result used by name
+    intptr_t waitingArgCalls; // holds calls whose arguments wait for the callee's definition
     // Bytes of the local frame given out so far by the default backend; a
     // scope block gives its bytes back when it ends, never below the floor
     // (slots the backend keeps for the whole procedure).

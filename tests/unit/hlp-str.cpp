@@ -174,11 +174,14 @@ TEST(Escapes, EncodeDecodeOctal) {
         EXPECT_EQ(decode(internal, &n), c.bytes) << c.source;
         EXPECT_EQ(n, static_cast<int32_t>(c.bytes.size()));
         EXPECT_EQ(std::string(litToOctalEscapes(internal.c_str())), c.octal) << c.source;
+        // The assembler text reads back as the literal's bytes.
+        EXPECT_EQ(litOctalEscapesToBytes(c.octal.c_str()), c.bytes) << c.source;
     }
     // Raw bytes below 32 and above 127 take exactly three digits.
     EXPECT_STREQ(litToOctalEscapes("\x01\xc8"), "\\001\\310");
     EXPECT_STREQ(litToOctalEscapes("a\nb\x7f"), "a\\012b\x7f");
     EXPECT_STREQ(litToOctalEscapes("c:\\x \"y\""), "c:\\\\x \\\"y\\\"");
+    EXPECT_EQ(litOctalEscapesToBytes(litToOctalEscapes("c:\\x \"y\" \xc3\xa9\t")), "c:\\x \"y\" \xc3\xa9\t");
 }
 
 TEST(Escapes, NumberTooBigIsTruncated) {

@@ -165,12 +165,13 @@ TEST_P(CbeTest, MostNegativeConstantsStaySignedAndOfTheirWidth) {
     EXPECT_EQ(compileAndRun(harness), "-2147483648 4 -9.22337e+18 8\n");
 }
 
-// Compile-time info: the strings come back byte for byte, a separator never
-// merging with a following digit, quotes and backslashes kept.
+// Compile-time info: the strings, given escaped for assembler text, come back
+// byte for byte, a separator never merging with a following digit, quotes
+// and backslashes kept.
 TEST_P(CbeTest, CompileTimeInfoKeepsEveryStringApart) {
     start();
     irActiveTable.slotCtInfoBegin();
-    for (const char *text : {"-lfoo", "1bar", "7", "a\"b\\c"}) irActiveTable.slotCtInfoString(text);
+    for (const char *text : {"-lfoo", "1bar", "7", "a\\\"b\\\\c"}) irActiveTable.slotCtInfoString(text);
     irActiveTable.slotCtInfoEnd();
     std::string c = finish();
     EXPECT_NE(c.find("__attribute__((used, section(\".zqctinf\"))) __zqctinf[] = \""),

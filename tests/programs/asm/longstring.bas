@@ -11,11 +11,12 @@ asm
     mov dword ptr [n], 2b - 1b
 end asm
 print n
-' Doubled quotes and a backslash inside the literal stay characters of it.
+' Doubled quotes stay characters of the literal; a backslash is the
+' assembler's escape, so a doubled one is one character.
 asm
     .pushsection .rodata
 1:
-    .ascii "say ""hi"" \ ok"
+    .ascii "say ""hi"" \\ ok"
 2:
     .popsection
     mov dword ptr [n], 2b - 1b

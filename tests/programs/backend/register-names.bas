@@ -1,6 +1,7 @@
-' configs: gas-linux llvm-linux llvm-linux-x86_64
-' Shared variables and a procedure named like registers and size keywords
-' of the assembler keep their own storage and are read back
+' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec llvm-linux llvm-linux-x86_64
+' Shared variables and procedures named like registers and size keywords
+' of the assembler keep their own storage and are read back (gas64 writes
+' such names bare for now)
 dim shared bp as long
 dim shared ecx as long
 dim shared r8 as longint
@@ -11,5 +12,9 @@ sub eax(byval v as long)
     bp = v : ecx = v * 2 : r8 = v * 3 : xmm3 = v / 4 : dword = -v
 end sub
 
+function fs() as single
+    return dword / 4
+end function
+
 eax(6)
-print bp; ecx; r8; xmm3; dword
+print bp; ecx; r8; xmm3; dword; fs()

@@ -1,0 +1,21 @@
+' configs: gas-linux gcc-linux gcc-linux-x86_64 gas64-linux-x86_64
+' A string in asm text reaches the assembler as written: its backslash
+' escapes are the assembler's. The escapes of an escaped literal are the
+' characters they stand for. Each string prints the bytes it took.
+dim n as long
+#macro measure(text)
+asm
+    .pushsection .rodata
+1:
+    .ascii text
+2:
+    .popsection
+    mov dword ptr [n], 2b - 1b
+end asm
+print n;
+#endmacro
+measure("hi\0")
+measure("\101\102\n")
+measure(!"a\tb\\\"")
+measure(!"\65\66\&h43" "x\\y")
+print
