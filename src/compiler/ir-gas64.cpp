@@ -2,7 +2,6 @@
 // variable storage, static initialisers and its operation table.
 #include "ir-gas64.h"
 
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <cstring>
@@ -115,71 +114,30 @@ const char *gas64SizeKeyword(int32_t size) {
     }
 }
 
-// Names that GNU as reads as registers, size keywords or operators in
-// Intel syntax, whatever their case: a symbol of such a name is written as
-// the name with "$sym" added, and bound to its real name at the end of the
-// module in the syntax that has no bare register names.
-static bool isReservedName(const char *name) {
-    static const char *const words[] = {
-        "AL", "AH", "AX", "EAX", "RAX", "BL", "BH", "BX", "EBX", "RBX", "CL", "CH", "CX", "ECX", "RCX",
-        "DL", "DH", "DX", "EDX", "RDX", "SI", "ESI", "RSI", "DI", "EDI", "RDI", "BP", "EBP", "RBP",
-        "SP", "ESP", "RSP", "SIL", "DIL", "BPL", "SPL", "CS", "DS", "ES", "FS", "GS", "SS", "ST",
-        "EIP", "RIP", "IP", "FLAGS", "EFLAGS", "RFLAGS", "BYTE", "WORD", "DWORD", "FWORD", "QWORD",
-        "TBYTE", "OWORD", "XMMWORD", "YMMWORD", "ZMMWORD", "PTR", "SHORT", "NEAR", "FAR", "FLAT",
-        "OFFSET", "EQ", "NE", "LT", "LE", "GT", "GE", "AND", "OR", "XOR", "NOT", "MOD", "SHL", "SHR",
-    };
-    // register families with numbers: r8..r15 with their width suffixes,
-    // mm, xmm, ymm, zmm, k, st, cr, dr, tr, bnd, tmm
-    static const char *const numbered[] = {"R", "MM", "XMM", "YMM", "ZMM", "K", "ST", "CR", "DR", "TR", "BND", "TMM"};
-    std::string upper;
-    for (const char *p = name; *p != '\0'; p++) upper += char(std::toupper(static_cast<unsigned char>(*p)));
-    for (const char *word : words)
-        if (upper == word) return true;
-    for (const char *prefix : numbered) {
-        size_t n = std::strlen(prefix);
-        if (upper.size() <= n || upper.compare(0, n, prefix) != 0) continue;
-        size_t end = n;
-        while (end < upper.size() && std::isdigit(static_cast<unsigned char>(upper[end]))) end++;
-        if (end == n) continue;
-        std::string rest = upper.substr(end);
-        if (rest.empty() || (prefix[0] == 'R' && n == 1 && (rest == "D" || rest == "W" || rest == "B" || rest == "L")))
-            return true;
-    }
-    return false;
-}
-
-// Reserved names met in the module: defined here, public.
-static std::map<std::string, std::pair<bool, bool>> aliasedNames;
+// A symbol whose name GNU as reads as a register, size keyword or operator
+// in Intel syntax is written under its name with the alias suffix, and
+// bound to its real name at the end of the module.
+static std::map<std::string, SymbolRecord *> aliasedNames;
 
 std::string gas64SymName(SymbolRecord *sym) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
     if (name == nullptr) return "";
-    if (!isReservedName(name)) return name;
-    aliasedNames[name];
-    return std::string(name) + "$sym";
+    if (!irAsmNameIsReserved(name)) return name;
+    aliasedNames[name] = sym;
+    return std::string(name) + irAsmAliasSuffix;
 }
 
 void gas64DefineSym(SymbolRecord *sym, bool isPublic) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
     if (name == nullptr) return;
-    if (!isReservedName(name)) {
-        if (isPublic) gas64EmitLine(std::string(".globl ") + name);
-        return;
-    }
-    auto &entry = aliasedNames[name];
-    entry.first = true;
-    entry.second = entry.second || isPublic;
+    if (irAsmNameIsReserved(name)) aliasedNames[name] = sym; // bound at module end
+    else if (isPublic) gas64EmitLine(std::string(".globl ") + name);
 }
 
 static void writeAliases() {
-    if (aliasedNames.empty()) return;
-    gas64EmitLine(".att_syntax");
-    for (const auto &[name, how] : aliasedNames) {
-        if (how.second) gas64EmitLine(".globl " + name);
-        if (how.first) gas64EmitLine(".set " + name + ", " + name + "$sym");
-        else gas64EmitLine(".set " + name + "$sym, " + name);
-    }
-    gas64EmitLine(".intel_syntax noprefix");
+    std::vector<std::string> lines;
+    for (const auto &[name, sym] : aliasedNames) irAsmAliasLines(sym, name, lines);
+    for (const std::string &line : lines) gas64EmitLine(line);
     aliasedNames.clear();
 }
 
