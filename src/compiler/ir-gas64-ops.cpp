@@ -8,6 +8,7 @@
 // and takes registers and immediates as they are; whatever reads a value
 // at a greater width (a conversion, an address, an argument) widens it
 // first, by the value's own type.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -422,7 +423,12 @@ struct Pending {
     int32_t op;
     uint32_t dtype; // the value's type
     VirtualReg a, b;
+    int32_t depth;  // pending values stacked under this one, itself included
 };
+
+// Deeper expressions are computed as they come, so that computing one
+// later never nests deeper than this.
+constexpr int32_t maxPendingDepth = 32;
 
 static struct {
     std::unordered_map<int32_t, Pending> of; // by REG number
@@ -432,6 +438,8 @@ static struct {
 static bool isPending(const VirtualReg *v) {
     return v != nullptr && v->kind == vrReg && v->reg >= 0 && pending.of.count(v->reg) != 0;
 }
+
+static int32_t pendingDepth(const VirtualReg *v) { return isPending(v) ? pending.of.at(v->reg).depth : 0; }
 
 bool gas64HasPending(int32_t vreg) { return pending.of.count(vreg) != 0; }
 
@@ -460,7 +468,9 @@ static bool plainSource(const VirtualReg *v) {
 bool gas64DeferWiden(VirtualReg *dst, VirtualReg *src) {
     if (!plainSource(src) || gas64IsFloat(src->dtype) || gas64IsFloat(dst->dtype)) return false;
     if (isBool(src->dtype) || isBool(dst->dtype) || widthOf(dst) <= widthOf(src)) return false;
-    pending.of[dst->reg] = {true, 0, dst->dtype, *src, {}};
+    int32_t depth = pendingDepth(src) + 1;
+    if (depth > maxPendingDepth) return false;
+    pending.of[dst->reg] = {true, 0, dst->dtype, *src, {}, depth};
     pending.order.push_back(dst->reg);
     return true;
 }
@@ -479,7 +489,9 @@ static bool deferBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg
     for (VirtualReg *v : {left, right})
         if (v->kind != vrImm && !plainSource(v)) return false;
     if (isBool(result->dtype) || widthOf(result) != widthOf(left)) return false;
-    pending.of[result->reg] = {false, op, result->dtype, *left, *right};
+    int32_t depth = std::max(pendingDepth(left), pendingDepth(right)) + 1;
+    if (depth > maxPendingDepth) return false;
+    pending.of[result->reg] = {false, op, result->dtype, *left, *right, depth};
     pending.order.push_back(result->reg);
     return true;
 }
