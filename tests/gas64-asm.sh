@@ -11,6 +11,12 @@
 #                    each line of the file is a pattern (* and ? as in the
 #                    shell) that must match a record, in this order
 #   <name>.out       optional: what the built program prints
+#   <name>.then      optional: a second zqc command line (one line), run in
+#                    the same folder after the first, that builds the
+#                    program (the first one building a library, say);
+#                    fixtures for it go in a <name>/ folder, copied beside
+#                    the test; the program runs with the folder as its
+#                    shared library path
 #
 # Usage: gas64-asm.sh ZQC DIR [NAME...]
 set -u
@@ -66,9 +72,15 @@ run_one() { # NAME
     local name=$1 args problem=""
     work=$(mktemp -d)
     cp -r "$dir/$name".* "$work/"
+    [ -d "$dir/$name" ] && cp -r "$dir/$name"/. "$work/"
     read -r -a args < "$dir/$name.args"
     if ! out=$(cd "$work" && "$zqc" "${args[@]}" 2>&1); then
         problem="zqc failed:"$'\n'"$out"
+    elif [ -f "$dir/$name.then" ]; then
+        read -r -a args < "$dir/$name.then"
+        if ! out=$(cd "$work" && "$zqc" "${args[@]}" 2>&1); then
+            problem="zqc failed on the second line:"$'\n'"$out"
+        fi
     fi
     if [ -z "$problem" ] && [ -f "$dir/$name.expected" ]; then
         problem=$(in_order exact "$dir/$name.expected" "$work/$name.asm")
@@ -79,7 +91,7 @@ run_one() { # NAME
         [ -n "$problem" ] && problem+=$'\n'"records:"$'\n'"$(head -80 "$work/records.txt")"
     fi
     if [ -z "$problem" ] && [ -f "$dir/$name.out" ]; then
-        (cd "$work" && timeout 20 ./prog < /dev/null 2>&1 | head -c 65536 > stdout)
+        (cd "$work" && LD_LIBRARY_PATH=. timeout 20 ./prog < /dev/null 2>&1 | head -c 65536 > stdout)
         diff -u "$dir/$name.out" "$work/stdout" > "$work/diff" || problem="output differs:"$'\n'"$(head -20 "$work/diff")"
     fi
     finish_one "$dir/$name" "$problem"

@@ -298,6 +298,7 @@ struct OutArg {
     uint32_t dtype;        // the type it is passed as
     SymbolRecord *subtype;
     bool byAddress;        // a va_list record: its address is passed
+    bool vararg;           // passed for the "..." of a variadic callee
     Gas64ParamClass cls;
     int32_t gpr, xmm, pos; // the counters after it was classified
     int64_t stackOfs;      // rsp offset of its stack copy
@@ -307,9 +308,10 @@ static void takeArg(const QueuedArg *arg, void *context) {
     auto *args = static_cast<std::vector<OutArg> *>(context);
     VirtualReg *v = arg->vreg;
     OutArg a{v, v != nullptr ? v->dtype : uint32_t(btPointer), v != nullptr ? v->subtype : nullptr,
-             false, pcGpr, 0, 0, 0, 0};
+             false, false, pcGpr, 0, 0, 0, 0};
     SymbolRecord *param = arg->param;
     bool vararg = param == nullptr || param->symClass != scParam || param->param.mode == pmVarArg;
+    a.vararg = vararg;
     if (!vararg) {
         TypeWord t;
         SymbolRecord *st;
@@ -342,14 +344,6 @@ static void structAddress(VirtualReg *v, const char *reg) {
 
 static void loadIntArg(const OutArg &a, const char *reg) {
     VirtualReg *v = a.vreg;
-    // in a dynamic library a procedure's address comes from the GOT, as the
-    // procedure may be replaced by one of the same name elsewhere
-    if (v->kind == vrOfs && v->sym != nullptr && v->sym->symClass == scProc && gas64IsSysV() &&
-        (coreOptionGet(optOutputKind) == 2 || coreOptionGet(optPic) != 0)) {
-        emit(std::string("mov ") + reg + ", qword ptr [rip+" + gas64SymName(v->sym) + "@GOTPCREL]");
-        if (v->offset != 0) emit(std::string("add ") + reg + ", " + num(v->offset));
-        return;
-    }
     if (a.byAddress) {
         gas64LoadAddress(v, reg);
         return;
@@ -364,6 +358,17 @@ static void loadIntArg(const OutArg &a, const char *reg) {
         gas64LoadFloat(v, scratchXmm(), a.dtype);
         emit(std::string(typeLow(a.dtype) == btSingle ? "movd " : "movq ") +
              gas64Reg(reg, typeLow(a.dtype) == btSingle ? 4 : 8) + ", " + std::string(scratchXmm()));
+        return;
+    }
+    if (!a.vararg && a.cls == pcGpr && gas64Width(a.dtype, a.subtype) == 4 &&
+        gas64Width(v->dtype, v->subtype) >= 4 && v->kind != vrOfs) {
+        // a 32-bit parameter is read in 32 bits (the rest is the callee's to ignore)
+        Gas64Operand o = gas64Operand(v, 4);
+        if (o.kind == Gas64Operand::isImm && int32_t(o.imm) == 0) emit(std::string("xor ") + gas64Reg(reg, 4) + ", " + gas64Reg(reg, 4));
+        else if (o.kind == Gas64Operand::isImm) emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + num(int32_t(o.imm)));
+        else if (o.kind == Gas64Operand::inMem) emit(std::string("mov ") + gas64Reg(reg, 4) + ", dword ptr " + o.text);
+        else emit(std::string("mov ") + gas64Reg(reg, 4) + ", " + gas64RegName(o.reg, 4));
+        if (o.kind == Gas64Operand::inReg) gas64RegState[o.reg] = kregFree;
         return;
     }
     gas64LoadInt(v, reg);
@@ -428,18 +433,34 @@ static void storeStackArg(const OutArg &a) {
     emit("mov qword ptr " + at + ", rax");
 }
 
+static void storeRegArgValue(const OutArg &a, bool variadicCallee);
+
 // An argument register is about to be loaded: a value the allocator keeps
-// there moves to another register first.
-static void claimArgReg(const char *name) {
+// there moves to another register first, unless it is the argument's own.
+static void claimArgReg(const char *name, const OutArg &a) {
     int32_t reg = gas64RegIndex(name);
-    if (reg >= 0 && reg < 16) gas64EvacuateReg(reg, -1);
+    if (reg < 0 || reg >= 16) return;
+    VirtualReg *v = a.vreg;
+    if (v->kind == vrReg && gas64InReg(v) && gas64RegState[reg] == v->reg && !isUdtValue(a)) return;
+    gas64EvacuateReg(reg, -1);
 }
 
-static void storeRegArg(const OutArg &a, bool variadicCallee) {
+// Loads a register argument; its registers are kept from then on until the
+// call.
+static void storeRegArg(const OutArg &a, bool variadicCallee, Gas64Scratch &kept) {
     bool sysv = gas64IsSysV();
-    if ((a.cls != pcXmm && a.cls != pcXmmPair) || (!sysv && variadicCallee))
-        claimArgReg(argReg((sysv ? a.gpr : a.pos) - 1));
-    if (a.cls == pcGprPair) claimArgReg(argReg(a.gpr - 2));
+    const char *first = nullptr, *second = nullptr;
+    if ((a.cls != pcXmm && a.cls != pcXmmPair) || (!sysv && variadicCallee)) first = argReg((sysv ? a.gpr : a.pos) - 1);
+    if (a.cls == pcGprPair) second = argReg(a.gpr - 2);
+    if (first != nullptr) claimArgReg(first, a);
+    if (second != nullptr) claimArgReg(second, a);
+    storeRegArgValue(a, variadicCallee);
+    if (first != nullptr) kept.hold(gas64RegIndex(first));
+    if (second != nullptr) kept.hold(gas64RegIndex(second));
+}
+
+static void storeRegArgValue(const OutArg &a, bool variadicCallee) {
+    bool sysv = gas64IsSysV();
     if (!isUdtValue(a)) {
         if (a.cls == pcXmm) {
             std::string x = xmmName((sysv ? a.xmm : a.pos) - 1);
@@ -487,6 +508,7 @@ static void storeRegArg(const OutArg &a, bool variadicCallee) {
 
 static void emitCallSequence(SymbolRecord *proc, const std::string &target, VirtualReg *pointer,
                              VirtualReg *result, int32_t level) {
+    gas64FlushPendingReads();
     std::vector<OutArg> args;
     irTakeQueuedArgs(level, takeArg, &args);
     // a pascal procedure's arguments are queued first parameter first; the
@@ -498,6 +520,13 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     bool variadicCallee = isVariadic(proc);
     bool sysv = gas64IsSysV();
     int64_t stackBytes = placeArgs(args);
+    // structures, stack arguments and the pointer of the call use r11 as
+    // their scratch register
+    Gas64Scratch kept;
+    bool scratch = pointer != nullptr;
+    for (const OutArg &a : args)
+        if (a.vreg != nullptr && (isUdtValue(a) || a.byAddress || a.cls >= pcMemory)) scratch = true;
+    if (scratch) kept.take(kregR11);
     gas64.argRegsBlocked = 1;
     if (stackBytes > 0) emit("sub rsp, " + num(stackBytes));
     // stack arguments first: their operands may be addressed through any
@@ -505,7 +534,7 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     for (OutArg &a : args)
         if (a.vreg != nullptr && (a.cls >= pcMemory && a.cls != pcRefInReg)) storeStackArg(a);
     for (OutArg &a : args)
-        if (a.vreg != nullptr && (a.cls < pcMemory || a.cls == pcRefInReg)) storeRegArg(a, variadicCallee);
+        if (a.vreg != nullptr && (a.cls < pcMemory || a.cls == pcRefInReg)) storeRegArg(a, variadicCallee, kept);
     // a variadic callee of Windows x64 finds its register arguments in
     // their home slots as well
     if (!sysv && variadicCallee)
@@ -515,12 +544,14 @@ static void emitCallSequence(SymbolRecord *proc, const std::string &target, Virt
     int32_t xmmUsed = 0;
     for (OutArg &a : args) xmmUsed = a.xmm > xmmUsed ? a.xmm : xmmUsed;
     if (pointer != nullptr) gas64LoadInt(pointer, "r11");
-    gas64SpillArgRegs();
+    // what is left in the registers the call clobbers is kept elsewhere
+    gas64KeepAcrossCall();
     gas64.argRegsBlocked = 0;
     // a variadic callee learns how many XMM registers carry arguments
     if (sysv && variadicCallee) emit("mov eax, " + num(xmmUsed < 8 ? xmmUsed : 8));
     emit(pointer != nullptr ? std::string("call r11") : "call " + target);
     if (stackBytes > 0) emit("add rsp, " + num(stackBytes));
+    kept.release();
     if (result == nullptr) return;
     if (gas64IsFloat(result->dtype)) {
         gas64StoreFloat(result, "xmm0");
@@ -547,12 +578,12 @@ void gas64EmitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualR
 void gas64CallHelper(const char *name) {
     if (gas64IsSysV()) {
         emit("mov eax, 2");
-        emit(std::string("call ") + name);
+        gas64EmitCallInsn(name, nullptr, 0);
         return;
     }
     // Windows x64: the doubles are in their positions' registers already;
     // the callee owns a home area of 32 bytes
     emit("sub rsp, 32");
-    emit(std::string("call ") + name);
+    gas64EmitCallInsn(name, nullptr, 0);
     emit("add rsp, 32");
 }

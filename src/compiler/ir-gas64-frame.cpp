@@ -61,8 +61,6 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     gas64.vregSlots.clear();
     gas64.frameSyms.clear();
     gas64.params.clear();
-    gas64.resultSlot = 0;
-    gas64.resultType = typeNone;
     gas64.procHeadText.clear();
     gas64.procBodyText.clear();
     gas64.procTailText.clear();
@@ -80,7 +78,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     std::string name = gas64SymName(proc);
     if (proc->attrs & saExport) {
         gas64SetSection(".drectve");
-        emit(".ascii \" -export:" + name + "\"");
+        emit(".ascii \" -export:" + std::string(symtabMangledName(proc)) + "\"");
         gas64SetSection(".text");
     }
     gas64.vaSaveArea = 0;
@@ -92,7 +90,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     }
     emit(".text");
     gas64.lastSection = ".text";
-    if (!(proc->attrs & saPrivate)) emit(".globl " + name);
+    gas64DefineSym(proc, !(proc->attrs & saPrivate));
     emitCfi(".cfi_startproc");
     gas64EmitSehLine(".seh_proc " + name);
     gas64EmitRaw(name + ":");
@@ -146,26 +144,6 @@ static const SavedReg sysvSaved[] = {
     {kregRbx, -8}, {kregR12, -16}, {kregR13, -24}, {kregR14, -32}, {kregR15, -40}};
 static const SavedReg win32Saved[] = {{kregRbx, -8},  {kregRdi, -16}, {kregRsi, -24}, {kregR12, -32},
                                       {kregR13, -40}, {kregR14, -48}, {kregR15, -56}};
-
-// The result value the body left in its slot, into the result registers.
-static void loadResult() {
-    uint32_t t = gas64.resultType;
-    if (gas64.resultSlot == 0) return;
-    std::string slot = "[rbp" + num(gas64.resultSlot) + "]";
-    if (gas64IsFloat(t)) {
-        emit(std::string(typeLow(t) == btSingle ? "movss xmm0, dword ptr " : "movsd xmm0, qword ptr ") + slot);
-    } else if (typeLow(t) == btStruct && typePtrDepth(t) == 0) {
-        const char *regs[2];
-        gas64ResultRegs(gas64.resultSubtype, regs);
-        for (int32_t w = 0; w < 2; w++) {
-            std::string at = "[rbp" + num(gas64.resultSlot + 8 * w) + "]";
-            bool sse = regs[w][0] == 'x';
-            emit(std::string(sse ? "movq " : "mov ") + regs[w] + ", qword ptr " + at);
-        }
-    } else {
-        emit("mov rax, qword ptr " + slot);
-    }
-}
 
 void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     bool naked = isNaked(proc);
@@ -221,7 +199,6 @@ void gas64ProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     if (gas64DbgOn()) gas64DbgProcEpilogue();
     if (stackCheck) emit("sub qword ptr $totalstacksize[rip], " + num(frame));
     if (!naked) {
-        loadResult();
         if (!restores.empty()) emit(restores);
         emit("mov rsp,rbp");
         emit("pop rbp");

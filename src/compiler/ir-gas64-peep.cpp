@@ -48,6 +48,12 @@ static void appendReplacement(std::string &t, const char *marker, const std::str
 
 static bool isGpr(const std::string &s) { return startsWith(s, "r") || startsWith(s, "e"); }
 
+// A 32-bit register name: a move into it clears the register's upper half.
+static bool isDword(const std::string &s) {
+    int32_t r = gas64RegIndex(s.c_str());
+    return r >= 0 && s == gas64RegName(r, 4);
+}
+
 // A rule that drops the line writing register reg relies on the line being
 // written having used up that value: reg held an allocator value that this
 // line's register scan released. A scratch register that the backend loads
@@ -141,10 +147,12 @@ void gas64CheckOptim(std::string &t, const char *indent) {
             // O5: the address copied to another register
             overwrite("#O5");
             appendReplacement(t, "#O5", "lea " + dest + ", " + addr, 5, indent);
-        } else if (!reg.empty() && startsWith(dest, "r") && src == "[" + reg + "]") {
-            // O7: a load through the address
+        } else if (!reg.empty() && (startsWith(dest, "r") || startsWith(dest, "e")) &&
+                   src.size() >= reg.size() + 2 && src.compare(src.size() - reg.size() - 2, std::string::npos, "[" + reg + "]") == 0 &&
+                   (src.size() == reg.size() + 2 || src.find('[') == src.size() - reg.size() - 2)) {
+            // O7: a load through the address (with or without its size keyword)
             overwrite("#O7");
-            appendReplacement(t, "#O7", mnem + " " + dest + ", " + addr, 7, indent);
+            appendReplacement(t, "#O7", mnem + " " + dest + ", " + src.substr(0, src.size() - reg.size() - 2) + addr, 7, indent);
         }
         forget();
         return;
@@ -155,9 +163,11 @@ void gas64CheckOptim(std::string &t, const char *indent) {
     bool rewritten = false;
     std::string replMnem;
     if (!pd.empty() && src == pd) {
-        if (dest == ps) {
-            // O1: the value moved back where it came from
+        if (dest == ps && !isDword(dest)) {
+            // O1: the value moved back where it came from (a move into a
+            // 32-bit register also clears the upper half, and stays)
             t = "#O1 " + t;
+        } else if (dest == ps) {
         } else if (ps.empty()) {
             gas64Fault("prev/part empty part1=" + dest + " part2=" + src + " prevpart1=" + pd + " prevpart2=" + ps);
             return;

@@ -1,22 +1,30 @@
 // ir-gas64-regs: the register allocator of the 64-bit backend. A REG vreg
 // gets a general register when an operation produces it; the register is
 // released when a written line reads it (gas64ScanRegUse, run by the line
-// writer). With nothing free, one of the first six registers of the order is
-// taken round-robin and its value goes to an 8-byte frame slot, from which
-// the vreg is reloaded when it is next asked for. One conditional branch at
-// a time is tracked, so that a spill on one path is made good at the
-// branch's target and at the join label after it.
+// writer) or when the operation that read it ends. With nothing free, one
+// of the first six registers of the order is taken round-robin and its value
+// goes to an 8-byte frame slot of its own, from which the vreg is reloaded
+// when it is next asked for.
+//
+// Values stay in their registers across labels and jumps. Each label keeps
+// the places of the values held when the first jump to it was written (or
+// when it was reached first); every later path into it is made to agree
+// before it joins: values the label expects in a register are moved or
+// reloaded there, values it expects in their slots are stored. So a spill
+// on the path that falls through to a branch's target is made good on that
+// path alone, and a loop's back edge meets its head as the head expects.
 #include <cctype>
 #include <cstring>
+#include <queue>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "arena.h"
 #include "ir-gas64.h"
 #include "symb-mangle.h"
 
-int32_t gas64RegState[16];
-Gas64BranchReg gas64BranchRegs[16];
+int32_t gas64RegState[18];
 int32_t gas64ArgRegs[8];
 int32_t gas64ArgRegCount;
 
@@ -40,10 +48,23 @@ static int32_t tempRegCounter = 9999999;
 // across procedures and modules.
 static int32_t victimPos = -1;
 
-// REG numbers of the procedure's call results: these may be read more than
-// once (a handler address is compared, then jumped through), so they live
-// in frame slots.
-static std::vector<bool> callResults;
+// The places of the held values that a label expects on entry.
+struct LabelState {
+    std::vector<std::pair<int32_t, int32_t>> regs; // (register, vreg)
+    std::vector<int32_t> slotted;                   // vregs in their slots
+    bool defined = false;
+};
+
+// Per procedure: the slot of each spilled vreg, the released slots (reused
+// in creation order) and the states of the labels met so far.
+static struct {
+    std::unordered_map<int32_t, Gas64SpillNode *> slotOf;
+    std::priority_queue<std::pair<int32_t, Gas64SpillNode *>, std::vector<std::pair<int32_t, Gas64SpillNode *>>,
+                        std::greater<>>
+        freeSlots;
+    std::unordered_map<SymbolRecord *, LabelState> labels;
+    bool deadEnd; // the last instruction of the body never falls through
+} track;
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
@@ -64,11 +85,15 @@ int32_t gas64RegIndex(const char *name) {
     return -1;
 }
 
+static void resetTracking() {
+    track.slotOf.clear();
+    track.freeSlots = {};
+    track.labels.clear();
+    track.deadEnd = false;
+}
+
 void gas64RegsModuleBegin() {
-    for (int32_t &s : gas64RegState) s = kregFree;
-    for (Gas64BranchReg &b : gas64BranchRegs) b = {-1, nullptr};
-    gas64RegState[kregRbp] = kregReserved;
-    gas64RegState[kregRsp] = kregReserved;
+    gas64FreeAllRegs();
     static const int32_t sysv[8] = {kregRdi, kregRsi, kregRdx, kregRcx, kregR8, kregR9, kregR10, kregR11};
     static const int32_t win64[6] = {kregRcx, kregRdx, kregR8, kregR9, kregR10, kregR11};
     if (gas64.targetOs == osLinux) {
@@ -83,10 +108,10 @@ void gas64RegsModuleBegin() {
 
 void gas64RegsProcBegin() {
     gas64FreeAllRegs();
-    callResults.clear();
-    gas64.branchLabel = nullptr;
-    gas64.joinLabel = nullptr;
+    resetTracking();
+    gas64PendingReset();
     gas64.pendingResultAge = 0;
+    gas64.pendingResultReg = 0;
     gas64.argRegsBlocked = 0;
     gas64.usedRegMask = 0;
     gas64.heldVreg = -2;
@@ -95,16 +120,10 @@ void gas64RegsProcBegin() {
 
 void gas64RegsProcEnd() {
     gas64FreeAllRegs();
+    resetTracking();
+    gas64PendingReset();
     arenaRewind(&gas64.spillList);
     gas64.spillCount = 0;
-}
-
-// The spill slots of the procedure in creation order.
-template <typename F> static void forEachSlot(F visit) {
-    int32_t left = gas64.spillCount;
-    for (void *p = left > 0 ? arenaFirst(&gas64.spillList) : nullptr; p != nullptr && left > 0;
-         p = arenaNext(p), left--)
-        if (!visit(static_cast<Gas64SpillNode *>(p))) return;
 }
 
 void gas64BlockArgRegs(uint8_t unblock) {
@@ -115,45 +134,65 @@ void gas64BlockArgRegs(uint8_t unblock) {
     }
 }
 
+// ---- spill slots ----
+
+// The slot a vreg keeps while it is spilled: its own one when it has one,
+// else a released slot, else a new one below the frame.
 Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
-    Gas64SpillNode *reused = nullptr;
-    forEachSlot([&](Gas64SpillNode *n) {
-        if (n->vreg != -2) return true;
-        reused = n;
-        return false;
-    });
-    if (reused != nullptr) {
-        reused->vreg = gas64RegState[reg];
-        return reused;
+    int32_t vreg = gas64RegState[reg];
+    auto found = track.slotOf.find(vreg);
+    if (found != track.slotOf.end()) {
+        found->second->loaded = 0;
+        return found->second;
     }
-    gas64.frameSize += 8;
-    if (gas64.callSpillLimit != 0 && gas64.frameSize == gas64.callSpillLimit)
-        gas64Fault("Spilling overflow when proc calling");
-    auto *node = static_cast<Gas64SpillNode *>(arenaNewItem(&gas64.spillList));
-    gas64.spillCount++;
-    node->seq = gas64.spillCount;
-    node->offset = int32_t(-gas64.frameSize);
-    node->vreg = gas64RegState[reg];
-    node->restore = 0;
+    Gas64SpillNode *node = nullptr;
+    if (!track.freeSlots.empty()) {
+        node = track.freeSlots.top().second;
+        track.freeSlots.pop();
+    } else {
+        gas64.frameSize += 8;
+        if (gas64.callSpillLimit != 0 && gas64.frameSize == gas64.callSpillLimit)
+            gas64Fault("Spilling overflow when proc calling");
+        node = static_cast<Gas64SpillNode *>(arenaNewItem(&gas64.spillList));
+        gas64.spillCount++;
+        node->seq = gas64.spillCount;
+        node->offset = int32_t(-gas64.frameSize);
+    }
+    node->vreg = vreg;
+    node->pins = 0;
+    node->loaded = 0;
+    track.slotOf[vreg] = node;
     return node;
+}
+
+// A reloaded value gives its slot back, unless a label still to come
+// expects it there.
+static void releaseSlot(Gas64SpillNode *node) {
+    if (node->pins > 0) {
+        node->loaded = 1;
+        return;
+    }
+    track.slotOf.erase(node->vreg);
+    node->vreg = -2;
+    track.freeSlots.push({node->seq, node});
 }
 
 void gas64SpillReg(int32_t reg) {
     Gas64SpillNode *node = gas64NewSpillSlot(reg);
     gas64EmitLine("mov QWORD PTR " + num(node->offset) + "[rbp], " + gas64RegName(reg, 8));
     gas64RegState[reg] = kregFree;
-    if (gas64BranchRegs[reg].state == -2) gas64BranchRegs[reg] = {-3, node};
-    node->restore = gas64.branchLabel != nullptr ? -1 : 0;
+}
+
+// The first free register of a list, -1 when there is none.
+template <size_t N> static int32_t firstFree(const int32_t (&regs)[N]) {
+    for (int32_t r : regs)
+        if (gas64RegState[r] == kregFree) return r;
+    return -1;
 }
 
 int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
     if (gas64.argRegsBlocked) gas64BlockArgRegs(0);
-    int32_t reg = -1;
-    for (int32_t r : gas64AllocOrder)
-        if (gas64RegState[r] == kregFree) {
-            reg = r;
-            break;
-        }
+    int32_t reg = firstFree(gas64AllocOrder);
     if (reg < 0) {
         if (forced != -1) {
             reg = forced;
@@ -186,21 +225,23 @@ int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
     return reg;
 }
 
+// The register into which a spilled vreg comes back.
+static int32_t reload(Gas64SpillNode *node, int32_t reg) {
+    int32_t vreg = node->vreg;
+    int32_t r = reg >= 0 ? reg : gas64AllocReg(vreg, -1);
+    gas64RegState[r] = vreg;
+    gas64.usedRegMask |= 1 << r;
+    gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", QWORD PTR " + num(node->offset) + "[rbp]");
+    releaseSlot(node);
+    return r;
+}
+
 int32_t gas64RealRegOf(int32_t vreg) {
+    if (gas64HasPending(vreg)) gas64MaterializePending(vreg);
     for (int32_t r = 0; r < 16; r++)
         if (gas64RegState[r] == vreg) return r;
-    Gas64SpillNode *slot = nullptr;
-    forEachSlot([&](Gas64SpillNode *n) {
-        if (n->vreg != vreg) return true;
-        slot = n;
-        return false;
-    });
-    if (slot != nullptr) {
-        int32_t r = gas64AllocReg(vreg, -1);
-        gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", QWORD PTR " + num(slot->offset) + "[rbp]");
-        slot->vreg = -2;
-        return r;
-    }
+    auto found = track.slotOf.find(vreg);
+    if (found != track.slotOf.end()) return reload(found->second, -1);
     gas64Fault("virtual register=" + num(vreg) + " no real register corresponding, using KREG_XXX");
     return kregXxx;
 }
@@ -210,12 +251,34 @@ std::string gas64NewTempReg() {
     return gas64RegName(gas64AllocReg(tempRegCounter, -1), 8);
 }
 
+int32_t gas64NewTempNumber() { return ++tempRegCounter; }
+
 // Only registers that hold a value are stored: a blocked or reserved one
 // holds none, and storing it would leave a slot no vreg ever claims.
 void gas64SpillArgRegs() {
     for (int32_t i = 0; i < gas64ArgRegCount; i++) {
         int32_t r = gas64ArgRegs[i];
         if (gas64RegState[r] >= 0) gas64SpillReg(r);
+    }
+}
+
+// Before a call: a value in a register the call clobbers moves to a free
+// register the callee keeps (the procedure saves it once in its prologue),
+// else to its slot.
+void gas64KeepAcrossCall() {
+    static const int32_t kept[] = {kregRbx, kregR12, kregR13, kregR14, kregR15};
+    for (int32_t i = 0; i < gas64ArgRegCount; i++) {
+        int32_t r = gas64ArgRegs[i];
+        if (gas64RegState[r] < 0) continue;
+        int32_t to = firstFree(kept);
+        if (to < 0) {
+            gas64SpillReg(r);
+            continue;
+        }
+        gas64RegState[to] = gas64RegState[r];
+        gas64RegState[r] = kregFree;
+        gas64.usedRegMask |= 1 << to;
+        gas64EmitLine(std::string("mov ") + gas64RegName(to, 8) + ", " + gas64RegName(r, 8), 3);
     }
 }
 
@@ -271,53 +334,126 @@ void gas64EmitCallInsn(const std::string &name, VirtualReg *vreg, int32_t reg) {
     if (vreg != nullptr) gas64RegState[reg] = vreg->reg;
 }
 
-void gas64MarkBranchRegs(SymbolRecord *label) {
-    bool marked = false;
-    for (int32_t r = 1; r < 16; r++) {
-        int32_t s = gas64RegState[r];
-        if (s == kregFree || s == kregReserved) continue;
-        gas64BranchRegs[r].state = -2;
-        marked = true;
-    }
-    if (marked) gas64.branchLabel = label;
-}
-
-void gas64ReconcileAtLabel(SymbolRecord *label) {
-    std::string line = gas64SymName(label) + ":";
-    if (label == gas64.branchLabel) {
-        gas64EmitRaw(line);
-        for (int32_t r = 1; r < 16; r++) {
-            Gas64BranchReg &b = gas64BranchRegs[r];
-            if (b.state != -3) continue;
-            gas64EmitLine("mov QWORD PTR " + num(b.node->offset) + "[rbp], " + gas64RegName(r, 8));
-            gas64RegState[r] = kregFree;
-            b.node->restore = 0;
-        }
-        for (int32_t r = 1; r < 16; r++) gas64BranchRegs[r] = {-1, nullptr};
-        if (gas64.joinLabel == nullptr) gas64.branchLabel = nullptr;
-        return;
-    }
-    if (label != gas64.joinLabel) {
-        gas64EmitRaw(line);
-        return;
-    }
-    forEachSlot([&](Gas64SpillNode *n) {
-        if (n->restore == 0) return true;
-        int32_t r = gas64AllocReg(n->vreg, -1);
-        n->vreg = -2;
-        gas64EmitLine(std::string("mov ") + gas64RegName(r, 8) + ", QWORD PTR " + num(n->offset) + "[rbp]");
-        return true;
-    });
-    gas64.joinLabel = nullptr;
-    gas64.branchLabel = nullptr;
-    gas64EmitRaw(line);
-}
-
 void gas64SetResultReg(VirtualReg *vreg, int32_t reg) {
     gas64.pendingResultReg = reg;
     gas64.pendingResultAge = 1;
-    if (gas64RegState[reg] == kregFree && vreg != nullptr) gas64RegState[reg] = vreg->reg;
+    if (vreg != nullptr && gas64RegState[reg] < 0 && gas64RegState[reg] != kregReserved)
+        gas64RegState[reg] = vreg->reg;
 }
+
+// ---- values meeting at labels ----
+
+static LabelState snapshot() {
+    LabelState state;
+    for (int32_t r = 1; r < 16; r++)
+        if (gas64RegState[r] >= 0) state.regs.push_back({r, gas64RegState[r]});
+    for (auto &[vreg, node] : track.slotOf) {
+        bool inReg = false;
+        for (int32_t r = 1; r < 16 && !inReg; r++) inReg = gas64RegState[r] == vreg;
+        if (inReg) continue;
+        state.slotted.push_back(vreg);
+        node->pins++;
+    }
+    return state;
+}
+
+// The label is written: its jumps are all known but the backward ones,
+// which never carry a value of an expression, so its slots go back to the
+// pool once their values are used up.
+static void unpin(LabelState &state) {
+    for (int32_t vreg : state.slotted) {
+        auto found = track.slotOf.find(vreg);
+        if (found == track.slotOf.end()) continue;
+        Gas64SpillNode *node = found->second;
+        if (node->pins > 0) node->pins--;
+        bool inReg = false;
+        for (int32_t r = 1; r < 16 && !inReg; r++) inReg = gas64RegState[r] == vreg;
+        if (node->pins == 0 && node->loaded && !inReg) releaseSlot(node);
+    }
+}
+
+// Makes the current places agree with what the label expects: a value in
+// another register than expected, in a register the label wants for
+// another value, or expected in its slot, goes to its slot; then every
+// value expected in a register is loaded there. Only moves are written, so
+// the flags of a comparison before a branch survive.
+static void conformTo(const LabelState &want) {
+    auto wantedReg = [&](int32_t vreg) {
+        for (auto &[r, v] : want.regs)
+            if (v == vreg) return r;
+        return -1;
+    };
+    auto wantedAt = [&](int32_t reg) {
+        for (auto &[r, v] : want.regs)
+            if (r == reg) return v;
+        return -1;
+    };
+    auto slotted = [&](int32_t vreg) {
+        for (int32_t v : want.slotted)
+            if (v == vreg) return true;
+        return false;
+    };
+    for (int32_t r = 1; r < 16; r++) {
+        int32_t v = gas64RegState[r];
+        if (v < 0) continue;
+        int32_t target = wantedReg(v);
+        if (target == r) continue;
+        // a value the label expects in its slot is stored there: on this
+        // path the slot may never have been written
+        if (target < 0 && wantedAt(r) < 0 && !slotted(v)) continue; // the label does not know it
+        gas64SpillReg(r);
+    }
+    for (auto &[r, v] : want.regs) {
+        if (gas64RegState[r] == v) continue;
+        auto found = track.slotOf.find(v);
+        if (found == track.slotOf.end()) continue; // used up on this path
+        if (gas64RegState[r] >= 0) gas64SpillReg(r);
+        reload(found->second, r);
+    }
+}
+
+void gas64MarkBranchRegs(SymbolRecord *label) {
+    if (label == nullptr) return;
+    auto found = track.labels.find(label);
+    if (found != track.labels.end()) {
+        conformTo(found->second);
+        return;
+    }
+    track.labels[label] = snapshot();
+}
+
+void gas64FlushRegs() {
+    for (int32_t r = 1; r < 16; r++)
+        if (gas64RegState[r] >= 0) gas64SpillReg(r);
+}
+
+void gas64ReconcileAtLabel(SymbolRecord *label) {
+    auto found = track.labels.find(label);
+    if (found == track.labels.end()) {
+        // no jump has come here yet: values enter it in their slots, which
+        // any later jump, also one through a register, can agree with; a
+        // label nothing reaches yet keeps the places of the code before it,
+        // so that the code after it agrees with its other paths as that did
+        if (!track.deadEnd) gas64FlushRegs();
+        found = track.labels.emplace(label, snapshot()).first;
+    } else if (track.deadEnd) {
+        // only the jumps come here: the places they expect are the current ones
+        gas64FreeAllRegs();
+        for (auto &[r, v] : found->second.regs) gas64RegState[r] = v;
+    } else {
+        conformTo(found->second);
+    }
+    if (!found->second.defined) unpin(found->second);
+    found->second.defined = true;
+    track.deadEnd = false;
+    gas64EmitRaw(gas64SymName(label) + ":");
+}
+
+void gas64EndsFlow() { track.deadEnd = true; }
+
+void gas64CodeWritten() { track.deadEnd = false; }
+
+bool gas64FlowEnded() { return track.deadEnd; }
 
 // ---- register-use scan ----
 
@@ -336,6 +472,12 @@ static bool hasWord(const std::string &text, const char *name) {
         bool after = end >= text.size() || !isWordChar(text[end]);
         if (before && after) return true;
     }
+    return false;
+}
+
+bool gas64TextNamesReg(const std::string &text, int32_t reg) {
+    for (int32_t size : {8, 4, 2, 1})
+        if (hasWord(text, gas64RegName(reg, size))) return true;
     return false;
 }
 
@@ -386,7 +528,12 @@ void gas64ScanRegUse(const std::string &text) {
                 release(r);
                 continue;
             }
-            // "test r11, r11" and the like read the register they name first
+            // a test reads both its operands; "xor r11, r11" and the like
+            // leave nothing of what the register held
+            if (t.compare(0, 5, "test ") == 0) {
+                release(r);
+                continue;
+            }
             std::string self = trimmed(rest);
             if (self == gas64RegName(r, 8)) {
                 release(r);
@@ -402,18 +549,10 @@ void gas64ScanRegUse(const std::string &text) {
     }
 }
 
-// ---- scratch registers and control flow ----
-
-
-void gas64MarkCallResult(const VirtualReg *v) {
-    if (v == nullptr || v->kind != vrReg || v->reg < 0) return;
-    if (callResults.size() <= size_t(v->reg)) callResults.resize(size_t(v->reg) + 1, false);
-    callResults[size_t(v->reg)] = true;
-}
+// ---- scratch registers ----
 
 bool gas64InReg(const VirtualReg *v) {
     if (v == nullptr || v->kind != vrReg || v->reg < 0) return false;
-    if (size_t(v->reg) < callResults.size() && callResults[size_t(v->reg)]) return false;
     if (typeLow(v->dtype) == btStruct && typePtrDepth(v->dtype) == 0) return false;
     return gas64TypeSize(v->dtype, v->subtype) <= 8;
 }
@@ -437,18 +576,25 @@ void Gas64Scratch::takeCallClobbered() {
     }
 }
 
-Gas64Scratch::~Gas64Scratch() {
-    for (int32_t r = 0; r < 16; r++)
-        if ((mask & (1 << r)) && gas64RegState[r] == kregReserved) gas64RegState[r] = kregFree;
+void Gas64Scratch::hold(int32_t reg) {
+    if (reg <= 0 || reg >= 16 || gas64RegState[reg] == kregReserved) return;
+    gas64RegState[reg] = kregReserved;
+    gas64.usedRegMask |= 1 << reg;
+    mask |= 1 << reg;
 }
 
-void gas64FlushRegs() {
-    for (int32_t r = 1; r < 16; r++)
-        if (gas64RegState[r] >= 0) gas64SpillReg(r);
+void Gas64Scratch::release() {
+    for (int32_t r = 0; r < 16; r++)
+        if ((mask & (1 << r)) && gas64RegState[r] == kregReserved) gas64RegState[r] = kregFree;
+    mask = 0;
 }
+
+Gas64Scratch::~Gas64Scratch() { release(); }
 
 void gas64FreeAllRegs() {
     for (int32_t &s : gas64RegState) s = kregFree;
     gas64RegState[kregRbp] = kregReserved;
     gas64RegState[kregRsp] = kregReserved;
+    gas64RegState[kregRip] = kregReserved;
+    gas64RegState[kregXxx] = kregReserved;
 }

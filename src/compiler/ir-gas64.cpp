@@ -3,6 +3,7 @@
 #include "ir-gas64.h"
 
 #include <cstdio>
+#include <map>
 #include <cstring>
 
 #include "arena.h"
@@ -45,6 +46,9 @@ static void writeLine(std::string text, const char *indent, int32_t mode) {
     }
     if (gas64.heldLines != 0 && --gas64.heldLines == 0) gas64.heldVreg = -2;
     if (mode == 0 || mode == 3) gas64ScanRegUse(text);
+    // a code line after a jump: what follows can be reached again
+    if (gas64.sectionSel == g64ProcBody && !text.empty() && text[0] != '.' && text[0] != '#' && text.back() != ':')
+        gas64CodeWritten();
     std::string empty;
     gas64CheckOptim(mode == 1 || mode == 3 ? empty : text, indent);
     std::string &t = currentText();
@@ -110,9 +114,31 @@ const char *gas64SizeKeyword(int32_t size) {
     }
 }
 
+// A symbol whose name GNU as reads as a register, size keyword or operator
+// in Intel syntax is written under its name with the alias suffix, and
+// bound to its real name at the end of the module.
+static std::map<std::string, SymbolRecord *> aliasedNames;
+
 std::string gas64SymName(SymbolRecord *sym) {
     const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
-    return name != nullptr ? name : "";
+    if (name == nullptr) return "";
+    if (!irAsmNameIsReserved(name)) return name;
+    aliasedNames[name] = sym;
+    return std::string(name) + irAsmAliasSuffix;
+}
+
+void gas64DefineSym(SymbolRecord *sym, bool isPublic) {
+    const char *name = sym != nullptr ? symtabMangledName(sym) : nullptr;
+    if (name == nullptr) return;
+    if (irAsmNameIsReserved(name)) aliasedNames[name] = sym; // bound at module end
+    else if (isPublic) gas64EmitLine(std::string(".globl ") + name);
+}
+
+static void writeAliases() {
+    std::vector<std::string> lines;
+    for (const auto &[name, sym] : aliasedNames) irAsmAliasLines(sym, name, lines);
+    for (const std::string &line : lines) gas64EmitLine(line);
+    aliasedNames.clear();
 }
 
 std::string gas64LabelName(SymbolRecord *label) { return gas64SymName(label); }
@@ -121,24 +147,44 @@ std::string gas64LabelName(SymbolRecord *label) { return gas64SymName(label); }
 
 int64_t gas64FrameAlloc(int64_t bytes, int64_t align) {
     if (bytes <= 0) bytes = 8;
-    if (align < 8) align = 8;
+    if (align < 1) align = 1;
     gas64.frameSize = (gas64.frameSize + bytes + align - 1) & ~(align - 1);
     return -gas64.frameSize;
 }
 
+// A local's alignment: its element's size (a reference 8), a structure's
+// own alignment but at least 4, never above 16.
+static int64_t localAlign(SymbolRecord *var) {
+    if (var->attrs & saRefVar) return 8;
+    int64_t align;
+    if (typeLow(var->type) == btStruct && typePtrDepth(var->type) == 0 && var->subtype != nullptr) {
+        align = var->subtype->udt.align > 4 ? var->subtype->udt.align : 4;
+    } else {
+        int64_t e = var->length;
+        align = e >= 8 ? 8 : e >= 4 ? 4 : e >= 2 ? 2 : 1;
+    }
+    return align > 16 ? 16 : align;
+}
+
+// Locals take the room of their own size; the procedure's frame is
+// rounded to 16 bytes at its end.
 void gas64AllocVar(SymbolRecord *, SymbolRecord *var) {
     if (var->attrs & (saDynamic | saStatic | saShared)) {
         if ((var->attrs & saStatic) && gas64DbgOn()) gas64DbgLocalVar(var, true);
         return;
     }
-    var->offset = gas64FrameAlloc(symtabVarByteSize(var), 16);
+    var->offset = gas64FrameAlloc(symtabVarByteSize(var), localAlign(var));
     gas64.frameSyms[var] = 1;
     if (gas64DbgOn()) gas64DbgLocalVar(var, false);
 }
 
+// A parameter's home is stored in whole eight-byte words from the
+// registers that bring it.
 void gas64AllocParam(SymbolRecord *, SymbolRecord *var) {
     int64_t size = (var->attrs & saParamByVal) ? var->length : 8;
-    var->offset = gas64FrameAlloc(size, 16);
+    size = (size + 7) & ~int64_t(7);
+    int64_t align = localAlign(var);
+    var->offset = gas64FrameAlloc(size, align < 8 ? 8 : align);
     gas64.frameSyms[var] = 1;
     gas64.params.push_back(var);
     if (gas64DbgOn()) gas64DbgParam(var);
@@ -181,8 +227,20 @@ static void declareLiteral(SymbolRecord *sym) {
     }
     gas64SetSection(".rodata");
     gas64EmitLine(".balign " + std::to_string(sym->var.align != 0 ? sym->var.align : 8));
+    gas64DefineSym(sym, false);
     gas64EmitRaw(gas64SymName(sym) + ":");
     gas64EmitLine(std::string(directive) + " " + value);
+}
+
+// A public variable is named with its type and size on ELF targets, so
+// that a program linked with a shared library that holds it can copy it.
+static void declareName(SymbolRecord *sym, int64_t size) {
+    gas64DefineSym(sym, (sym->attrs & saPublic) != 0);
+    if (!(sym->attrs & saPublic)) return;
+    std::string name = gas64SymName(sym);
+    if (gas64.targetOs != osLinux) return;
+    gas64EmitLine(".type " + name + ", @object");
+    gas64EmitLine(".size " + name + ", " + std::to_string(size));
 }
 
 static void declareStorage(SymbolRecord *sym) {
@@ -196,7 +254,7 @@ static void declareStorage(SymbolRecord *sym) {
     }
     gas64SetSection(".bss");
     if (gas64DbgOn()) gas64DbgGlobalVar(sym, 2);
-    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    declareName(sym, size);
     gas64EmitLine(".balign " + align);
     gas64EmitRaw(name + ":");
     gas64EmitLine(".skip " + std::to_string(size));
@@ -275,7 +333,7 @@ static void varIniBegin(SymbolRecord *sym) {
     gas64SetSection(".data");
     if (gas64DbgOn()) gas64DbgGlobalVar(sym, 1);
     std::string name = gas64SymName(sym);
-    if (sym->attrs & saPublic) gas64EmitLine(".globl " + name);
+    declareName(sym, symtabVarByteSize(sym));
     gas64EmitLine(".balign " + std::to_string(symbolAlign(sym)));
     gas64EmitRaw(name + ":");
     gas64.sectionSel = saved;
@@ -434,6 +492,7 @@ static void gas64EmitEnd() {
         }
     }
     if (gas64DbgOn()) gas64DbgModuleEnd();
+    writeAliases();
     gas64.lastSection.clear();
     gas64EmitLine(".section .note.GNU-stack,\"\",@progbits");
     if (core.outFileNumber > 0) {
@@ -448,24 +507,10 @@ static void gas64EmitEnd() {
     }
 }
 
-// Calls and variadic-list operations use the registers a call clobbers as
-// their own: what those hold goes to its slot first.
-static void emitCall(SymbolRecord *proc, int32_t bytesToPop, VirtualReg *result, int32_t level) {
-    gas64MarkCallResult(result);
-    Gas64Scratch scratch;
-    scratch.takeCallClobbered();
-    gas64EmitCall(proc, bytesToPop, result, level);
-}
-
-static void emitCallIndirect(SymbolRecord *procType, VirtualReg *pointer, VirtualReg *result, int32_t bytesToPop,
-                             int32_t level) {
-    gas64MarkCallResult(result);
-    Gas64Scratch scratch;
-    scratch.takeCallClobbered();
-    gas64EmitCallIndirect(procType, pointer, result, bytesToPop, level);
-}
-
+// Variadic-list operations use the registers a call clobbers as their own:
+// what those hold goes to its slot first.
 static void emitVarArgOp(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result) {
+    gas64FlushPending();
     Gas64Scratch scratch;
     scratch.takeCallClobbered();
     gas64EmitVarArgOp(op, first, second, result);
@@ -515,8 +560,8 @@ extern const IrBackendTable gas64OpTable = {
     gas64EmitLoadResult,
     gas64EmitStackOp,
     gas64EmitAddr,
-    emitCall,
-    emitCallIndirect,
+    gas64EmitCall,
+    gas64EmitCallIndirect,
     plainStackAlign,
     gas64EmitJumpIndirect,
     gas64EmitBranch,

@@ -1,13 +1,23 @@
 // ir-gas64: the 64-bit x86 backend ("gas64"). Each module becomes one file
 // of Intel-syntax assembler for GNU as, built in memory (header, finished
-// procedures, data) and written in one piece at module end. Every REG vreg
-// lives in a frame slot of its own; an operation loads its operands into
-// scratch registers (rax, rcx, rdx, xmm0, xmm1; r10 and r11 form
-// addresses), computes and stores. Calls follow the System V convention.
+// procedures, data) and written in one piece at module end. A REG vreg of
+// up to 8 bytes lives in a general register from the operation that makes
+// it to the one that reads it (a float as its bits), and goes to a frame
+// slot of its own only when the registers run out or a call clobbers its
+// register; labels and jumps keep the held values where every path into a
+// label expects them. Operations take their operands as registers, memory
+// operands and immediates where the instruction does; floats are computed
+// in xmm0 and xmm1. Calls follow the System V convention on linux and the
+// Windows x64 one elsewhere.
 // The backend is split by topic:
 //   ir-gas64.cpp        state, line writer, module lifecycle, storage, data
-//   ir-gas64-ops.cpp    operand texts, loads and stores, operations, branches
-//   ir-gas64-calls.cpp  procedure frame, incoming parameters, calls
+//   ir-gas64-regs.cpp   register allocator, spill slots, values at labels
+//   ir-gas64-peep.cpp   peephole of the line writer
+//   ir-gas64-ops.cpp    operand texts, loads and stores, operations
+//   ir-gas64-conv.cpp   conversions
+//   ir-gas64-flow.cpp   labels, branches, jump tables, block operations
+//   ir-gas64-frame.cpp  procedure frame
+//   ir-gas64-calls.cpp  incoming parameters, calls
 //   ir-gas64-class.cpp  argument classes of System V and Windows x64
 //   ir-gas64-vararg.cpp variadic lists
 //   ir-gas64-debug.cpp  debug records
@@ -28,7 +38,8 @@ struct Gas64SpillNode {
     int32_t seq;     // 1-based creation number within the procedure
     int32_t vreg;    // the vreg it holds, -2 free for reuse
     int32_t offset;  // from rbp, negative
-    int32_t restore; // -1 when spilled while a branch was tracked
+    int32_t pins;    // labels still to come that expect the value here
+    int32_t loaded;  // reloaded while pinned: given back when the last pin goes
 };
 
 // The one module-global state record of the backend.
@@ -46,9 +57,6 @@ struct Gas64Context {
     std::unordered_map<SymbolRecord *, int> frameSyms; // variables living in the frame
     std::vector<SymbolRecord *> params;         // parameter variables, in allocation order
     SymbolRecord *proc;         // procedure being written
-    uint32_t resultType;        // type of the value loaded as the procedure's result
-    SymbolRecord *resultSubtype;
-    int64_t resultSlot;         // rbp offset of that value, 0 none
     std::string initText;       // the initialiser being written
     // incoming parameters and variadic lists (ir-gas64-calls, ir-gas64-vararg)
     int32_t paramGprCount;      // general argument registers the named parameters take
@@ -86,13 +94,10 @@ enum Gas64Reg : int32_t {
 // gas64RegState values below 0; 0 and up is the vreg the register holds.
 enum Gas64RegStateValue : int32_t { kregFree = -2, kregReserved = -3, kregBlocked = -4 };
 
-struct Gas64BranchReg {
-    int32_t state;        // -1 not tracked, -2 live at the tracked branch, -3 spilled since
-    Gas64SpillNode *node; // the slot it was spilled to
-};
-
-extern int32_t gas64RegState[16];
-extern Gas64BranchReg gas64BranchRegs[16];
+// One state per register index; the entries of rip and of the placeholder
+// are never handed out (an operation that met a fault may still write
+// the placeholder's).
+extern int32_t gas64RegState[18];
 extern const int32_t gas64AllocOrder[13];
 // The calling convention's registers: the argument registers, then r10, r11;
 // all of them are stored before a call.
@@ -113,13 +118,25 @@ std::string gas64NewTempReg();
 void gas64SpillReg(int32_t reg);
 Gas64SpillNode *gas64NewSpillSlot(int32_t reg);
 void gas64SpillArgRegs();
+void gas64KeepAcrossCall();
 void gas64BlockArgRegs(uint8_t unblock);
 void gas64EvacuateReg(int32_t reg, int32_t keep);
 void gas64ResolveArgRegConflicts(std::string &text1, std::string &text2);
 void gas64EmitCallInsn(const std::string &name, VirtualReg *vreg, int32_t reg);
+// Before a jump to label is written: the held values are where the label
+// expects them (the first jump to a label sets what it expects).
 void gas64MarkBranchRegs(SymbolRecord *label);
+// Writes the label line, with the moves that make the path falling into it
+// agree with the jumps to it.
 void gas64ReconcileAtLabel(SymbolRecord *label);
 void gas64SetResultReg(VirtualReg *vreg, int32_t reg);
+// A number for an operation's own register, no vreg's.
+int32_t gas64NewTempNumber();
+// The last instruction written (a jump, a return) never falls through to
+// the next line; any other code line clears that.
+void gas64EndsFlow();
+void gas64CodeWritten();
+bool gas64FlowEnded();
 // Registers an operation uses for its own values: a vreg found in one
 // moves to another register (or its slot), and the register is reserved
 // until the operation ends.
@@ -128,15 +145,17 @@ struct Gas64Scratch {
     void take(int32_t reg);
     // every register a call clobbers: held values go to their slots
     void takeCallClobbered();
+    // reserves a register that has just been loaded for the operation
+    void hold(int32_t reg);
+    // gives the registers back
+    void release();
     ~Gas64Scratch();
 };
 // A REG vreg of at most 8 bytes, held in a general register (a float as
 // its bits); structures stay in frame slots.
 bool gas64InReg(const VirtualReg *v);
-// A call's result vreg: kept in its frame slot.
-void gas64MarkCallResult(const VirtualReg *v);
-// Before a label or a jump: every held value goes to its slot, so that all
-// paths meet with the registers free.
+// Every held value goes to its slot: before a jump whose targets are not
+// known, inline assembly and GOSUB.
 void gas64FlushRegs();
 void gas64FreeAllRegs();
 // Releases the registers a line reads.
@@ -163,7 +182,11 @@ int32_t gas64TypeSize(uint32_t dtype, SymbolRecord *subtype);
 bool gas64IsFloat(uint32_t dtype);
 bool gas64IsSigned(uint32_t dtype);
 const char *gas64SizeKeyword(int32_t size);
+// The name of a symbol in the text (a name GNU as would read as a register
+// or keyword is written aliased).
 std::string gas64SymName(SymbolRecord *sym);
+// The symbol is defined in this module: ".globl" when public.
+void gas64DefineSym(SymbolRecord *sym, bool isPublic);
 std::string gas64LabelName(SymbolRecord *label);
 
 // ---- storage ----
@@ -173,6 +196,34 @@ int64_t gas64FrameAlloc(int64_t bytes, int64_t align);
 void gas64AllocScopeStatics(SymbolRecord *first);
 
 // ---- operands and operations (ir-gas64-ops.cpp) ----
+// An operand as an instruction names it: a register, a memory operand (its
+// text without size keyword) or an immediate.
+struct Gas64Operand {
+    enum Kind { inReg, inMem, isImm } kind = isImm;
+    std::string text;
+    int32_t reg = -1;
+    int64_t imm = 0;
+    bool temp = false; // reg: a register the operand took for itself
+};
+// The operand of a vreg read at a width of 1, 2, 4 or 8 bytes: a register
+// value or a memory operand narrower than that is widened into a register.
+Gas64Operand gas64Operand(VirtualReg *v, int32_t width);
+// Whether a text names the register (any width) as a whole word.
+bool gas64TextNamesReg(const std::string &text, int32_t reg);
+// The width class of a type: 1, 2, 4 or 8 bytes (pointers and anything
+// wider: 8).
+int32_t gas64Width(uint32_t dtype, SymbolRecord *subtype);
+bool gas64IsUnsigned64(uint32_t dtype);
+// Widens the low bits of a register holding a value of the type to 64 bits.
+void gas64WidenReg(int32_t reg, uint32_t dtype);
+// The float in xmm0 into register reg as an integer of the type.
+void gas64FloatToInt(int32_t reg, uint32_t dtype, bool single);
+// Before a branch on the flags of the last integer result: a test of its
+// register, which it uses up; false when there is none.
+bool gas64TestFlagValue();
+bool gas64InFrame(SymbolRecord *sym);
+// A symbol reached through the global offset table (a dynamic library).
+bool gas64NeedsGot(SymbolRecord *sym);
 // The memory text of a VAR, IDX or PTR operand ("[rbp-8]", "[rip+x+4]",
 // "[r10+r11*4+8]"), after the lines that load r10 and r11 as needed.
 std::string gas64MemText(VirtualReg *v, int64_t extra);
@@ -189,6 +240,21 @@ int64_t gas64VregSlot(VirtualReg *v);
 const char *gas64Reg(const char *reg64, int32_t size);
 
 void gas64EmitConvert(VirtualReg *dst, VirtualReg *src);
+// The conversion written at once.
+void gas64ConvertNow(VirtualReg *dst, VirtualReg *src);
+// Values left to be computed where they are read (ir-gas64-ops.cpp): a
+// widening conversion taken as such, when it can be.
+bool gas64DeferWiden(VirtualReg *dst, VirtualReg *src);
+bool gas64HasPending(int32_t vreg);
+// Computes a pending value at its full width.
+void gas64MaterializePending(int32_t vreg);
+// Before an operation that writes memory, calls or jumps: the pending
+// values it does not read itself are computed.
+void gas64FlushPending(const VirtualReg *keep1 = nullptr, const VirtualReg *keep2 = nullptr);
+void gas64PendingReset();
+// Before a call: the pending values that read memory are computed; those
+// made of registers alone wait.
+void gas64FlushPendingReads();
 void gas64EmitLabel(SymbolRecord *label);
 void gas64EmitGosubReturn(int32_t bytes);
 void gas64EmitAsm(AsmPiece *pieces);

@@ -55,6 +55,8 @@ TEST_F(Gas64Regs, ScanMatchesWholeRegisterOperands) {
         {kregR12, "neg r12", false},
         {kregR12, "inc QWORD PTR [r12]", true},
         {kregR12, "setne r12b", false},
+        {kregR11, "test r11d, r11d", true},
+        {kregR11, "xor r11d, r11d", false},
     };
     for (const Case &c : cases) {
         gas64RegState[c.reg] = 7;
@@ -118,7 +120,11 @@ TEST_F(Gas64Regs, PeepholeRules) {
         {"lea r11, -16[rbp]", "mov QWORD PTR [r11], rcx", "mov QWORD PTR -16[rbp], rcx #Optim 4"},
         {"lea r11, -16[rbp]", "mov rdx, r11", "lea rdx, -16[rbp] #Optim 5"},
         {"lea r11, -16[rbp]", "mov rdx, [r11]", "mov rdx, -16[rbp] #Optim 7"},
+        {"lea r11, -16[rbp]", "mov edx, dword ptr [r11]", "mov edx, dword ptr -16[rbp] #Optim 7"},
+        {"lea r11, -16[rbp]", "mov edx, dword ptr [r11+4]", "   mov edx, dword ptr [r11+4]"},
         {"mov rax, rcx", "mov rcx, rax", "#O1 mov rcx, rax"},
+        // a 32-bit load clears the upper half: it stays
+        {"mov dword ptr [rbp-8], r11d", "mov r11d, dword ptr [rbp-8]", "   mov r11d, dword ptr [rbp-8]"},
         {"mov QWORD PTR -8[rbp], rcx", "mov rdx, QWORD PTR -8[rbp]", "mov rdx, rcx #Optim 2"},
         {"mov r10, rcx", "mov rdx, r10", "mov rdx, rcx #Optim 2"},
         {"mov r11, QWORD PTR -8[rbp]", "mov rcx, r11", "mov rcx, QWORD PTR -8[rbp] #Optim 6"},
@@ -226,6 +232,102 @@ TEST_F(Gas64Regs, BlockClearAndCopyPieces) {
         for (int32_t r = 0; r < 16; r++)
             EXPECT_NE(gas64RegState[r] >= 0 && r != kregR12 && r != kregR13, true) << "register " << r << " left held";
     }
+}
+
+} // namespace
+
+namespace {
+
+// A label whose jumps and falling path meet: what the lines before the
+// label line are, and which vreg each register holds after it.
+class Gas64Labels : public Gas64Regs {
+protected:
+    SymbolRecord target{};
+    void SetUp() override {
+        Gas64Regs::SetUp();
+        target.symClass = scLabel;
+        target.mangled = const_cast<char *>(".L_T");
+    }
+    std::vector<std::string> lines() { return bodyLines(); }
+    // only the lines written from here on are looked at
+    void startLines() {
+        gas64.procBodyText.clear();
+        gas64CheckOptim(empty, "   ");
+    }
+};
+
+// The jump left x (7) in r10; the path falling through spilled it and gave
+// r10 to y (8): before the label y goes to its own slot and x comes back
+// into r10, so both paths meet with x in r10.
+TEST_F(Gas64Labels, FallingPathReloadsWhatTheJumpLeftInARegister) {
+    gas64RegState[kregR10] = 7;
+    gas64MarkBranchRegs(&target);
+    gas64SpillReg(kregR10);
+    gas64RegState[kregR10] = 8;
+    startLines();
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {"mov QWORD PTR -56[rbp], r10", "mov r10, QWORD PTR -48[rbp]", ".L_T:"};
+    EXPECT_EQ(lines(), want) << gas64.procBodyText;
+    EXPECT_EQ(gas64RegState[kregR10], 7);
+}
+
+// The jump left x in its slot; the falling path reloaded it into r11, and
+// may never have written the slot on its way: r11 is stored there.
+TEST_F(Gas64Labels, FallingPathStoresWhatTheJumpLeftInItsSlot) {
+    gas64RegState[kregR11] = 7;
+    gas64SpillReg(kregR11);
+    gas64MarkBranchRegs(&target);
+    EXPECT_EQ(gas64RealRegOf(7), kregR11);
+    startLines();
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {"mov QWORD PTR -48[rbp], r11", ".L_T:"};
+    EXPECT_EQ(lines(), want) << gas64.procBodyText;
+    EXPECT_EQ(gas64RegState[kregR11], kregFree);
+    EXPECT_EQ(gas64RealRegOf(7), kregR11) << "x comes back from its slot";
+}
+
+// After a jump nothing falls into the label: the registers hold what the
+// jump left there, whatever the dead path did with them.
+TEST_F(Gas64Labels, LabelAfterAJumpTakesTheJumpsPlaces) {
+    gas64RegState[kregR10] = 7;
+    gas64MarkBranchRegs(&target);
+    gas64RegState[kregR10] = kregFree;
+    gas64RegState[kregR8] = 9;
+    gas64EndsFlow();
+    startLines();
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {".L_T:"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_EQ(gas64RegState[kregR10], 7);
+    EXPECT_EQ(gas64RegState[kregR8], kregFree);
+}
+
+// A label after a jump that no jump reaches (the code before it dropped
+// its branch) keeps the places of that code, which its other paths share.
+TEST_F(Gas64Labels, LabelNothingReachesKeepsThePlaces) {
+    gas64RegState[kregR11] = 18;
+    gas64EndsFlow();
+    startLines();
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {".L_T:"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_EQ(gas64RegState[kregR11], 18);
+}
+
+// A label no jump has reached yet is entered with every value in its slot,
+// which a later jump, also one through a register, can agree with.
+TEST_F(Gas64Labels, FirstReachedLabelStoresHeldValues) {
+    gas64RegState[kregR9] = 5;
+    gas64ReconcileAtLabel(&target);
+    std::vector<std::string> want = {"mov QWORD PTR -48[rbp], r9", ".L_T:"};
+    EXPECT_EQ(lines(), want);
+    EXPECT_EQ(gas64RegState[kregR9], kregFree);
+    // a later jump with the value back in a register stores it first
+    EXPECT_EQ(gas64RealRegOf(5), kregR11);
+    startLines();
+    gas64MarkBranchRegs(&target);
+    want = {"mov QWORD PTR -48[rbp], r11"};
+    EXPECT_EQ(lines(), want);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec llvm-linux llvm-linux-x86_64
 ' Procedures named like registers, defined in another module and called
-' here directly and through a pointer (gas64 writes such names bare for now)
+' here directly and through a pointer
 declare function fs() as single
 declare function gs(byval k as long) as long
 declare sub eax(byval v as long)

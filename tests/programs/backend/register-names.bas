@@ -1,7 +1,5 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec llvm-linux llvm-linux-x86_64
 ' Shared variables and procedures named like registers and size keywords
-' of the assembler keep their own storage and are read back (gas64 writes
-' such names bare for now)
+' of the assembler keep their own storage and are read back
 dim shared bp as long
 dim shared ecx as long
 dim shared r8 as longint
