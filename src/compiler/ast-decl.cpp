@@ -185,7 +185,7 @@ static SyntaxNode *newCtorLoop(SymbolRecord *ptrVar, SyntaxNode *count, uint32_t
 
 SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExpr,
                           SyntaxNode *initExpr, uint32_t dtype, SymbolRecord *subtype,
-                          zqbool clearFlag, SyntaxNode *placement) {
+                          zqbool clearFlag, SyntaxNode *placement, int32_t initScope) {
     bool vec = op == opNewVec;
     NewInit kind = NewInit::none;
     if (initExpr != nullptr) {
@@ -222,6 +222,7 @@ SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExp
                                 bopResultReg);
         placement = rtlBuildAllocate(op, size, dtype, subtype);
         if (placement == nullptr) {
+            astPendingDtorsDetachScope(initScope);
             astDiscardTree(chain);
             astDiscardTree(countExpr);
             astDiscardTree(initExpr);
@@ -230,9 +231,11 @@ SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExp
     }
     chain = link0(chain, astMakeAssign(varOf(ptrVar), placement, assignInit));
     SymbolRecord *done = symtabCreateLabel(nullptr, lcfDefine);
-    SyntaxNode *test =
-        astMakeBinOp(opNe, varOf(ptrVar), astMakeIntConst(0, ptrVar->type, ptrVar->subtype), nullptr, 0);
-    chain = link0(chain, astConditionToBranch(test, done, zqFalse, zqFalse));
+    SyntaxNode *test = astMakeBinOp(opNe, varOf(ptrVar), astMakeIntConst(0, ptrVar->type, ptrVar->subtype),
+                                    nullptr, bopResultReg);
+    // The test makes no temporary; those pending belong to the count and the
+    // initialiser, which are still to run.
+    chain = link0(chain, astConditionToBranch(test, done, zqFalse, zqTrue));
 
     if (header) {
         SyntaxNode *at = astMakeConversion(typeAddPtr(btUinteger), nullptr, varOf(ptrVar), convNoCheck,
@@ -279,6 +282,7 @@ SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExp
     }
     astDiscardTree(target);
     astDiscardTree(countExpr);
+    if (initScope != 0) chain = link0(chain, astPendingDtorsFlush(initScope));
     chain = link0(chain, astMakeLabel(done, zqTrue));
     return astMakeLoop(done, chain);
 }

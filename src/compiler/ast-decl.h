@@ -13,9 +13,11 @@ SyntaxNode *astMakeVaMacro(int32_t op, SyntaxNode *l, SyntaxNode *r, uint32_t dt
                            SymbolRecord *subtype);
 // op: MEMMOVE or MEMCLEAR (src: the byte count as an expression).
 SyntaxNode *astMakeMemOp(int32_t op, SyntaxNode *dst, SyntaxNode *src, int64_t bytes);
-// op: NEW or NEW_VEC; ptrVar receives the pointer.
+// op: NEW or NEW_VEC; ptrVar receives the pointer. initScope: the
+// pending-destructor scope of the initialiser's temporaries (0 for none);
+// they are built and destroyed only when the memory is there.
 SyntaxNode *astComposeNew(int32_t op, SymbolRecord *ptrVar, SyntaxNode *countExpr,
                           SyntaxNode *initExpr, uint32_t dtype, SymbolRecord *subtype,
-                          zqbool clearFlag, SyntaxNode *placement);
+                          zqbool clearFlag, SyntaxNode *placement, int32_t initScope);
 // op: DEL or DEL_VEC.
 SyntaxNode *astComposeDelete(int32_t op, SyntaxNode *ptrExpr);

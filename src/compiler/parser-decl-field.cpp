@@ -218,7 +218,7 @@ static bool udtAddField(SymbolRecord *udt, const char *name, FieldShape *shape, 
         return false;
     }
     if (subtype != nullptr && subtype->symClass == scFwdRef) symtabAddFwdRefUser(subtype, field);
-    if (dynamic && (dtype & typeConstMask)) diagError(275, false, nullptr);
+    if (dynamic && typeIsConstAt(dtype, 0)) diagError(275, false, nullptr);
     SyntaxNode *boundInit = shape->boundInit;
     shape->boundInit = nullptr;
     udtFieldInit(udt, field, boundInit);

@@ -59,6 +59,7 @@ static void typeLineComment() {
 void udtEnterContext(SymbolRecord *udt) {
     if (udt->status & ssOpenUdt) return;
     udt->status |= ssOpenUdt;
+    udt->udt.options |= uoEnteredOnce;
     symtabPushContext(udt, zqFalse);
 }
 

@@ -214,7 +214,7 @@ void declCheckAbstractType(uint32_t dtype, SymbolRecord *subtype) {
 }
 
 static void checkConstDynamic(const SymbolRecord *sym) {
-    if (sym != nullptr && (sym->attrs & saDynamic) && (sym->type & typeConstMask))
+    if (sym != nullptr && (sym->attrs & saDynamic) && typeIsConstAt(sym->type, 0))
         diagError(275, false, nullptr);
 }
 

@@ -563,12 +563,26 @@ static bool isAddressableKind(int32_t kind) {
            kind == nkDeref || kind == nkTypeIni;
 }
 
+// A fixed-size array field named without index, as '@' takes it: its
+// first element, which lies where the field starts (so OFFSETOF works on it).
+static bool isWholeFixedArrayField(const SyntaxNode *node) {
+    if (node->kind != nkNidxArray || node->l == nullptr || node->l->kind != nkField) return false;
+    const SymbolRecord *field = node->l->sym;
+    return field != nullptr && (field->attrs & saDynamic) == 0;
+}
+
 // The address of the operand of '@' or VARPTR.
 static SyntaxNode *addressOfOperand(SymbolRecord *qualifier, LookupResult *chain) {
+    bool indexNeeded = exprSetFlag(efArrayNeedsIndex, false);
     SyntaxNode *operand = exprPrimary(qualifier, chain);
+    exprSetFlag(efArrayNeedsIndex, indexNeeded);
     if (operand == nullptr) {
         diagError(14, false, nullptr);
         return exprIntZero();
+    }
+    if (operand->kind == nkNidxArray && (indexNeeded || isWholeFixedArrayField(operand))) {
+        if (!isWholeFixedArrayField(operand)) diagError(73, true, nullptr);
+        operand = astStripWholeArray(operand);
     }
     SyntaxNode *below = astSkipPlainRetype(operand);
     if (below->kind == nkField && below->sym != nullptr && below->sym->var.bitWidth > 0) {
@@ -604,6 +618,7 @@ static SyntaxNode *addressAtom() {
         lexerLookaheadId(1, lfNoDottedJoin) != tokDot) {
         SyntaxNode *member = exprWithMember(zqFalse);
         if (member == nullptr) return exprIntZero();
+        if (isWholeFixedArrayField(member)) member = astStripWholeArray(member);
         SyntaxNode *address = astMakeAddrOf(member);
         return address != nullptr ? address : exprIntZero();
     }

@@ -408,6 +408,8 @@ SyntaxNode *exprNew() {
     SyntaxNode *init = nullptr;
     bool hasCtors = typeLow(dtype) == btStruct && symtabTypeHasCtor(dtype, subtype);
     bool paren = lexerTokenId(lfNone) == '(';
+    // The initialiser's temporaries live inside the allocated arm only.
+    int32_t initScope = astPendingDtorsPushScope(0);
     if (hasCtors) {
         if (paren) {
             if (vec)
@@ -445,8 +447,9 @@ SyntaxNode *exprNew() {
         }
     }
 
+    astPendingDtorsPopScope();
     SyntaxNode *tree = astComposeNew(vec ? opNewVec : opNew, temp, count, init, dtype, subtype,
-                                     clears ? zqTrue : zqFalse, placement);
+                                     clears ? zqTrue : zqFalse, placement, initScope);
     if (tree == nullptr) {
         diagError(24, false, nullptr);
         return astMakeIntConst(0, typeAddPtr(dtype), subtype);

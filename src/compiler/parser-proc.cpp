@@ -399,6 +399,9 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
         // THIS follows the prototype: CONST is written on the declaration.
         if (a->param.mode == pmVarArg || (a->attrs & saThis)) continue;
         if (typeLow(a->type) == btAny && typePtrDepth(a->type) == 0) {
+            // ANY takes the definition's type but not its passing mode:
+            // calls compiled against the DECLARE pass as it says.
+            if (!callShell && a->param.mode != b->param.mode) diagErrorInParam(proto, pos, b->id, 58);
             a->type = b->type;
             a->subtype = b->subtype;
             if (callShell) a->param.mode = b->param.mode;

@@ -67,12 +67,24 @@ static bool namesProcedure(const LookupResult *chain) {
     return false;
 }
 
+// Whether a label may stand where it is: where executable statements may,
+// or on the first CASE line of a SELECT (as in "30 CASE 1" of numbered
+// programs), where it marks the start of the tests. after: how far ahead of
+// the label's first token the statement behind it starts.
+static bool labelAllowedHere(int32_t after) {
+    CompoundContext *select = compoundTop(kwSelect, zqFalse);
+    if (select != nullptr && !select->select.isConst && select->select.caseCount == 0 &&
+        lexerLookaheadId(after, lfNone) == kwCase)
+        return true;
+    return compoundAllowed(ccExecutable) != zqFalse;
+}
+
 // name ':' | line-number
 zqbool stmtLineLabel() {
     SymbolRecord *label = nullptr;
     int32_t tokenClass = lexerTokenClass(lfNone);
     if (tokenClass == tcIdentifier && lexerLookaheadId(1, lfNone) == tkStatementSep) {
-        if (!compoundAllowed(ccExecutable)) {
+        if (!labelAllowedHere(2)) {
             parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
             return zqFalse;
         }
@@ -85,7 +97,7 @@ zqbool stmtLineLabel() {
         lexerAdvance(lfCheckSuffix);
         lexerAdvance(lfNone);
     } else if (tokenClass == tcNumber) {
-        if (!compoundAllowed(ccExecutable)) {
+        if (!labelAllowedHere(1)) {
             parseRecoverTo(-1, zqFalse, lfNone, zqFalse);
             return zqFalse;
         }

@@ -332,6 +332,21 @@ static zqbool typeSpec(uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
     return zqTrue;
 }
 
+// Whether the current name is both a TYPE and a (non-array) variable of
+// that very TYPE, as after DIM t AS T: the variable is meant. Its size is the
+// type's, but LEN of it or of its members measures the values it holds.
+static bool namesVariableOfItsType() {
+    if (!exprTokenIsName(lfNone)) return false;
+    SymbolRecord *var = nullptr, *udt = nullptr;
+    for (LookupResult *r = lexerCurrent->current->lookup; r != nullptr; r = r->next)
+        for (SymbolRecord *sym = r->symbol; sym != nullptr; sym = sym->nextSame) {
+            if (var == nullptr && sym->symClass == scVariable) var = sym;
+            if (udt == nullptr && (sym->symClass == scStruct || sym->symClass == scClass)) udt = sym;
+        }
+    return var != nullptr && udt != nullptr && var->var.dimCount == 0 && typeLow(var->type) == btStruct &&
+           var->subtype == udt;
+}
+
 SyntaxNode *declTypeOrExpr(int32_t keyword, uint32_t *dtype, SymbolRecord **subtype, int64_t *length,
                            zqbool *lengthGiven) {
     *dtype = typeNone;
@@ -353,7 +368,7 @@ SyntaxNode *declTypeOrExpr(int32_t keyword, uint32_t *dtype, SymbolRecord **subt
     int32_t nextClass = lexerLookaheadClass(1, lfNone);
     bool isExpr = (nextClass == tcOperator && next != tokStar && next != tkLess) || next == tokLBracket ||
                   (next == tokLParen && id != tokSub && id != tokFunction && id != tokTypeof) ||
-                  (keyword == tokLen && exprIsQb());
+                  (keyword == tokLen && exprIsQb()) || namesVariableOfItsType();
     bool typeParsed = false;
     if (!isExpr) typeParsed = declDataTypeSpec(dtype, subtype, length, lengthGiven, typeSpecOperand) != zqFalse;
     if (value != nullptr && type != nullptr &&

@@ -131,6 +131,24 @@ static bool isUdtClass(const SymbolRecord *r)
     return r && (r->symClass == scStruct || r->symClass == scClass);
 }
 
+// Whether a same-name chain holds keywords only: a keyword that user symbols
+// may share names no symbol, so it hides no USING import of that name.
+static bool onlyKeywords(const SymbolRecord *first)
+{
+    for (const SymbolRecord *r = first; r; r = r->nextSame)
+        if (r->symClass != scKeyword)
+            return false;
+    return true;
+}
+
+// A node for a global chain of keywords only, followed by the imports.
+static LookupResult *keywordsThenImports(SymbolRecord *first, const char *name, uint32_t nameHash)
+{
+    LookupResult *node = symtabNewLookupResult(first);
+    node->next = symtabImportChain(name, nameHash);
+    return node;
+}
+
 // ---- the lexer's lookups ---------------------------------------------------------
 
 LookupResult *symtabLookupIdentifier(const char *name, int32_t *tokenId, int32_t *tokenClass)
@@ -158,7 +176,8 @@ LookupResult *symtabLookupNormal(const char *name, int32_t *tokenId, int32_t *to
         SymbolRecord *first = findIn(t, buffer, h);
         if (!first)
             continue;
-        if (t->owner != &symtab.globalNs || symtab.currentContext == &symtab.globalNs)
+        if (t->owner != &symtab.globalNs ||
+            (symtab.currentContext == &symtab.globalNs && !onlyKeywords(first)))
             return symtabNewLookupResult(first);
         kept = first;
         break;
@@ -203,8 +222,11 @@ LookupResult *symtabLookupInUdt(const char *name, int32_t *tokenId, int32_t *tok
     }
 
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev)
-        if (SymbolRecord *first = findIn(t, buffer, h))
+        if (SymbolRecord *first = findIn(t, buffer, h)) {
+            if (t->owner == &symtab.globalNs && onlyKeywords(first))
+                return keywordsThenImports(first, buffer, h);
             return symtabNewLookupResult(first);
+        }
     return symtabImportChain(buffer, h);
 }
 

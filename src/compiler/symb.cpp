@@ -375,6 +375,15 @@ static bool isOpenUdt(const SymbolRecord *e)
     return e->symClass == scStruct && (e->status & ssOpenUdt);
 }
 
+// A structure with members that need lookup inside it keeps its name to
+// itself once its body is done, too: a procedure or constant of that name
+// would make T(...) and T.member mean two things. (Variables may still share
+// it: DIM t AS T is common.)
+static bool udtOwnsName(const SymbolRecord *e)
+{
+    return isOpenUdt(e) || (e->symClass == scStruct && (e->udt.options & uoEnteredOnce));
+}
+
 // Whether existing record e refuses new record n of the same name.
 static bool conflicts(const SymbolRecord *e, const SymbolRecord *n)
 {
@@ -419,7 +428,7 @@ static bool conflicts(const SymbolRecord *e, const SymbolRecord *n)
         case scKeyword:
             return !qb || !qbSuffixPasses(n, e);
         case scStruct:
-            return isOpenUdt(e);
+            return udtOwnsName(e);
         default:
             return false;
         }

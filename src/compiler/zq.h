@@ -913,7 +913,9 @@ struct UdtPart {
 
 enum UdtOptions : int32_t {
     uoUnion = 0x1, uoAnonymous = 0x2, uoDynamicData = 0x4, uoFieldCtors = 0x8,
-    uoFieldDtors = 0x10, uoByvalSelf = 0x20, uoReturnedInside = 0x40, uoFieldInits = 0x1000,
+    uoFieldDtors = 0x10, uoByvalSelf = 0x20, uoReturnedInside = 0x40,
+    uoEnteredOnce = 0x100, // was entered as lookup context: no procedure or constant may share its name
+    uoFieldInits = 0x1000,
     uoContainsUnion = 0x2000, // an anonymous union merged into it (its members overlap)
     uoBitfields = 0x8000, uoExtendsWstring = 0x10000, uoExtendsZstring = 0x20000,
     uoVaListKindShift = 20, uoVaListKindMask = 0xf00000,

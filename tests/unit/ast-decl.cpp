@@ -104,7 +104,7 @@ TEST_F(DeclTest, NewAndDelete) {
     SymbolRecord *ctor = symtabUdtDefaultCtor(t);
     ASSERT_NE(ctor, nullptr);
 
-    SyntaxNode *vec = astComposeNew(opNewVec, p, ic(3, btUinteger), nullptr, btStruct, t, zqFalse, nullptr);
+    SyntaxNode *vec = astComposeNew(opNewVec, p, ic(3, btUinteger), nullptr, btStruct, t, zqFalse, nullptr, 0);
     ASSERT_NE(vec, nullptr);
     EXPECT_EQ(vec->kind, nkLoop);
     // the count stored before the block, then the pointer moved past it
@@ -114,7 +114,7 @@ TEST_F(DeclTest, NewAndDelete) {
     astDiscardTree(vec);
 
     SyntaxNode *placed = astComposeNew(opNewVec, p, ic(3, btUinteger), nullptr, btStruct, t, zqFalse,
-                                       v(buf));
+                                       v(buf), 0);
     ASSERT_NE(placed, nullptr);
     // No allocation call: the constructor is the only call.
     EXPECT_EQ(countCalls(placed, ctor), 1);
