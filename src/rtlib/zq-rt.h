@@ -245,5 +245,7 @@ extern const ZqGfxHooks *zq_gfxHooks;
 double zq_valText(const char *p, size_t n);
 int64_t zq_valIntText(const char *p, size_t n);
 uint64_t zq_valUIntText(const char *p, size_t n);
+/* The integer of INPUT and READ: a fraction rounds to the nearest. */
+uint64_t zq_valIntRounded(const char *p, size_t n);
 
 #endif
