@@ -1003,20 +1003,27 @@ int32_t zq_FileKill(const ZQSTRING *name)
     return zq_errSet(r);
 }
 
-/* NAME old AS new: the old file must exist and the new name must be free. */
-int32_t zq_FileRename(const char *oldName, const char *newName)
+/* NAME old AS new: the old file must exist and the new name must be free;
+   a name holding CHR(0) names no file, and nothing is touched. */
+int32_t zq_FileRename(const ZQSTRING *oldName, const ZQSTRING *newName)
 {
     FILE_GUARD;
+    char *from = zq_pathText(oldName), *to = zq_pathText(newName);
     struct stat st;
-    if (!oldName || !*oldName || stat(oldName, &st) != 0)
-        return zq_errSet(ZQ_ERR_FILE_NOT_FOUND);
-    if (!newName || !*newName)
-        return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
-    if (lstat(newName, &st) == 0)
-        return zq_errSet(ZQ_ERR_FILE_IO);
-    if (rename(oldName, newName) != 0)
-        return zq_errSet(errnoError(errno));
-    return zq_errSet(0);
+    int32_t r = 0;
+    if (!from || !to)
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (!from[0] || stat(from, &st) != 0)
+        r = ZQ_ERR_FILE_NOT_FOUND;
+    else if (!to[0])
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (lstat(to, &st) == 0)
+        r = ZQ_ERR_FILE_IO;
+    else if (rename(from, to) != 0)
+        r = errnoError(errno);
+    free(from);
+    free(to);
+    return zq_errSet(r);
 }
 
 int32_t zq_LPos(int32_t printer)
