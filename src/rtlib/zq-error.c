@@ -46,6 +46,7 @@ typedef struct ErrorState {
     void *resume, *resumeNext;
     HandlerEntry base;
     HandlerEntry *top;    /* null: only the base */
+    unsigned lossMark;    /* the error is data lost at CLOSE or RESET (0: not) */
 } ErrorState;
 
 static ZQ_TLS ErrorState err;
@@ -127,7 +128,24 @@ const char *zq_errText(int32_t errnum)
 int32_t zq_errSet(int32_t errnum)
 {
     err.num = errnum;
+    err.lossMark = 0;
     return errnum;
+}
+
+int32_t zq_errSetLoss(unsigned mark)
+{
+    err.num = ZQ_ERR_FILE_IO;
+    err.lossMark = mark;
+    return ZQ_ERR_FILE_IO;
+}
+
+/* The program learns of the current error: lost data it names is not
+   reported again at the end. */
+static void errorTold(void)
+{
+    if (err.lossMark)
+        zq_filesLossTold(err.lossMark);
+    err.lossMark = 0;
 }
 
 static int exitStatus(int32_t errnum)
@@ -165,6 +183,7 @@ static void *dispatch(int32_t errnum, int32_t line, const char *module, int same
                       void *resume, void *resumeNext)
 {
     err.num = errnum;
+    err.lossMark = 0;
     err.line = line;
     err.module = module;
     err.resume = resume;
@@ -190,6 +209,7 @@ void *zq_ErrorThrowAt(int32_t line, const char *module, const void *resume,
                       const void *resumeNext, const void *frame)
 {
     int32_t num = err.num ? err.num : ZQ_ERR_ILLEGAL_CALL;
+    errorTold();
     return zq_errDispatch(num, line, module, (void *)frame, (void *)resume, (void *)resumeNext);
 }
 
@@ -254,20 +274,20 @@ void *zq_ErrorSetHandler(void *handler, const void *frame)
 
 int32_t zq_ErrorGetNum(void)
 {
+    errorTold();
     return err.num;
 }
 
 int32_t zq_ErrorSetNum(int32_t errnum)
 {
-    err.num = errnum;
-    return errnum;
+    return zq_errSet(errnum);
 }
 
 static void *resumeTo(void *target)
 {
     if (!target)
         zq_errFatal(ZQ_ERR_ILLEGAL_RESUME, err.line, err.module);
-    err.num = 0;
+    zq_errSet(0);
     return target;
 }
 
