@@ -145,9 +145,10 @@ extern constexpr DeclTableRow rtlFileDeclTable[] = {
             {byVal(cst(btLong)), byVal(cst(btUlong)), byValOpt(cst(btUlong), 0)}),
     declRow("zq_FileUnlockLarge", nullptr, btLong, ccDefault, nullptr, 0,
             {byVal(cst(btLong)), byVal(cst(btLongint)), byValOpt(cst(btLongint), 0)}),
-    // old name, new name: the runtime's rename, which sets the error number
+    // old name, new name: the runtime's rename, which sets the error number;
+    // it gets the whole strings, so that a name holding CHR(0) is refused
     declRow("zq_rename", "zq_FileRename", btLong, ccDefault, nullptr, 0,
-            {byVal(cst(ptrTo(btZstring))), byVal(cst(ptrTo(btZstring)))}),
+            {byRef(cst(btString)), byRef(cst(btString))}),
     declRow("zq_FileWstrInput", nullptr, btWstring, ccDefault, nullptr, 0,
             {byVal(cst(btInteger)), byValOpt(cst(btLong), 0)}),
     // keywords called by programs

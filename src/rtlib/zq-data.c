@@ -5,7 +5,6 @@
    wide text (0x8000 + n characters), an address (0xFFFE) or the end
    (0xFFFF) whose node is the module's next table or null. Reading past the
    last item gives 0 or the empty text. */
-#include <math.h>
 #include <setjmp.h>
 #include <stdlib.h>
 #include <string.h>
@@ -74,8 +73,7 @@ static int64_t readInt(void)
     size_t n;
     char *p = itemText(d, &n);
     /* A fraction is rounded, as assigning the number would. */
-    int64_t v = strpbrk(p, ".eEdD") && !strpbrk(p, "&") ? (int64_t)llrint(zq_valText(p, n))
-                                                         : zq_valIntText(p, n);
+    int64_t v = (int64_t)zq_valIntRounded(p, n);
     free(p);
     return v;
 }

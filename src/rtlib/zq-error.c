@@ -43,9 +43,11 @@ typedef struct ErrorState {
     const char *module;   /* where the last error was raised */
     const char *modName;  /* set by the module's code (ERMN) */
     const char *funcName; /* set by the procedure's code (ERFN) */
+    uintptr_t funcLow;    /* the stack pointer of the procedure that set it */
     void *resume, *resumeNext;
     HandlerEntry base;
     HandlerEntry *top;    /* null: only the base */
+    unsigned lossMark;    /* the error is data lost at CLOSE or RESET (0: not) */
 } ErrorState;
 
 static ZQ_TLS ErrorState err;
@@ -127,7 +129,24 @@ const char *zq_errText(int32_t errnum)
 int32_t zq_errSet(int32_t errnum)
 {
     err.num = errnum;
+    err.lossMark = 0;
     return errnum;
+}
+
+int32_t zq_errSetLoss(unsigned mark)
+{
+    err.num = ZQ_ERR_FILE_IO;
+    err.lossMark = mark;
+    return ZQ_ERR_FILE_IO;
+}
+
+/* The program learns of the current error: lost data it names is not
+   reported again at the end. */
+static void errorTold(void)
+{
+    if (err.lossMark)
+        zq_filesLossTold(err.lossMark);
+    err.lossMark = 0;
 }
 
 static int exitStatus(int32_t errnum)
@@ -165,6 +184,7 @@ static void *dispatch(int32_t errnum, int32_t line, const char *module, int same
                       void *resume, void *resumeNext)
 {
     err.num = errnum;
+    err.lossMark = 0;
     err.line = line;
     err.module = module;
     err.resume = resume;
@@ -190,6 +210,7 @@ void *zq_ErrorThrowAt(int32_t line, const char *module, const void *resume,
                       const void *resumeNext, const void *frame)
 {
     int32_t num = err.num ? err.num : ZQ_ERR_ILLEGAL_CALL;
+    errorTold();
     return zq_errDispatch(num, line, module, (void *)frame, (void *)resume, (void *)resumeNext);
 }
 
@@ -254,20 +275,20 @@ void *zq_ErrorSetHandler(void *handler, const void *frame)
 
 int32_t zq_ErrorGetNum(void)
 {
+    errorTold();
     return err.num;
 }
 
 int32_t zq_ErrorSetNum(int32_t errnum)
 {
-    err.num = errnum;
-    return errnum;
+    return zq_errSet(errnum);
 }
 
 static void *resumeTo(void *target)
 {
     if (!target)
         zq_errFatal(ZQ_ERR_ILLEGAL_RESUME, err.line, err.module);
-    err.num = 0;
+    zq_errSet(0);
     return target;
 }
 
@@ -303,10 +324,24 @@ char *zq_ErrorSetModName(const char *name)
     return (char *)prev;
 }
 
+/* A procedure names itself at its start and hands the name of its caller
+   back at its end. Where its stack pointer was is kept beside the name, so
+   that a stack overflow far below it is not blamed on it: that is the frame
+   of a procedure that ran out of stack before it could name itself. At the
+   end the caller runs again, whose frame begins where this procedure's
+   frame pointer says; without a frame pointer this frame's stack pointer
+   stands in for it. */
 char *zq_ErrorSetFuncName(const char *name)
 {
     const char *prev = err.funcName;
+    uintptr_t low = (uintptr_t)__builtin_dwarf_cfa();
+    if (low == err.funcLow) {
+        uintptr_t callerLow = (uintptr_t)__builtin_frame_address(1) + 2 * sizeof(void *);
+        if (callerLow > low && callerLow - low < ((uintptr_t)1 << 30))
+            low = callerLow;
+    }
     err.funcName = name;
+    err.funcLow = low;
     return (char *)prev;
 }
 
@@ -394,24 +429,35 @@ void zq_sigThreadEnd(void)
     altStack = NULL;
 }
 
-/* A fault close to the stack pointer of the interrupted code is the stack
-   running into its guard page (a frame of up to 1 MB may be touched at any
-   depth, a push just below the pointer). */
-static int isStackOverflow(const siginfo_t *si, const void *context)
+/* The stack pointer of the interrupted code, 0 when not known. */
+static uintptr_t interruptedSp(const void *context)
 {
     const ucontext_t *uc = context;
-    uintptr_t sp;
 #if defined(__x86_64__)
-    sp = (uintptr_t)uc->uc_mcontext.gregs[REG_RSP];
+    return (uintptr_t)uc->uc_mcontext.gregs[REG_RSP];
 #elif defined(__i386__)
-    sp = (uintptr_t)uc->uc_mcontext.gregs[REG_ESP];
+    return (uintptr_t)uc->uc_mcontext.gregs[REG_ESP];
 #else
     (void)uc;
     return 0;
 #endif
-    uintptr_t addr = (uintptr_t)si->si_addr;
-    return addr + 65536 >= sp && addr < sp + ((uintptr_t)1 << 20);
 }
+
+/* A fault close to the stack pointer of the interrupted code is the stack
+   running into its guard page (a frame of up to 1 MB may be touched at any
+   depth, a push just below the pointer). */
+static int isStackOverflow(const siginfo_t *si, uintptr_t sp)
+{
+    uintptr_t addr = (uintptr_t)si->si_addr;
+    return sp && addr + 65536 >= sp && addr < sp + ((uintptr_t)1 << 20);
+}
+
+/* How far below the stack pointer of the procedure that named itself last
+   the stack may run out and still be that procedure's: what the runtime and
+   the C library use when it calls them, or one more frame of the same
+   procedure calling itself before it names itself again. Further down lies
+   the frame of a procedure that had not yet named itself. */
+#define OWN_STACK_REACH (16 * 1024)
 
 static void onSignal(int sig, siginfo_t *si, void *context)
 {
@@ -428,13 +474,16 @@ static void onSignal(int sig, siginfo_t *si, void *context)
     if (busy)
         _exit(exitStatus(num));
     busy = 1;
-    const char *text = sig == SIGSEGV && isStackOverflow(si, context) ? "stack overflow"
-                                                                      : zq_errText(num);
+    uintptr_t sp = interruptedSp(context);
+    int overflow = sig == SIGSEGV && isStackOverflow(si, sp);
+    const char *text = overflow ? "stack overflow" : zq_errText(num);
     /* What the program wrote still reaches its files and its output; a
        lock held by the interrupted code cannot keep the program alive. */
     alarm(5);
     int32_t line = err.line;
     const char *module = err.modName, *func = err.funcName;
+    if (overflow && sp + OWN_STACK_REACH < err.funcLow)
+        func = NULL;
     zq_outFlushAll();
     zq_filesShutdown();
     writeFatal(num, text, "after", line, module, func);

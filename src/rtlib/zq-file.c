@@ -9,11 +9,13 @@
 #define _GNU_SOURCE /* the recursive mutex initialiser */
 #endif
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "zq-rt.h"
@@ -344,18 +346,57 @@ int32_t zq_FileOpenShort(const ZQSTRING *mode, int32_t fnum, const ZQSTRING *nam
     return openFile(name, md, acc, fnum, recLen, NULL);
 }
 
+/* Whether a pipe's command failed: it ended with a status other than 0 or
+   was killed by a signal. A command the program reads from that is stopped
+   by SIGPIPE (directly, or as the shell reports it, 128 + the signal) only
+   wrote more than the program read before it closed the pipe. */
+static int pipeFailed(const ZqFile *f, int status)
+{
+    int reads = !canWrite(f);
+    if (status == -1)
+        return 1;
+    if (WIFSIGNALED(status))
+        return !(reads && WTERMSIG(status) == SIGPIPE);
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        return !(reads && WEXITSTATUS(status) == 128 + SIGPIPE);
+    return 0;
+}
+
 /* Closes a file: what it still buffers is written first. A write that
-   failed, then or earlier, is error 3: the data did not reach the file. */
+   failed, then or earlier, is error 3: the data did not reach the file. So
+   is a pipe whose command failed. */
 static int32_t closeFile(ZqFile *f)
 {
     int lost = canWrite(f) && (fflush(f->fp) != 0 || ferror(f->fp));
-    if (f->kind == KIND_PIPE)
-        lost |= pclose(f->fp) == -1;
-    else if (f->kind == KIND_FILE)
+    if (f->kind == KIND_PIPE) {
+        lost |= pipeFailed(f, pclose(f->fp));
+    } else if (f->kind == KIND_FILE) {
         lost |= fclose(f->fp) != 0;
+    }
     /* The devices' streams are the program's own and stay open. */
     memset(f, 0, sizeof *f);
     return lost ? ZQ_ERR_FILE_IO : 0;
+}
+
+/* The files that lost data at CLOSE or RESET without the program learning
+   of it: the mark of the closing that lost each, 0 for none. The end of the
+   program names them as it names the files still open that lose data. */
+static unsigned lostAt[MAX_FILES];
+static unsigned closings;
+
+static unsigned nextClosing(void)
+{
+    if (++closings == 0)
+        closings = 1;
+    return closings;
+}
+
+void zq_filesLossTold(unsigned mark)
+{
+    FILE_GUARD;
+    for (int i = 1; i < MAX_FILES; i++)
+        if (lostAt[i] == mark)
+            lostAt[i] = 0;
 }
 
 int32_t zq_FileClose(int32_t fnum)
@@ -364,34 +405,42 @@ int32_t zq_FileClose(int32_t fnum)
     ZqFile *f = fileOf(fnum);
     if (!f)
         return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
-    return zq_errSet(closeFile(f));
+    if (!closeFile(f))
+        return zq_errSet(0);
+    unsigned mark = nextClosing();
+    lostAt[fnum] = mark;
+    return zq_errSetLoss(mark);
 }
 
 int32_t zq_FileCloseAll(void)
 {
     FILE_GUARD;
-    int32_t r = 0;
+    unsigned mark = 0;
     for (int i = 1; i < MAX_FILES; i++)
-        if (files[i].used) {
-            int32_t e = closeFile(&files[i]);
-            if (!r)
-                r = e;
+        if (files[i].used && closeFile(&files[i])) {
+            if (!mark)
+                mark = nextClosing();
+            lostAt[i] = mark;
         }
-    return zq_errSet(r);
+    return mark ? zq_errSetLoss(mark) : zq_errSet(0);
 }
 
 /* The end of the program closes what is still open; each file whose data
-   did not all reach it is named on standard error. The count of those. */
+   did not all reach it, then or at an earlier CLOSE or RESET, is named on
+   standard error. The count of those. */
 int zq_filesShutdown(void)
 {
     FILE_GUARD;
     int lost = 0;
-    for (int i = 1; i < MAX_FILES; i++)
-        if (files[i].used && closeFile(&files[i])) {
+    for (int i = 1; i < MAX_FILES; i++) {
+        int now = files[i].used && closeFile(&files[i]);
+        if (now || lostAt[i]) {
             fprintf(stderr, "\nRuntime error %d (%s) closing file #%d\n", ZQ_ERR_FILE_IO,
                     zq_errText(ZQ_ERR_FILE_IO), i);
             lost++;
         }
+        lostAt[i] = 0;
+    }
     return lost;
 }
 
@@ -1003,20 +1052,27 @@ int32_t zq_FileKill(const ZQSTRING *name)
     return zq_errSet(r);
 }
 
-/* NAME old AS new: the old file must exist and the new name must be free. */
-int32_t zq_FileRename(const char *oldName, const char *newName)
+/* NAME old AS new: the old file must exist and the new name must be free;
+   a name holding CHR(0) names no file, and nothing is touched. */
+int32_t zq_FileRename(const ZQSTRING *oldName, const ZQSTRING *newName)
 {
     FILE_GUARD;
+    char *from = zq_pathText(oldName), *to = zq_pathText(newName);
     struct stat st;
-    if (!oldName || !*oldName || stat(oldName, &st) != 0)
-        return zq_errSet(ZQ_ERR_FILE_NOT_FOUND);
-    if (!newName || !*newName)
-        return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
-    if (lstat(newName, &st) == 0)
-        return zq_errSet(ZQ_ERR_FILE_IO);
-    if (rename(oldName, newName) != 0)
-        return zq_errSet(errnoError(errno));
-    return zq_errSet(0);
+    int32_t r = 0;
+    if (!from || !to)
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (!from[0] || stat(from, &st) != 0)
+        r = ZQ_ERR_FILE_NOT_FOUND;
+    else if (!to[0])
+        r = ZQ_ERR_BAD_FILE_NUMBER;
+    else if (lstat(to, &st) == 0)
+        r = ZQ_ERR_FILE_IO;
+    else if (rename(from, to) != 0)
+        r = errnoError(errno);
+    free(from);
+    free(to);
+    return zq_errSet(r);
 }
 
 int32_t zq_LPos(int32_t printer)

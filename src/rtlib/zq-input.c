@@ -5,7 +5,6 @@
    as items are asked for. An item in double quotes keeps its commas and
    blanks; others lose their leading and trailing blanks. A missing item
    reads as 0 or the empty text. */
-#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 #include <termios.h>
@@ -177,20 +176,13 @@ static int32_t readNumberText(Buf *b)
     return zq_errSet(nextItem(b, 1));
 }
 
-/* An integer item; a fraction rounds to the nearest. */
-static int64_t itemInt(const Buf *b)
-{
-    if (b->n && strpbrk(b->p, ".eEdD") && !strchr(b->p, '&'))
-        return (int64_t)llrint(zq_valText(b->p, b->n));
-    return zq_valIntText(b->p, b->n);
-}
 
 #define INPUT_INT(Name, CType)                          \
     int32_t Name(CType *dst)                            \
     {                                                   \
         Buf b = {0, 0, 0};                              \
         int32_t r = readNumberText(&b);                 \
-        *dst = (CType)itemInt(&b);                      \
+        *dst = (CType)zq_valIntRounded(b.p, b.n);                      \
         free(b.p);                                      \
         return r;                                       \
     }

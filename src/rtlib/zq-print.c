@@ -433,26 +433,37 @@ static void fixedDigits(char *out, size_t size, int frac, double a)
     snprintf(out, size, "%.*f", frac, a);
 }
 
-/* A number in a numeric field: the digits rounded to the field's
-   decimals, thousands separators, the sign where the field puts it, '*'
-   or blank filling, a floating '$', or the exponent form; '%' in front of
-   a number too wide for its field. */
-static void usingNumber(int32_t fnum, const UsingField *fld, double v)
+/* A number for a numeric field: a double, or a 64-bit integer kept whole
+   (its sign apart from its magnitude), so that every digit prints. */
+typedef struct UsingValue {
+    int isInt, neg;
+    uint64_t mag;
+    double a; /* the magnitude of a double */
+} UsingValue;
+
+/* The magnitude with frac decimals. */
+static void valueFixed(char *out, size_t size, int frac, const UsingValue *v)
 {
-    enum { MAX_FRAC = 64 };
-    char digits[512], body[800];
-    int neg = v < 0;
-    double a = fabs(v);
-    int frac = fld->fracDigits < MAX_FRAC ? fld->fracDigits : MAX_FRAC;
-    int signInside = !fld->leadPlus && !fld->trailSign;
-    size_t bk = 0;
-    if (fld->expChars) {
-        int intDigits = fld->intDigits - (signInside ? 1 : 0);
-        if (intDigits < 0)
-            intDigits = 0;
-        if (intDigits > 20)
-            intDigits = 20;
-        int e = 0;
+    if (!v->isInt) {
+        fixedDigits(out, size, frac, v->a);
+        return;
+    }
+    int k = snprintf(out, size, "%llu", (unsigned long long)v->mag);
+    if (frac > 0 && (size_t)(k + 1 + frac) < size) {
+        out[k] = '.';
+        memset(out + k + 1, '0', (size_t)frac);
+        out[k + 1 + frac] = '\0';
+    }
+}
+
+/* The mantissa of the exponent form, intDigits before its point (none:
+   "0.xx") and frac after it, and the exponent that goes with it. An
+   integer is rounded in its own decimal digits, half away from zero. */
+static int valueScaled(char *out, size_t size, int intDigits, int frac, const UsingValue *v)
+{
+    int e = 0;
+    if (!v->isInt) {
+        double a = v->a;
         if (a != 0 && isfinite(a)) {
             e = (int)floor(log10(a)) + 1 - intDigits;
             /* Rounding can carry into one more digit. */
@@ -464,8 +475,66 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
             if (intDigits == 0 ? probe[0] != '0' : have > intDigits)
                 e++;
         }
-        double m = a != 0 ? a / pow(10.0, e) : 0;
-        fixedDigits(digits, sizeof digits, frac, m);
+        fixedDigits(out, size, frac, a != 0 ? a / pow(10.0, e) : 0);
+        return e;
+    }
+    if (v->mag == 0) {
+        valueFixed(out, size, frac, v);
+        return 0;
+    }
+    char d[24];
+    int len = snprintf(d, sizeof d, "%llu", (unsigned long long)v->mag);
+    int keep = intDigits + frac; /* significant digits shown */
+    char m[128];
+    for (int i = 0; i < keep; i++)
+        m[i] = i < len ? d[i] : '0';
+    e = len - intDigits;
+    if (keep < len && d[keep] >= '5') {
+        int i = keep - 1;
+        while (i >= 0 && m[i] == '9')
+            m[i--] = '0';
+        if (i >= 0) {
+            m[i]++;
+        } else {
+            /* All nines: one digit more, so the exponent grows instead. */
+            memmove(m + 1, m, (size_t)keep);
+            m[0] = '1';
+            e++;
+        }
+    }
+    /* intDigits of m before the point (a zero when there are none), frac
+       after it. */
+    size_t k = 0;
+    if (intDigits == 0)
+        out[k++] = '0';
+    for (int i = 0; i < keep; i++) {
+        if (i == intDigits)
+            out[k++] = '.';
+        out[k++] = m[i];
+    }
+    out[k] = '\0';
+    return e;
+}
+
+/* A number in a numeric field: the digits rounded to the field's
+   decimals, thousands separators, the sign where the field puts it, '*'
+   or blank filling, a floating '$', or the exponent form; '%' in front of
+   a number too wide for its field. */
+static void usingNumber(int32_t fnum, const UsingField *fld, const UsingValue *v)
+{
+    enum { MAX_FRAC = 64 };
+    char digits[512], body[800];
+    int neg = v->neg;
+    int frac = fld->fracDigits < MAX_FRAC ? fld->fracDigits : MAX_FRAC;
+    int signInside = !fld->leadPlus && !fld->trailSign;
+    size_t bk = 0;
+    if (fld->expChars) {
+        int intDigits = fld->intDigits - (signInside ? 1 : 0);
+        if (intDigits < 0)
+            intDigits = 0;
+        if (intDigits > 20)
+            intDigits = 20;
+        int e = valueScaled(digits, sizeof digits, intDigits, frac, v);
         if (intDigits == 0 && digits[0] == '0')
             memmove(digits, digits + 1, strlen(digits));
         if (!fld->point) {
@@ -484,7 +553,7 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
                                fld->expChars == 5 ? "E%+04d" : "E%+03d", e);
         zq_outWrite(fnum, body, bk);
     } else {
-        fixedDigits(digits, sizeof digits, frac, a);
+        valueFixed(digits, sizeof digits, frac, v);
         /* A field ending in its point prints the point. */
         if (fld->point && !frac)
             strcat(digits, ".");
@@ -524,7 +593,7 @@ static void usingNumber(int32_t fnum, const UsingField *fld, double v)
 
 /* One item: the literal text up to its field, the field; after the last
    item the literal text up to the next field and the new line. */
-static int32_t usingItem(int32_t fnum, int isNumber, double v, const char *p, size_t n,
+static int32_t usingItem(int32_t fnum, const UsingValue *v, const char *p, size_t n,
                          int32_t mask)
 {
     PRINT_GUARD(mask & MASK_NEWLINE);
@@ -540,7 +609,7 @@ static int32_t usingItem(int32_t fnum, int isNumber, double v, const char *p, si
     }
     if (fld.kind == FIELD_NONE) {
         zq_outWrite(fnum, p, n);
-    } else if (fld.kind == FIELD_STRING || !isNumber) {
+    } else if (fld.kind == FIELD_STRING || !v) {
         if (fld.kind == FIELD_STRING)
             usingString(fnum, &fld, p, n);
         else
@@ -560,7 +629,7 @@ static int32_t usingItem(int32_t fnum, int isNumber, double v, const char *p, si
 int32_t zq_PrintUsingStr(int32_t fnum, const ZQSTRING *s, int32_t mask)
 {
     ZqText t = zq_textOfDesc(s);
-    int32_t r = usingItem(fnum, 0, 0, t.p, t.n, mask);
+    int32_t r = usingItem(fnum, NULL, t.p, t.n, mask);
     zq_textDone(&t);
     return r;
 }
@@ -569,44 +638,53 @@ int32_t zq_PrintUsingWstr(int32_t fnum, const zq_wchar *s, int32_t mask)
 {
     size_t n;
     char *p = zq_wtoNarrow(s ? s : (const zq_wchar *)L"", zq_wlen(s), &n);
-    int32_t r = usingItem(fnum, 0, 0, p, n, mask);
+    int32_t r = usingItem(fnum, NULL, p, n, mask);
     free(p);
     return r;
 }
 
-static int32_t usingValue(int32_t fnum, double v, const char *text, int len, int32_t mask)
+static int32_t usingFloat(int32_t fnum, double d, const char *text, int len, int32_t mask)
 {
-    return usingItem(fnum, 1, v, text, (size_t)len, mask);
+    UsingValue v = {0, d < 0, 0, fabs(d)};
+    return usingItem(fnum, &v, text, (size_t)len, mask);
+}
+
+static int32_t usingInteger(int32_t fnum, int neg, uint64_t mag, const char *text, int len,
+                            int32_t mask)
+{
+    UsingValue v = {1, neg, mag, 0};
+    return usingItem(fnum, &v, text, (size_t)len, mask);
 }
 
 int32_t zq_PrintUsingSingle(int32_t fnum, float v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingValue(fnum, v, buf, zq_numTextSingle(buf, v), mask);
+    return usingFloat(fnum, v, buf, zq_numTextSingle(buf, v), mask);
 }
 
 int32_t zq_PrintUsingDouble(int32_t fnum, double v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingValue(fnum, v, buf, zq_numTextDouble(buf, v), mask);
+    return usingFloat(fnum, v, buf, zq_numTextDouble(buf, v), mask);
 }
 
 int32_t zq_PrintUsingLongint(int32_t fnum, int64_t v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingValue(fnum, (double)v, buf, zq_numTextInt(buf, v), mask);
+    uint64_t mag = v < 0 ? 0 - (uint64_t)v : (uint64_t)v;
+    return usingInteger(fnum, v < 0, mag, buf, zq_numTextInt(buf, v), mask);
 }
 
 int32_t zq_PrintUsingULongint(int32_t fnum, uint64_t v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingValue(fnum, (double)v, buf, zq_numTextUInt(buf, v), mask);
+    return usingInteger(fnum, 0, v, buf, zq_numTextUInt(buf, v), mask);
 }
 
 int32_t zq_PrintUsingBoolean(int32_t fnum, zq_boolean v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingItem(fnum, 0, 0, buf, (size_t)zq_numTextBool(buf, v), mask);
+    return usingItem(fnum, NULL, buf, (size_t)zq_numTextBool(buf, v), mask);
 }
 
 /* A statement ending in ';' or ',' leaves its line open after the

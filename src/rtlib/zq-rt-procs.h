@@ -458,7 +458,7 @@ int64_t zq_FileSize(int32_t fileNum);
 int64_t zq_FileLocation(int32_t fileNum);
 int32_t zq_LPos(int32_t printer);
 /* NAME old AS new: sets the error number like every file statement. */
-int32_t zq_FileRename(const char *oldName, const char *newName);
+int32_t zq_FileRename(const ZQSTRING *oldName, const ZQSTRING *newName);
 
 /* Dynamic arrays: the bounds follow as one integer lower and upper bound
    per dimension. */

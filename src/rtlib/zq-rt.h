@@ -174,6 +174,11 @@ int zq_utf8Encode(uint32_t c, char *out);
 /* ---- errors ---- */
 /* Sets the error number and returns it (the result of a failing call). */
 int32_t zq_errSet(int32_t errnum);
+/* Error 3 for files whose data was lost at CLOSE or RESET; mark names them
+   to zq_filesLossTold, which the error code calls once the program has
+   learnt of the error (it read ERR, or a handler or the fatal message got
+   it). */
+int32_t zq_errSetLoss(unsigned mark);
 /* An error found by a check that generated code jumps through: the handler
    when the calling frame installed one, else the fatal message. */
 void *zq_errDispatch(int32_t errnum, int32_t line, const char *module, void *frameKey,
@@ -208,6 +213,7 @@ void zq_printDone(int *lineEnds);
    holds a NUL, which no name of the system can. */
 char *zq_pathText(const ZQSTRING *s);
 int zq_filesShutdown(void);
+void zq_filesLossTold(unsigned mark);
 int zq_fileIsOpen(int32_t fnum);
 int zq_fileWriteText(int32_t fnum, const char *p, size_t n);
 int *zq_fileColumn(int32_t fnum);
@@ -245,5 +251,7 @@ extern const ZqGfxHooks *zq_gfxHooks;
 double zq_valText(const char *p, size_t n);
 int64_t zq_valIntText(const char *p, size_t n);
 uint64_t zq_valUIntText(const char *p, size_t n);
+/* The integer of INPUT and READ: a fraction rounds to the nearest. */
+uint64_t zq_valIntRounded(const char *p, size_t n);
 
 #endif

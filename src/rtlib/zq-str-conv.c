@@ -147,36 +147,95 @@ double zq_valText(const char *p, size_t n)
     return v;
 }
 
-static uint64_t decimalDigits(const char *p, size_t n, size_t *i)
+/* The integer readers (VALINT, VALUINT, VALLNG, VALULNG, INPUT and READ
+   of integers) take decimal text at its exact value: the sign, the digits
+   and the point, moved by an E or D exponent; VAL's readers drop the
+   fraction, INPUT and READ round it to the nearest integer (a half to the
+   even one), as assigning the number would. "9.21e18" is
+   9210000000000000000 and "1.8e19" 18000000000000000000 for an unsigned
+   reader. A value beyond the range of the result keeps its low bits, as
+   converting a wider integer does: the value modulo 2^64 for the 64-bit
+   readers ("1e19" as a LONGINT is 10^19 - 2^64, "-1" as a ULONGINT is
+   2^64 - 1), the low 32 bits of that for VALINT and VALUINT, and as many as
+   the variable holds for INPUT and READ. That is the rule a long run of
+   digits without a point follows too. "&H", "&O" and "&B" text gives its
+   bits. */
+static uint64_t decimalBits(const char *p, size_t n, size_t i, int round)
 {
+    int neg = 0;
+    if (i < n && (p[i] == '+' || p[i] == '-'))
+        neg = p[i++] == '-';
+    size_t intFrom = i, intEnd = skipDigits(p, n, i), fracFrom = intEnd, fracEnd = intEnd;
+    if (intEnd < n && p[intEnd] == '.')
+        fracFrom = intEnd + 1, fracEnd = skipDigits(p, n, fracFrom);
+    size_t intLen = intEnd - intFrom, total = intLen + (fracEnd - fracFrom);
+    if (total == 0)
+        return 0;
+    int64_t exp = 0;
+    size_t j = fracEnd;
+    if (j < n && (p[j] == 'e' || p[j] == 'E' || p[j] == 'd' || p[j] == 'D')) {
+        size_t k = j + 1;
+        int expNeg = 0;
+        if (k < n && (p[k] == '+' || p[k] == '-'))
+            expNeg = p[k++] == '-';
+        /* Beyond a million the exponent leaves nothing of the digits. */
+        for (; k < n && isdigit((unsigned char)p[k]); k++)
+            if (exp < 1000000)
+                exp = exp * 10 + (p[k] - '0');
+        if (expNeg)
+            exp = -exp;
+    }
+#define DIGIT_AT(idx) ((idx) < intLen ? p[intFrom + (idx)] : p[fracFrom + (idx) - intLen])
+    /* The first "whole" digits make the integer part, then zeros. */
+    int64_t whole = (int64_t)intLen + exp;
     uint64_t v = 0;
-    while (*i < n && isdigit((unsigned char)p[*i]))
-        v = v * 10 + (uint64_t)(p[(*i)++] - '0');
-    return v;
+    size_t upTo = whole <= 0 ? 0 : (uint64_t)whole < total ? (size_t)whole : total;
+    for (size_t k = 0; k < upTo; k++)
+        v = v * 10 + (uint64_t)(DIGIT_AT(k) - '0');
+    /* Ten to the 64th is a multiple of 2^64: past that many zeros nothing
+       is left. */
+    for (int64_t z = whole - (int64_t)total; z > 0 && v; z--)
+        v *= 10;
+    if (round && whole >= 0 && (uint64_t)whole < total) {
+        size_t first = (size_t)whole;
+        char d = DIGIT_AT(first);
+        /* More than a half rounds up, exactly a half to the even one. */
+        int up = d > '5';
+        if (d == '5') {
+            up = (int)(v & 1);
+            for (size_t k = first + 1; k < total && !up; k++)
+                up = DIGIT_AT(k) != '0';
+        }
+        v += (uint64_t)up;
+    }
+#undef DIGIT_AT
+    return neg ? 0 - v : v;
+}
+
+static uint64_t intBits(const char *p, size_t n, int round)
+{
+    if (!p)
+        return 0;
+    size_t i = skipBlanks(p, n, 0);
+    int radix = radixPrefix(p, n, &i);
+    if (radix)
+        return radixDigits(p, n, i, radix);
+    return decimalBits(p, n, i, round);
 }
 
 int64_t zq_valIntText(const char *p, size_t n)
 {
-    size_t i = skipBlanks(p, n, 0);
-    int radix = radixPrefix(p, n, &i);
-    if (radix)
-        return (int64_t)radixDigits(p, n, i, radix);
-    int neg = 0;
-    if (i < n && (p[i] == '+' || p[i] == '-'))
-        neg = p[i++] == '-';
-    uint64_t v = decimalDigits(p, n, &i);
-    /* An exponent still counts: "1e3" is 1000. */
-    if (i < n && (p[i] == 'e' || p[i] == 'E' || p[i] == '.')) {
-        double d = zq_valText(p, n);
-        if (d >= -9.2e18 && d <= 9.2e18)
-            return (int64_t)d;
-    }
-    return neg ? -(int64_t)v : (int64_t)v;
+    return (int64_t)intBits(p, n, 0);
 }
 
 uint64_t zq_valUIntText(const char *p, size_t n)
 {
-    return (uint64_t)zq_valIntText(p, n);
+    return intBits(p, n, 0);
+}
+
+uint64_t zq_valIntRounded(const char *p, size_t n)
+{
+    return intBits(p, n, 1);
 }
 
 static int boolText(const char *p, size_t n)

@@ -330,10 +330,17 @@ static ZQSTRING *dirNext(int64_t *outAttr)
     return zq_tempEmpty();
 }
 
+/* A pattern holding CHR(0) matches nothing (the search ends, and the next
+   DIR without a pattern gives "" too). */
 static ZQSTRING *dirFirst(const ZQSTRING *mask, int32_t attrs, int64_t *outAttr)
 {
     dirClose();
-    char *m = cText(mask);
+    char *m = zq_pathText(mask);
+    if (!m) {
+        if (outAttr)
+            *outAttr = 0;
+        return zq_tempEmpty();
+    }
     char *slash = strrchr(m, '/');
     if (slash) {
         dirState.pattern = strdup(slash + 1);

@@ -196,7 +196,7 @@ static void testErrorsAndNames(void)
         {zq_FilePut(7, 0, "x", 1), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileSeek(7, 1), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileKill(lit("missing.txt")), ZQ_ERR_FILE_NOT_FOUND},
-        {zq_FileRename("missing.txt", "other.txt"), ZQ_ERR_FILE_NOT_FOUND},
+        {zq_FileRename(lit("missing.txt"), lit("other.txt")), ZQ_ERR_FILE_NOT_FOUND},
         {zq_FileOpenCom(lit("COM1:"), OUTPUT, 0, 0, 1, 0, NULL), ZQ_ERR_ILLEGAL_CALL},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++)
@@ -217,9 +217,13 @@ static void testErrorsAndNames(void)
     zq_FileClose(1);
     zq_FileOpen(lit("m.txt"), OUTPUT, 0, 0, 1, 0);
     zq_FileClose(1);
-    CHECK_INT(zq_FileRename("n.txt", "m.txt"), ZQ_ERR_FILE_IO); /* the new name is taken */
+    CHECK_INT(zq_FileRename(lit("n.txt"), lit("m.txt")), ZQ_ERR_FILE_IO); /* the new name is taken */
     CHECK_INT(zq_FileKill(lit("m.txt")), 0);
-    CHECK_INT(zq_FileRename("n.txt", "m.txt"), 0);
+    CHECK_INT(zq_FileRename(zq_StrAllocTempDescZEx("n.txt\0x", 7), lit("m.txt")),
+              ZQ_ERR_BAD_FILE_NUMBER);
+    CHECK_INT(zq_FileRename(lit("n.txt"), zq_StrAllocTempDescZEx("m.txt\0", 6)),
+              ZQ_ERR_BAD_FILE_NUMBER);
+    CHECK_INT(zq_FileRename(lit("n.txt"), lit("m.txt")), 0);
     struct stat st;
     CHECK(stat("m.txt", &st) == 0 && stat("n.txt", &st) != 0);
     zq_FileKill(lit("m.txt"));

@@ -257,6 +257,41 @@ static void testNumberText(void)
     CHECK_INT(zq_VALUINT(lit("4294967295")), 4294967295u);
     CHECK_INT(zq_VALLNG(lit("-9000000000")), -9000000000LL);
     CHECK(zq_VALULNG(lit("18446744073709551615")) == UINT64_MAX);
+    /* The integer readers take decimal text at its exact value, a point and
+       an exponent included; beyond the range the low 64 bits are kept.
+       INPUT and READ round, a half to the even neighbour. */
+    struct { const char *text; uint64_t trunc, rounded; } ints[] = {
+        {"9.21e18", 9210000000000000000ULL, 9210000000000000000ULL},
+        {"1.8e19", 18000000000000000000ULL, 18000000000000000000ULL},
+        {"1.2345678901234567891e18", 1234567890123456789ULL, 1234567890123456789ULL},
+        {"-9223372036854775808", 0x8000000000000000ULL, 0x8000000000000000ULL},
+        {"-9.223372036854775808E18", 0x8000000000000000ULL, 0x8000000000000000ULL},
+        {"18446744073709551615.5", UINT64_MAX, 0},
+        {"1e19", 10000000000000000000ULL, 10000000000000000000ULL},
+        {"1e20", 7766279631452241920ULL, 7766279631452241920ULL},
+        {"1e400", 0, 0},
+        {"-1.5", UINT64_MAX, (uint64_t)-2},
+        {"2.5", 2, 2},
+        {"3.5", 3, 4},
+        {"2.5000000000000000000001", 2, 3},
+        {"-.5", 0, 0},
+        {"0.49999999999999999999", 0, 0},
+        {"25e-1", 2, 2},
+        {"35D-1", 3, 4},
+        {"  +7.e2x", 700, 700},
+        {"1e-400", 0, 0},
+        {"5e-1", 0, 0},
+        {"&HFFFFFFFFFFFFFFFF", UINT64_MAX, UINT64_MAX},
+        {".", 0, 0},
+        {"-", 0, 0},
+    };
+    for (size_t i = 0; i < sizeof ints / sizeof ints[0]; i++) {
+        CHECK_INT(zq_VALULNG(lit(ints[i].text)), ints[i].trunc);
+        CHECK_INT(zq_VALLNG(lit(ints[i].text)), (int64_t)ints[i].trunc);
+        CHECK_INT(zq_VALINT(lit(ints[i].text)), (int32_t)ints[i].trunc);
+        CHECK_INT(zq_VALUINT(lit(ints[i].text)), (uint32_t)ints[i].trunc);
+        CHECK_INT(zq_valIntRounded(ints[i].text, strlen(ints[i].text)), ints[i].rounded);
+    }
     CHECK_INT(zq_VALBOOL(lit("TRUE")), 1);
     CHECK_INT(zq_VALBOOL(lit("0")), 0);
     CHECK_INT(zq_VALBOOL(lit("-1")), 1);

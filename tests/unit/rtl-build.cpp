@@ -562,7 +562,7 @@ TEST_F(RtlBuild, FileCalls)
          "zq_FileGetWstrLargeIOB(1, BIG, W, 11, GOT)"},
         {"input chars", rtlBuildInputChars(ic(3), l(2), 0), "zq_FileStrInput(3, 2)"},
         {"name passes the old name first", rtlBuildFileRename(lit("new"), lit("old"), zqTrue),
-         "zq_FileRename(\"old\", \"new\")"},
+         "zq_FileRename(zq_StrAllocTempDescZEx(\"old\", 3), zq_StrAllocTempDescZEx(\"new\", 3))"},
         {"tell", rtlBuildFileTell(l(1)), "zq_FileTell(1)"},
     };
     for (const Case &c : cases) {
