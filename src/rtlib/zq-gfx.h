@@ -126,9 +126,11 @@ void gfxDrawReset(void);
 
 /* ---- images (zq-gfx-image.c) ---- */
 /* Blends the rectangle w x h of src at (sx, sy) onto dst at (dx, dy)
-   through the blender, clipped to both; 0 or the error number. */
-int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int sy, int w, int h,
-            ZqBlender *blender, int32_t alpha, void *custom, void *param);
+   through the blender, clipped to both (nothing outside src is read);
+   0 or the error number. */
+int gfxBlit(GfxSurface *dst, int64_t dx, int64_t dy, const GfxSurface *src, int64_t sx,
+            int64_t sy, int64_t w, int64_t h, ZqBlender *blender, int32_t alpha, void *custom,
+            void *param);
 
 /* ---- palette (zq-gfx-palette.c) ---- */
 void gfxDefaultPalette(void);
