@@ -284,12 +284,12 @@ static void testPalette(void)
     zq_GfxPaletteGet(1, &c, NULL, NULL);
     CHECK_INT(c, 0x2A0000);
     int32_t all[256];
-    zq_GfxPaletteGetUsing(all);
+    zq_GfxPaletteGetUsing(all, NULL);
     CHECK_INT(all[15], 0x3F3F3F);
     for (int i = 0; i < 256; i++)
         all[i] = -1;
     all[3] = 0x3F0000; /* blue 63 */
-    zq_GfxPaletteUsing(all);
+    zq_GfxPaletteUsing(all, NULL);
     zq_GfxPaletteGet(3, &r, &g, &b);
     CHECK_INT(r, 0);
     CHECK_INT(b, 255);
