@@ -38,10 +38,14 @@ static int roundCoord(double v)
         return 1000000000;
     if (v < -1e9)
         return -1000000000;
-    return (int)floor(v + 0.5);
+    double half = v + 0.5; /* rounded to double before floor, on x87 too */
+    return (int)floor(half);
 }
 
-/* Window to view coordinates (pixels from the view's corner). */
+/* Window to view coordinates (pixels from the view's corner). The mapping
+   is worked in double, which both x87 and SSE give alike; in SINGLE one
+   keeps the difference exact and the other rounds it, and a point near a
+   pixel's edge would land on different rows. */
 static void windowToView(float x, float y, double *vx, double *vy)
 {
     if (!zq_gfx.winOn) {
@@ -50,11 +54,13 @@ static void windowToView(float x, float y, double *vx, double *vy)
         return;
     }
     double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
-    *vx = (x - zq_gfx.winX1) * vw / (zq_gfx.winX2 - zq_gfx.winX1);
-    if (zq_gfx.winFlipY)
-        *vy = (zq_gfx.winY2 - y) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
-    else
-        *vy = (y - zq_gfx.winY1) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1, wh = (double)zq_gfx.winY2 - zq_gfx.winY1;
+    double dx = (double)x - zq_gfx.winX1;
+    double dy = zq_gfx.winFlipY ? (double)zq_gfx.winY2 - y : (double)y - zq_gfx.winY1;
+    /* One rounding after each operation, the same on every FPU. */
+    double sx = dx * vw, sy = dy * vh;
+    *vx = sx / ww;
+    *vy = sy / wh;
 }
 
 static void viewToWindow(double vx, double vy, float *x, float *y)
@@ -65,11 +71,13 @@ static void viewToWindow(double vx, double vy, float *x, float *y)
         return;
     }
     double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
-    *x = (float)(zq_gfx.winX1 + (vw ? vx * (zq_gfx.winX2 - zq_gfx.winX1) / vw : 0));
-    if (zq_gfx.winFlipY)
-        *y = (float)(zq_gfx.winY2 - (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
-    else
-        *y = (float)(zq_gfx.winY1 + (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1, wh = (double)zq_gfx.winY2 - zq_gfx.winY1;
+    double sx = vx * ww, sy = vy * wh;
+    double dx = vw ? sx / vw : 0, dy = vh ? sy / vh : 0;
+    double wx = zq_gfx.winX1 + dx;
+    double wy = zq_gfx.winFlipY ? zq_gfx.winY2 - dy : zq_gfx.winY1 + dy;
+    *x = (float)wx;
+    *y = (float)wy;
 }
 
 void gfxMapPoint(const GfxSurface *s, float x, float y, int *px, int *py)
@@ -93,7 +101,10 @@ float gfxMapLenX(const GfxSurface *s, float d)
 {
     if (!s->isScreen || !zq_gfx.winOn)
         return d;
-    return (float)fabs(d * (zq_gfx.viewX2 - zq_gfx.viewX1) / (zq_gfx.winX2 - zq_gfx.winX1));
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1;
+    double scaled = (double)d * (zq_gfx.viewX2 - zq_gfx.viewX1);
+    double len = scaled / ww;
+    return (float)fabs(len);
 }
 
 /* The point of a statement: STEP makes it relative to the last point,
