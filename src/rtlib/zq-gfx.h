@@ -113,6 +113,10 @@ uint32_t gfxGetPixel(const GfxSurface *s, int x, int y);
 void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c);
 void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c);
 void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint32_t style);
+/* A line between two points in the program's coordinates, ends however far
+   off (they are cut along the line, which keeps its direction). */
+void gfxDrawSegment(GfxSurface *s, float x1, float y1, float x2, float y2, uint32_t c,
+                    uint32_t style);
 void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float aspect, float start,
                     float end, int fill);
 /* Resets VIEW and WINDOW (a new screen mode). */
