@@ -554,7 +554,8 @@ static zqbool gfxPalette()
         lexerAdvance(lfCheckSuffix);
     }
     if (lexerEatToken(kwUsing, lfCheckSuffix)) {
-        SyntaxNode *image = gfxParseImage(!isGet);
+        SyntaxNode *array = nullptr;
+        SyntaxNode *image = gfxParseImage(!isGet, &array);
         if (!image) {
             diagError(14, false, nullptr);
             return refuse({});
@@ -570,7 +571,7 @@ static zqbool gfxPalette()
             if (retyped)
                 image = retyped;
         }
-        return rtlBuildGfxPaletteUsing(image, isGet, is64);
+        return rtlBuildGfxPaletteUsing(image, array, isGet, is64);
     }
     SyntaxNode *index = exprParse();
     if (!index) {

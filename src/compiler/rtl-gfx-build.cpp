@@ -186,7 +186,9 @@ zqbool rtlBuildGfxPalette(SyntaxNode *index, SyntaxNode *colour, SyntaxNode *gre
     return addPlain(call);
 }
 
-zqbool rtlBuildGfxPaletteUsing(SyntaxNode *array, zqbool isGet, zqbool is64)
+// PALETTE [GET] USING table: the array the table lies in (when it is one)
+// keeps the library from reading or writing past the array's end.
+zqbool rtlBuildGfxPaletteUsing(SyntaxNode *table, SyntaxNode *array, zqbool isGet, zqbool is64)
 {
     static const struct {
         const char *name;
@@ -198,7 +200,11 @@ zqbool rtlBuildGfxPaletteUsing(SyntaxNode *array, zqbool isGet, zqbool is64)
          {"zq_GfxPaletteGetUsing64", rpiGfxPaletteGetUsing64}},
     };
     const auto &proc = procs[isGet ? 1 : 0][is64 ? 1 : 0];
-    return addPlain(rtlCallWith(proc.index, proc.name, {{array}}));
+    SyntaxNode *call = rtlCallWith(proc.index, proc.name, {{table}});
+    bool bound = array ? rtlAddArg(&call, array) : addByValue(&call, rtlIntConst(0));
+    if (!bound)
+        return zqFalse;
+    return addChecked(call);
 }
 
 zqbool rtlBuildGfxPut(SyntaxNode *target, SyntaxNode *x, SyntaxNode *y, SyntaxNode *source,

@@ -34,6 +34,14 @@ constexpr DeclTableRow gfxGet(const char *name, uint32_t dialectFlag, TypeWord a
                     constLong, byDesc(arrayType)});
 }
 
+// PALETTE [GET] USING: the table, and the descriptor of the array it lies
+// in, which keeps the library inside the array.
+constexpr DeclTableRow paletteUsing(const char *name, TypeWord table)
+{
+    return declRow(name, nullptr, btLong, ccDefault, gfx, DeclErrorResult,
+                   {byVal(table), byDesc(cst(btAny))});
+}
+
 // IMAGECREATE: width, height, colour, depth, flags.
 constexpr DeclTableRow imageCreate(const char *name, uint32_t flags)
 {
@@ -111,18 +119,15 @@ extern constexpr DeclTableRow rtlGfxDeclTable[] = {
     declRow("zq_GfxPalette", nullptr, btAny, ccDefault, gfx, 0,
             {byValOpt(cst(btLong), -1), byValOpt(cst(btLong), -1), byValOpt(cst(btLong), -1),
              byValOpt(cst(btLong), -1)}),
-    declRow("zq_GfxPaletteUsing", nullptr, btAny, ccDefault, gfx, 0,
-            {byVal(cst(ptrTo(btLong)))}),
-    declRow("zq_GfxPaletteUsing64", nullptr, btAny, ccDefault, gfx, 0,
-            {byVal(cst(ptrTo(btLongint)))}),
+    // the table and the array it lies in
+    paletteUsing("zq_GfxPaletteUsing", cst(ptrTo(btLong))),
+    paletteUsing("zq_GfxPaletteUsing64", cst(ptrTo(btLongint))),
     declRow("zq_GfxPaletteGet", nullptr, btAny, ccDefault, gfx, 0,
             {byValOpt(cst(btLong), -1), byRef(btLong), byRef(btLong), byRef(btLong)}),
     declRow("zq_GfxPaletteGet64", nullptr, btAny, ccDefault, gfx, 0,
             {byValOpt(cst(btLong), -1), byRef(btLongint), byRef(btLongint), byRef(btLongint)}),
-    declRow("zq_GfxPaletteGetUsing", nullptr, btAny, ccDefault, gfx, 0,
-            {byVal(ptrTo(btLong))}),
-    declRow("zq_GfxPaletteGetUsing64", nullptr, btAny, ccDefault, gfx, 0,
-            {byVal(ptrTo(btLongint))}),
+    paletteUsing("zq_GfxPaletteGetUsing", ptrTo(btLong)),
+    paletteUsing("zq_GfxPaletteGetUsing64", ptrTo(btLongint)),
     // target, x, y, source, x1, y1, x2, y2, flags, mode, blender, alpha,
     // custom procedure and its parameter
     declRow("zq_GfxPut", nullptr, btLong, ccDefault, gfx, DeclErrorResult,

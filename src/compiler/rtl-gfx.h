@@ -56,7 +56,8 @@ zqbool rtlBuildGfxWindow(SyntaxNode *x1, SyntaxNode *y1, SyntaxNode *x2, SyntaxN
                          int32_t flags);
 zqbool rtlBuildGfxPalette(SyntaxNode *index, SyntaxNode *colour, SyntaxNode *green,
                           SyntaxNode *blue, zqbool isGet);
-zqbool rtlBuildGfxPaletteUsing(SyntaxNode *array, zqbool isGet, zqbool is64);
+// Error-checked; array: the array the table lies in, or null.
+zqbool rtlBuildGfxPaletteUsing(SyntaxNode *table, SyntaxNode *array, zqbool isGet, zqbool is64);
 // Error-checked.
 zqbool rtlBuildGfxPut(SyntaxNode *target, SyntaxNode *x, SyntaxNode *y, SyntaxNode *source,
                       SyntaxNode *x1, SyntaxNode *y1, SyntaxNode *x2, SyntaxNode *y2,

@@ -136,12 +136,9 @@ static void run(GfxSurface *s, void *target, const char *p, size_t n, int depth)
                 move = 1;
             } else {
                 float fromX = zq_gfx.lastX, fromY = zq_gfx.lastY;
-                if (!noDraw) {
-                    int ax, ay, bx, by;
-                    gfxMapPoint(s, fromX, fromY, &ax, &ay);
-                    gfxMapPoint(s, (float)x, (float)y, &bx, &by);
-                    gfxDrawLine(s, ax, ay, bx, by, gfxColour(s, pen.colour), 0xFFFF);
-                }
+                if (!noDraw)
+                    gfxDrawSegment(s, fromX, fromY, (float)x, (float)y,
+                                   gfxColour(s, pen.colour), 0xFFFF);
                 if (!comeBack) {
                     zq_gfx.lastX = (float)x;
                     zq_gfx.lastY = (float)y;
@@ -207,12 +204,9 @@ static void run(GfxSurface *s, void *target, const char *p, size_t n, int depth)
         double k = pen.scale / 4, rad = pen.angle * 3.141592653589793 / 180;
         double mx = (dx * cos(rad) + dy * sin(rad)) * k, my = (dy * cos(rad) - dx * sin(rad)) * k;
         float toX = (float)(zq_gfx.lastX + mx), toY = (float)(zq_gfx.lastY + my);
-        if (!noDraw) {
-            int ax, ay, bx, by;
-            gfxMapPoint(s, zq_gfx.lastX, zq_gfx.lastY, &ax, &ay);
-            gfxMapPoint(s, toX, toY, &bx, &by);
-            gfxDrawLine(s, ax, ay, bx, by, gfxColour(s, pen.colour), 0xFFFF);
-        }
+        if (!noDraw)
+            gfxDrawSegment(s, zq_gfx.lastX, zq_gfx.lastY, toX, toY, gfxColour(s, pen.colour),
+                           0xFFFF);
         if (!comeBack) {
             zq_gfx.lastX = toX;
             zq_gfx.lastY = toY;

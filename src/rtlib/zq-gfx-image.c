@@ -368,12 +368,17 @@ void zq_hPutCustom(const uint8_t *src, uint8_t *dst, int32_t w, int32_t h, int32
     FOR_PIXELS(wr(d_, bpp_, fn(sc, dc, param)););
 }
 
-int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int sy, int w, int h,
-            ZqBlender *blender, int32_t alpha, void *custom, void *param)
+int gfxBlit(GfxSurface *dst, int64_t dx, int64_t dy, const GfxSurface *src, int64_t sx,
+            int64_t sy, int64_t w, int64_t h, ZqBlender *blender, int32_t alpha, void *custom,
+            void *param)
 {
     if (src->bpp != dst->bpp)
         return ZQ_ERR_ILLEGAL_CALL;
-    /* The part of the source rectangle inside the source. */
+    if (w <= 0 || h <= 0)
+        return 0;
+    /* The part of the source rectangle inside the source. Corners and
+       sizes come from 32-bit values (a size or a STEP corner at most a few
+       times 2^32), so none of the sums below overflows. */
     if (sx < 0) {
         w += sx;
         dx -= sx;
@@ -390,13 +395,13 @@ int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int 
         h = src->h - sy;
     /* and inside the destination's clip rectangle. */
     if (dx < dst->clipX1) {
-        int d = dst->clipX1 - dx;
+        int64_t d = dst->clipX1 - dx;
         w -= d;
         sx += d;
         dx = dst->clipX1;
     }
     if (dy < dst->clipY1) {
-        int d = dst->clipY1 - dy;
+        int64_t d = dst->clipY1 - dy;
         h -= d;
         sy += d;
         dy = dst->clipY1;
@@ -411,8 +416,8 @@ int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int 
     if (!blender)
         blender = zq_hPutPSet;
     blender(src->pixels + (size_t)sy * (size_t)src->pitch + (size_t)sx * (size_t)src->bpp,
-            dst->pixels + (size_t)dy * (size_t)dst->pitch + (size_t)dx * (size_t)dst->bpp, w, h,
-            src->pitch, dst->pitch, alpha, custom, param);
+            dst->pixels + (size_t)dy * (size_t)dst->pitch + (size_t)dx * (size_t)dst->bpp,
+            (int32_t)w, (int32_t)h, src->pitch, dst->pitch, alpha, custom, param);
     return 0;
 }
 
@@ -448,18 +453,19 @@ int32_t zq_GfxPut(void *target, float x, float y, const void *src, int32_t x1, i
     }
     int px, py;
     gfxMapPoint(&d, x, y, &px, &py);
-    int sx = 0, sy = 0, w = s.w, h = s.h;
+    /* The source rectangle in 64 bits: its corners may be anywhere in the
+       32-bit range, and a STEP corner may lie beyond it. */
+    int64_t sx = 0, sy = 0, w = s.w, h = s.h;
     if (x1 != -65536) {
+        int64_t ax = x1, ay = y1, bx = x2, by = y2;
         if (flags & 1) {
-            x2 += x1;
-            y2 += y1;
+            bx += ax;
+            by += ay;
         }
-        gfxOrder(&x1, &x2);
-        gfxOrder(&y1, &y2);
-        sx = x1;
-        sy = y1;
-        w = x2 - x1 + 1;
-        h = y2 - y1 + 1;
+        sx = ax < bx ? ax : bx;
+        sy = ay < by ? ay : by;
+        w = (ax < bx ? bx - ax : ax - bx) + 1;
+        h = (ay < by ? by - ay : ay - by) + 1;
     }
     int32_t err = gfxBlit(&d, px, py, &s, sx, sy, w, h, blender, alpha, custom, param);
     if (err)

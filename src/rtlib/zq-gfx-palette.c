@@ -136,39 +136,71 @@ void zq_GfxPaletteGet64(int32_t index, int64_t *colour, int64_t *g, int64_t *b)
     paletteGet(index, colour, g, b, 1);
 }
 
+/* The entries of a PALETTE USING table a statement may use: every colour
+   of the screen when the table has them, else none. With its array the
+   table ends where the array's block ends (nothing when it is not in the
+   block, or the array has none); a bare pointer is taken at its word. */
+static int32_t tableFits(const void *a, const ZQARRAY *arr, size_t entry)
+{
+    size_t need = (size_t)zq_gfx.colours * entry;
+    if (!arr)
+        return a ? 0 : ZQ_ERR_ILLEGAL_CALL;
+    uintptr_t p = (uintptr_t)a, base = (uintptr_t)arr->ptr;
+    if (!p || !base || arr->size <= 0 || p < base || p - base >= (uintptr_t)arr->size ||
+        (uintptr_t)arr->size - (p - base) < need)
+        return ZQ_ERR_OUT_OF_BOUNDS;
+    return 0;
+}
+
 /* PALETTE USING: one colour an entry; -1 leaves the entry as it is. */
-void zq_GfxPaletteUsing(const int32_t *a)
+int32_t zq_GfxPaletteUsing(const int32_t *a, const ZQARRAY *arr)
 {
-    if (!a || !zq_gfx.open || zq_gfx.bpp != 1)
-        return;
+    if (!zq_gfx.open || zq_gfx.bpp != 1)
+        return 0;
+    int32_t err = tableFits(a, arr, sizeof *a);
+    if (err)
+        return zq_errSet(err);
     for (int i = 0; i < zq_gfx.colours; i++)
         if (a[i] >= 0)
             zq_gfx.palette[i] = fromProgram((uint32_t)a[i]);
     gfxPresent();
+    return 0;
 }
 
-void zq_GfxPaletteUsing64(const int64_t *a)
+int32_t zq_GfxPaletteUsing64(const int64_t *a, const ZQARRAY *arr)
 {
-    if (!a || !zq_gfx.open || zq_gfx.bpp != 1)
-        return;
+    if (!zq_gfx.open || zq_gfx.bpp != 1)
+        return 0;
+    int32_t err = tableFits(a, arr, sizeof *a);
+    if (err)
+        return zq_errSet(err);
     for (int i = 0; i < zq_gfx.colours; i++)
         if (a[i] >= 0)
             zq_gfx.palette[i] = fromProgram((uint32_t)a[i]);
     gfxPresent();
+    return 0;
 }
 
-void zq_GfxPaletteGetUsing(int32_t *a)
+int32_t zq_GfxPaletteGetUsing(int32_t *a, const ZQARRAY *arr)
 {
-    if (!a || !zq_gfx.open || zq_gfx.bpp != 1)
-        return;
+    if (!zq_gfx.open || zq_gfx.bpp != 1)
+        return 0;
+    int32_t err = tableFits(a, arr, sizeof *a);
+    if (err)
+        return zq_errSet(err);
     for (int i = 0; i < zq_gfx.colours; i++)
         a[i] = (int32_t)toProgram(zq_gfx.palette[i]);
+    return 0;
 }
 
-void zq_GfxPaletteGetUsing64(int64_t *a)
+int32_t zq_GfxPaletteGetUsing64(int64_t *a, const ZQARRAY *arr)
 {
-    if (!a || !zq_gfx.open || zq_gfx.bpp != 1)
-        return;
+    if (!zq_gfx.open || zq_gfx.bpp != 1)
+        return 0;
+    int32_t err = tableFits(a, arr, sizeof *a);
+    if (err)
+        return zq_errSet(err);
     for (int i = 0; i < zq_gfx.colours; i++)
         a[i] = toProgram(zq_gfx.palette[i]);
+    return 0;
 }

@@ -38,10 +38,14 @@ static int roundCoord(double v)
         return 1000000000;
     if (v < -1e9)
         return -1000000000;
-    return (int)floor(v + 0.5);
+    double half = v + 0.5; /* rounded to double before floor, on x87 too */
+    return (int)floor(half);
 }
 
-/* Window to view coordinates (pixels from the view's corner). */
+/* Window to view coordinates (pixels from the view's corner). The mapping
+   is worked in double, which both x87 and SSE give alike; in SINGLE one
+   keeps the difference exact and the other rounds it, and a point near a
+   pixel's edge would land on different rows. */
 static void windowToView(float x, float y, double *vx, double *vy)
 {
     if (!zq_gfx.winOn) {
@@ -50,11 +54,13 @@ static void windowToView(float x, float y, double *vx, double *vy)
         return;
     }
     double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
-    *vx = (x - zq_gfx.winX1) * vw / (zq_gfx.winX2 - zq_gfx.winX1);
-    if (zq_gfx.winFlipY)
-        *vy = (zq_gfx.winY2 - y) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
-    else
-        *vy = (y - zq_gfx.winY1) * vh / (zq_gfx.winY2 - zq_gfx.winY1);
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1, wh = (double)zq_gfx.winY2 - zq_gfx.winY1;
+    double dx = (double)x - zq_gfx.winX1;
+    double dy = zq_gfx.winFlipY ? (double)zq_gfx.winY2 - y : (double)y - zq_gfx.winY1;
+    /* One rounding after each operation, the same on every FPU. */
+    double sx = dx * vw, sy = dy * vh;
+    *vx = sx / ww;
+    *vy = sy / wh;
 }
 
 static void viewToWindow(double vx, double vy, float *x, float *y)
@@ -65,11 +71,29 @@ static void viewToWindow(double vx, double vy, float *x, float *y)
         return;
     }
     double vw = zq_gfx.viewX2 - zq_gfx.viewX1, vh = zq_gfx.viewY2 - zq_gfx.viewY1;
-    *x = (float)(zq_gfx.winX1 + (vw ? vx * (zq_gfx.winX2 - zq_gfx.winX1) / vw : 0));
-    if (zq_gfx.winFlipY)
-        *y = (float)(zq_gfx.winY2 - (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
-    else
-        *y = (float)(zq_gfx.winY1 + (vh ? vy * (zq_gfx.winY2 - zq_gfx.winY1) / vh : 0));
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1, wh = (double)zq_gfx.winY2 - zq_gfx.winY1;
+    double sx = vx * ww, sy = vy * wh;
+    double dx = vw ? sx / vw : 0, dy = vh ? sy / vh : 0;
+    double wx = zq_gfx.winX1 + dx;
+    double wy = zq_gfx.winFlipY ? zq_gfx.winY2 - dy : zq_gfx.winY1 + dy;
+    *x = (float)wx;
+    *y = (float)wy;
+}
+
+/* A point in the program's coordinates to pixels of the surface, before
+   rounding. */
+static void mapPointExact(const GfxSurface *s, float x, float y, double *px, double *py)
+{
+    if (!s->isScreen) {
+        *px = x;
+        *py = y;
+        return;
+    }
+    windowToView(x, y, px, py);
+    if (!zq_gfx.viewScreen) {
+        *px += zq_gfx.viewX1;
+        *py += zq_gfx.viewY1;
+    }
 }
 
 void gfxMapPoint(const GfxSurface *s, float x, float y, int *px, int *py)
@@ -93,7 +117,10 @@ float gfxMapLenX(const GfxSurface *s, float d)
 {
     if (!s->isScreen || !zq_gfx.winOn)
         return d;
-    return (float)fabs(d * (zq_gfx.viewX2 - zq_gfx.viewX1) / (zq_gfx.winX2 - zq_gfx.winX1));
+    double ww = (double)zq_gfx.winX2 - zq_gfx.winX1;
+    double scaled = (double)d * (zq_gfx.viewX2 - zq_gfx.viewX1);
+    double len = scaled / ww;
+    return (float)fabs(len);
 }
 
 /* The point of a statement: STEP makes it relative to the last point,
@@ -166,15 +193,14 @@ void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c)
         gfxHLine(s, x1, x2, y, c);
 }
 
-/* The part of a segment inside the clip rectangle widened by a margin
+/* The part of a segment inside the rectangle xlo..xhi, ylo..yhi
    (Liang-Barsky): the fractions t0..t1 of it; 0 when nothing is left. */
-static int clipSegment(const GfxSurface *s, double x1, double y1, double x2, double y2,
-                       double *t0, double *t1)
+static int clipToRect(double xlo, double ylo, double xhi, double yhi, double x1, double y1,
+                      double x2, double y2, double *t0, double *t1)
 {
-    double m = 2, dx = x2 - x1, dy = y2 - y1;
+    double dx = x2 - x1, dy = y2 - y1;
     double p[4] = {-dx, dx, -dy, dy};
-    double q[4] = {x1 - (s->clipX1 - m), (s->clipX2 + m) - x1, y1 - (s->clipY1 - m),
-                   (s->clipY2 + m) - y1};
+    double q[4] = {x1 - xlo, xhi - x1, y1 - ylo, yhi - y1};
     *t0 = 0;
     *t1 = 1;
     for (int i = 0; i < 4; i++) {
@@ -199,59 +225,109 @@ static int clipSegment(const GfxSurface *s, double x1, double y1, double x2, dou
     return 1;
 }
 
-static int farOutside(const GfxSurface *s, int x, int y)
+/* q and r with a * b = q * m + r, r < m, for a, b <= m < 2^34: b is taken
+   16 bits at a time, so no product needs more than 50 bits. */
+static void mulDivMod(uint64_t a, uint64_t b, uint64_t m, uint64_t *q, uint64_t *r)
 {
-    return x < s->clipX1 - 4096 || x > s->clipX2 + 4096 || y < s->clipY1 - 4096 ||
-           y > s->clipY2 + 4096;
+    uint64_t quot = 0, rem = 0;
+    for (int shift = 48; shift >= 0; shift -= 16) {
+        rem <<= 16;
+        quot <<= 16;
+        rem += a * (b >> shift & 0xFFFF);
+        quot += rem / m;
+        rem %= m;
+    }
+    *q = quot;
+    *r = rem;
 }
 
 /* A line with Bresenham's steps; the style's bits, highest first, say
-   which of each 16 pixels are drawn. Far-off end points are cut to the
-   clip rectangle's neighbourhood first so a huge line costs little; the
-   style keeps its phase. */
+   which of each 16 pixels are drawn. Step i of the line goes i pixels
+   along its major axis and round(i * minor / major) along the other (a
+   half rounds towards the start), which lets the steps outside the clip
+   rectangle be passed over at once, however far off the ends are: the
+   pixels and the style's phase are those of the whole line. */
 void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint32_t style)
 {
-    int bit = 15;
-    if (farOutside(s, x1, y1) || farOutside(s, x2, y2)) {
-        double t0, t1;
-        if (!clipSegment(s, x1, y1, x2, y2, &t0, &t1))
-            return;
-        double ddx = (double)x2 - x1, ddy = (double)y2 - y1;
-        double len = fabs(ddx) > fabs(ddy) ? fabs(ddx) : fabs(ddy);
-        bit = (int)((15 - (int64_t)floor(t0 * len + 0.5) % 16 + 16) % 16);
-        int nx1 = (int)floor(x1 + t0 * ddx + 0.5), ny1 = (int)floor(y1 + t0 * ddy + 0.5);
-        int nx2 = (int)floor(x1 + t1 * ddx + 0.5), ny2 = (int)floor(y1 + t1 * ddy + 0.5);
-        x1 = nx1;
-        y1 = ny1;
-        x2 = nx2;
-        y2 = ny2;
-    }
     int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
-    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    int64_t err = adx - ady;
-    int64_t steps = adx > ady ? adx : ady;
+    uint64_t adx = (uint64_t)(dx < 0 ? -dx : dx), ady = (uint64_t)(dy < 0 ? -dy : dy);
+    int xMajor = adx >= ady;
+    uint64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    int64_t m0 = xMajor ? x1 : y1, n0 = xMajor ? y1 : x1;
+    int64_t ms = (xMajor ? dx : dy) < 0 ? -1 : 1, ns = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t mLo = xMajor ? s->clipX1 : s->clipY1, mHi = xMajor ? s->clipX2 : s->clipY2;
+    int64_t nLo = xMajor ? s->clipY1 : s->clipX1, nHi = xMajor ? s->clipY2 : s->clipX2;
+    /* The steps whose major coordinate lies inside the clip rectangle. */
+    int64_t first = ms > 0 ? mLo - m0 : m0 - mHi, last = ms > 0 ? mHi - m0 : m0 - mLo;
+    if (first < 0)
+        first = 0;
+    if (last > (int64_t)major)
+        last = (int64_t)major;
+    if (first > last)
+        return;
+    /* i * minor = q * major + r, kept from step to step. */
+    uint64_t q = 0, r = 0;
+    if (major)
+        mulDivMod((uint64_t)first, minor, major, &q, &r);
     style &= 0xFFFF;
-    int64_t x = x1, y = y1;
-    for (int64_t i = 0; i <= steps; i++) {
-        if (style == 0xFFFF || (style >> bit & 1))
-            if (x >= s->clipX1 && x <= s->clipX2 && y >= s->clipY1 && y <= s->clipY2)
-                gfxPutPixel(s, (int)x, (int)y, c);
-        bit = (bit + 15) & 15;
-        int64_t e2 = 2 * err;
-        if (e2 > -ady) {
-            err -= ady;
-            x += sx;
+    for (int64_t i = first; i <= last; i++) {
+        int64_t n = n0 + ns * (int64_t)(q + (2 * r > major ? 1 : 0));
+        if ((ns > 0 && n > nHi) || (ns < 0 && n < nLo))
+            break; /* past the clip rectangle for good */
+        if (n >= nLo && n <= nHi && (style == 0xFFFF || (style >> (15 - (i & 15)) & 1))) {
+            int64_t m = m0 + ms * i;
+            gfxPutPixel(s, (int)(xMajor ? m : n), (int)(xMajor ? n : m), c);
         }
-        if (e2 < adx) {
-            err += adx;
-            y += sy;
+        r += minor;
+        if (major && r >= major) {
+            r -= major;
+            q++;
         }
-        /* Once past the clip rectangle in the direction of travel, stop. */
-        if ((sx > 0 && x > s->clipX2 && dx > 0) || (sx < 0 && x < s->clipX1 && dx < 0) ||
-            (sy > 0 && y > s->clipY2 && dy > 0) || (sy < 0 && y < s->clipY1 && dy < 0))
-            break;
     }
+}
+
+/* How far from the origin a segment's ends may lie in pixels; a segment
+   reaching further is cut there along its own direction, so it keeps its
+   slope (its ends are whole pixels, and every pixel it can light is far
+   nearer). */
+#define FAR_PIXELS 1e9
+
+static double tame(double v)
+{
+    return v > 1e300 ? 1e300 : v < -1e300 ? -1e300 : v;
+}
+
+void gfxDrawSegment(GfxSurface *s, float x1, float y1, float x2, float y2, uint32_t c,
+                    uint32_t style)
+{
+    double e[4];
+    mapPointExact(s, x1, y1, &e[0], &e[1]);
+    mapPointExact(s, x2, y2, &e[2], &e[3]);
+    int distant = 0;
+    for (int i = 0; i < 4; i++) {
+        if (isnan(e[i]))
+            return;
+        e[i] = tame(e[i]);
+        if (fabs(e[i]) > FAR_PIXELS)
+            distant = 1;
+    }
+    if (distant) {
+        double t0, t1, dx = e[2] - e[0], dy = e[3] - e[1];
+        if (!clipToRect(-FAR_PIXELS, -FAR_PIXELS, FAR_PIXELS, FAR_PIXELS, e[0], e[1], e[2], e[3],
+                        &t0, &t1))
+            return;
+        /* One rounding after each operation, the same on every FPU. */
+        double d[4] = {t0 * dx, t0 * dy, t1 * dx, t1 * dy};
+        double a[4] = {e[0] + d[0], e[1] + d[1], e[0] + d[2], e[1] + d[3]};
+        memcpy(e, a, sizeof e);
+    }
+    int p[4];
+    for (int i = 0; i < 4; i++) {
+        double half = e[i] + 0.5;
+        double v = floor(half);
+        p[i] = (int)(v > FAR_PIXELS ? FAR_PIXELS : v < -FAR_PIXELS ? -FAR_PIXELS : v);
+    }
+    gfxDrawLine(s, p[0], p[1], p[2], p[3], c, style);
 }
 
 /* The angle of a pixel seen from the centre, y up, in [0, 2 pi). */
@@ -457,19 +533,23 @@ void zq_GfxLine(void *target, float x1, float y1, float x2, float y2, uint32_t c
     }
     zq_gfx.lastX = x2;
     zq_gfx.lastY = y2;
+    if (box != 1 && box != 2) {
+        gfxDrawSegment(&s, x1, y1, x2, y2, col, style);
+        return;
+    }
+    /* A box's sides stay upright: its far-off corners are brought in one
+       coordinate at a time. */
     int ax, ay, bx, by;
     gfxMapPoint(&s, x1, y1, &ax, &ay);
     gfxMapPoint(&s, x2, y2, &bx, &by);
     if (box == 2) {
         int l = ax < bx ? ax : bx, r = ax < bx ? bx : ax;
         gfxFillRect(&s, l, ay, r, by, col);
-    } else if (box == 1) {
+    } else {
         gfxDrawLine(&s, ax, ay, bx, ay, col, style);
         gfxDrawLine(&s, bx, ay, bx, by, col, style);
         gfxDrawLine(&s, bx, by, ax, by, col, style);
         gfxDrawLine(&s, ax, by, ax, ay, col, style);
-    } else {
-        gfxDrawLine(&s, ax, ay, bx, by, col, style);
     }
 }
 

@@ -1,7 +1,9 @@
 /* The C prototypes of the graphics library's procedures, parameter for
    parameter as the compiler's graphics rows declare them (a unit test
    compares the two). The target image is null for the screen; the
-   blender arguments are ZqBlender procedures (zq-gfx.h). */
+   blender arguments are ZqBlender procedures (zq-gfx.h). The array
+   descriptor beside an image or a palette table is null when the operand
+   is no array: the library then trusts the pointer. */
 #ifndef ZQ_GFX_PROCS_H
 #define ZQ_GFX_PROCS_H
 
@@ -27,12 +29,12 @@ void zq_GfxView(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t fill, u
                 int32_t flags);
 void zq_GfxWindow(float x1, float y1, float x2, float y2, int32_t flags);
 void zq_GfxPalette(int32_t index, int32_t colour, int32_t g, int32_t b);
-void zq_GfxPaletteUsing(const int32_t *a);
-void zq_GfxPaletteUsing64(const int64_t *a);
+int32_t zq_GfxPaletteUsing(const int32_t *a, const ZQARRAY *array);
+int32_t zq_GfxPaletteUsing64(const int64_t *a, const ZQARRAY *array);
 void zq_GfxPaletteGet(int32_t index, int32_t *colour, int32_t *g, int32_t *b);
 void zq_GfxPaletteGet64(int32_t index, int64_t *colour, int64_t *g, int64_t *b);
-void zq_GfxPaletteGetUsing(int32_t *a);
-void zq_GfxPaletteGetUsing64(int64_t *a);
+int32_t zq_GfxPaletteGetUsing(int32_t *a, const ZQARRAY *array);
+int32_t zq_GfxPaletteGetUsing64(int64_t *a, const ZQARRAY *array);
 int32_t zq_GfxPut(void *target, float x, float y, const void *src, int32_t x1, int32_t y1,
                   int32_t x2, int32_t y2, int32_t flags, int32_t mode, void *blender,
                   int32_t alpha, void *custom, void *param);

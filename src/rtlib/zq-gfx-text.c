@@ -216,11 +216,21 @@ static void conWrite(const char *p, size_t n, int *col, int *row, int top, int b
     }
 }
 
-/* CLS: 0 or 1 the whole screen (1: the view), 2 the text rows. */
+/* CLS: 0 the whole screen, 1 the graphics view, 2 the text rows of VIEW
+   PRINT. Without an argument the viewport in use: the graphics view when
+   VIEW has set one, else the text rows when VIEW PRINT has, else the
+   whole screen. */
+#define CLS_DEFAULT (-65536)
+
 static void conCls(int32_t mode, int top, int bottom)
 {
     GfxSurface s;
     gfxSurface(NULL, &s);
+    if (mode == CLS_DEFAULT) {
+        int viewSet = zq_gfx.viewX1 != 0 || zq_gfx.viewY1 != 0 || zq_gfx.viewX2 != zq_gfx.w - 1 ||
+                      zq_gfx.viewY2 != zq_gfx.h - 1;
+        mode = viewSet ? 1 : top ? 2 : 0;
+    }
     if (mode == 1) {
         gfxFillRect(&s, s.clipX1, s.clipY1, s.clipX2, s.clipY2, gfxColour(&s, zq_gfx.bg));
     } else if (mode == 2) {

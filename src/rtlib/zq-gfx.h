@@ -113,6 +113,10 @@ uint32_t gfxGetPixel(const GfxSurface *s, int x, int y);
 void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c);
 void gfxFillRect(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c);
 void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint32_t style);
+/* A line between two points in the program's coordinates, ends however far
+   off (they are cut along the line, which keeps its direction). */
+void gfxDrawSegment(GfxSurface *s, float x1, float y1, float x2, float y2, uint32_t c,
+                    uint32_t style);
 void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float aspect, float start,
                     float end, int fill);
 /* Resets VIEW and WINDOW (a new screen mode). */
@@ -126,9 +130,11 @@ void gfxDrawReset(void);
 
 /* ---- images (zq-gfx-image.c) ---- */
 /* Blends the rectangle w x h of src at (sx, sy) onto dst at (dx, dy)
-   through the blender, clipped to both; 0 or the error number. */
-int gfxBlit(GfxSurface *dst, int dx, int dy, const GfxSurface *src, int sx, int sy, int w, int h,
-            ZqBlender *blender, int32_t alpha, void *custom, void *param);
+   through the blender, clipped to both (nothing outside src is read);
+   0 or the error number. */
+int gfxBlit(GfxSurface *dst, int64_t dx, int64_t dy, const GfxSurface *src, int64_t sx,
+            int64_t sy, int64_t w, int64_t h, ZqBlender *blender, int32_t alpha, void *custom,
+            void *param);
 
 /* ---- palette (zq-gfx-palette.c) ---- */
 void gfxDefaultPalette(void);

@@ -5,7 +5,7 @@
 #include <math.h>
 #include <unistd.h>
 
-#include "../../src/rtlib/zq-gfx-procs.h"
+#include "../../src/rtlib/zq-gfx.h"
 #include "rt-test.h"
 
 #define NOCOL 0x80000000
@@ -188,6 +188,88 @@ static void testPrimitives(void)
     zq_GfxEllipse(NULL, 80, 60, 300, 14, 1, 0, 6.283186f, 0, ABS);
 }
 
+/* The pixels of the line (x1, y1)-(x2, y2) in style, one step after the
+   other from the first end: what the library's line must light. */
+static void referenceLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c,
+                          uint32_t style)
+{
+    int64_t dx = (int64_t)x2 - x1, dy = (int64_t)y2 - y1;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    int64_t err = adx - ady, x = x1, y = y1;
+    int bit = 15;
+    for (int64_t i = 0, steps = adx > ady ? adx : ady; i <= steps; i++) {
+        if ((style >> bit & 1) && x >= s->clipX1 && x <= s->clipX2 && y >= s->clipY1 &&
+            y <= s->clipY2)
+            s->pixels[y * s->pitch + x] = (uint8_t)c;
+        bit = (bit + 15) & 15;
+        int64_t e2 = 2 * err;
+        if (e2 > -ady) {
+            err -= ady;
+            x += dx < 0 ? -1 : 1;
+        }
+        if (e2 < adx) {
+            err += adx;
+            y += dy < 0 ? -1 : 1;
+        }
+    }
+}
+
+/* Lines that start or end outside the clip rectangle, or both, light the
+   pixels of the whole line inside it, with the style in the phase the
+   whole line gives it; ends at the limits of the integer range too. */
+static void testLineSteps(void)
+{
+    enum { W = 48, H = 40 };
+    static uint8_t got[W * H], want[W * H];
+    GfxSurface a = {got, W, H, 1, W, 0, 0, 0, 0, 0};
+    GfxSurface b = {want, W, H, 1, W, 0, 0, 0, 0, 0};
+    uint32_t seed = 7;
+#define NEXT(n) ((seed = seed * 1103515245u + 12345u) >> 8) % (uint32_t)(n)
+    int mismatches = 0;
+    for (int k = 0; k < 20000; k++) {
+        memset(got, 0, sizeof got);
+        memset(want, 0, sizeof want);
+        a.clipX1 = b.clipX1 = (int)NEXT(W / 2);
+        a.clipY1 = b.clipY1 = (int)NEXT(H / 2);
+        a.clipX2 = b.clipX2 = a.clipX1 + (int)NEXT(W - a.clipX1);
+        a.clipY2 = b.clipY2 = a.clipY1 + (int)NEXT(H - a.clipY1);
+        int span = k % 3 == 0 ? 60 : 400;
+        int x1 = (int)NEXT(span) - span / 2 + W / 2, y1 = (int)NEXT(span) - span / 2 + H / 2;
+        int x2 = (int)NEXT(span) - span / 2 + W / 2, y2 = (int)NEXT(span) - span / 2 + H / 2;
+        uint32_t style = k % 2 ? 0xFFFF : NEXT(0x10000);
+        gfxDrawLine(&a, x1, y1, x2, y2, 1, style);
+        referenceLine(&b, x1, y1, x2, y2, 1, style);
+        if (memcmp(got, want, sizeof got) != 0 && mismatches++ < 5)
+            fprintf(stderr, "line (%d, %d)-(%d, %d) style %04X differs\n", x1, y1, x2, y2,
+                    (unsigned)style);
+    }
+#undef NEXT
+    CHECK_INT(mismatches, 0);
+
+    /* Ends at the limits: the diagonal, and a line of slope 1/2 through
+       the corner, whose halves round towards its start. */
+    a.clipX1 = a.clipY1 = 0;
+    a.clipX2 = W - 1;
+    a.clipY2 = H - 1;
+    memset(got, 0, sizeof got);
+    gfxDrawLine(&a, INT32_MAX, INT32_MAX, INT32_MIN + 1, INT32_MIN + 1, 1, 0xFFFF);
+    int diagonal = 0;
+    for (int i = 0; i < H; i++)
+        diagonal += got[i * W + i];
+    CHECK_INT(diagonal, H);
+    memset(got, 0, sizeof got);
+    gfxDrawLine(&a, 0, 0, 2000000000, 1000000000, 1, 0xFFFF);
+    CHECK_INT(got[0], 1);
+    CHECK_INT(got[0 * W + 1], 1);
+    CHECK_INT(got[1 * W + 2], 1);
+    CHECK_INT(got[1 * W + 3], 1);
+    CHECK_INT(got[2 * W + 4], 1);
+    int lit = 0;
+    for (int i = 0; i < W * H; i++)
+        lit += got[i];
+    CHECK_INT(lit, W);
+}
+
 static void testPaint(void)
 {
     CHECK_INT(zq_GfxScreenRes(160, 120, 8, 1, 0, 0), 0);
@@ -284,12 +366,12 @@ static void testPalette(void)
     zq_GfxPaletteGet(1, &c, NULL, NULL);
     CHECK_INT(c, 0x2A0000);
     int32_t all[256];
-    zq_GfxPaletteGetUsing(all);
+    zq_GfxPaletteGetUsing(all, NULL);
     CHECK_INT(all[15], 0x3F3F3F);
     for (int i = 0; i < 256; i++)
         all[i] = -1;
     all[3] = 0x3F0000; /* blue 63 */
-    zq_GfxPaletteUsing(all);
+    zq_GfxPaletteUsing(all, NULL);
     zq_GfxPaletteGet(3, &r, &g, &b);
     CHECK_INT(r, 0);
     CHECK_INT(b, 255);
@@ -612,6 +694,7 @@ int main(void)
     testBeforeScreen();
     testModes();
     testPrimitives();
+    testLineSteps();
     testPaint();
     testViewWindow();
     testPalette();
