@@ -182,8 +182,10 @@ bool drvBuildCtInfoObject(std::string &object) {
     if (!drvCheckNotInput(sourceName) || !drvCheckNotInput(objectName))
         return false;
     objectName = drvClaimTempName(&entry, tfkObject, objectName);
-    if (!driver.keepIntermediate)
+    if (!driver.keepIntermediate) {
         sourceName = drvClaimTempName(&entry, tfkSource, sourceName);
+        drvTrackTempFile(sourceName.c_str());
+    }
     objectNode = objectName.data();
     entry = {sourceName.data(), &objectNode, zqFalse};
     object = objectName;
@@ -193,8 +195,6 @@ bool drvBuildCtInfoObject(std::string &object) {
     if (file == 0)
         return false;
     hostFileClose(file);
-    if (!driver.keepIntermediate)
-        drvTrackTempFile(sourceName.c_str());
     drvCompileModule(&entry, false, true, -1);
     if (coreOptionGet(optBackend) != beGas)
         drvRunCCompiler(&entry);
