@@ -347,6 +347,15 @@ got=$(cd sig && TMPDIR=$work/sigtmp "$zqc" -target linux-x86_64 m.bas -v 2>&1 |
       ./m; cat ldopt.tmp; ls ../sigtmp)
 check "a response file there already" $'private\nhi\nanother run\'s' "$got"
 
+# Runs started at once in one folder (make -j) each build with files of
+# their own: every program comes out whole.
+rm -rf par && mkdir par && cp m.bas par/
+got=$(cd par && for _ in $(seq 20); do
+          for n in 1 2 3; do TMPDIR=$work/sigtmp "$zqc" -target linux-x86_64 m.bas -x o$n > /dev/null 2>&1 & done
+          wait; for n in 1 2 3; do ./o$n 2>&1; rm -f o$n; done
+      done | sort | uniq -c | sed 's/^ *//'; echo $(ls); ls ../sigtmp)
+check "three runs at once in one folder" $'60 hi\nm.bas' "$got"
+
 # A source folder that takes no files: the intermediates go to the private
 # folder. Permissions do not stop root, so as root zqc runs as nobody.
 rm -rf src out && mkdir src out && cp m.bas src/ && chmod 777 out sigtmp && chmod 755 "$work"
