@@ -50,8 +50,11 @@ static std::string gccArguments(bool js) {
     } else {
         args += "-S -nostdlib -nostdinc -Wall ";
         // The generated C has no hand-made indentation to check, and the
-        // check costs time quadratic in the length of a procedure.
-        args += "-Wno-unused -Wno-misleading-indentation ";
+        // check costs time quadratic in the length of a procedure. A C
+        // library function is declared with BASIC's types (strlen returning
+        // a ulong, taking a zstring ptr), which differ from gcc's built-in
+        // declaration by design.
+        args += "-Wno-unused -Wno-misleading-indentation -Wno-builtin-declaration-mismatch ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";
