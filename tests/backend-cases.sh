@@ -186,6 +186,11 @@ rm -f fake.log
 got=$(FAKE_EXIT_as=1 "$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
 check "failed info member" "exit 1" "$got"
 check "archiver not run" "" "$(grep '^tool: ar' fake.log)"
+# A source named like the info module stops the step, and the file named
+# like the member, which the run never made, stays.
+rm -rf ctown && mkdir ctown && echo "print 1" > ctown/__zq_ct.bas && echo "own member" > ctown/__zq_ct.inf
+got=$(cd ctown && "$zqc" -lib __zq_ct.bas -prefix ../pre 2>&1; echo "exit $?"; cat __zq_ct.inf)
+check "info module over a source" $'error: Output file would overwrite an input file, "__zq_ct.bas"\nexit 1\nown member' "$got"
 
 # No derived output replaces an input, whatever names it: the linker's map,
 # or the -pp output over a file included into every module.

@@ -178,7 +178,8 @@ bool drvBuildCtInfoObject(std::string &object) {
     static InputEntry entry;
     objectName = "__zq_ct.inf";
     sourceName = "__zq_ct.bas";
-    object = objectName;
+    // Nothing is the run's own until it is claimed: a refusal names no file.
+    object.clear();
     if (!drvCheckNotInput(sourceName) || !drvCheckNotInput(objectName))
         return false;
     objectName = drvClaimTempName(&entry, tfkObject, objectName);

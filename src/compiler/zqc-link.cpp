@@ -203,7 +203,8 @@ bool drvBuildArchive() {
     if (coreOptionGet(optCtInfo) && !coreCrossCompiling()) {
         std::string member;
         bool built = drvBuildCtInfoObject(member);
-        drvTrackTempFile(member.c_str());
+        if (!member.empty())
+            drvTrackTempFile(member.c_str());
         // A library without its info member would link without the libraries
         // its objects need: the step fails instead.
         if (!built)
