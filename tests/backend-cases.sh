@@ -177,11 +177,20 @@ got=$("$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?"; cat __zq_ct.inf __zq
 check "own info files kept" $'exit 0\nown member\nown source' "$got"
 check "info member moved aside" "__zq_ct.inf" \
     "$(sed -n '/^tool: ar$/,$p' fake.log | sed -n 's|^arg: /.*/||p')"
+# ... and the archiver gets the member where the assembler made it.
+check "info member archived from where it was made" \
+    "$(sed -n '/^tool: as$/,/^tool: ar$/p' fake.log | grep -A1 '^arg: -o$' | sed -n 's/^arg: \(.*__zq_ct.inf\)$/\1/p')" \
+    "$(sed -n '/^tool: ar$/,$p' fake.log | sed -n 's|^arg: \(/.*/__zq_ct.inf\)$|\1|p')"
 rm -f __zq_ct.inf __zq_ct.bas
 rm -f fake.log
 got=$(FAKE_EXIT_as=1 "$zqc" -lib hello.o -prefix pre 2>&1; echo "exit $?")
 check "failed info member" "exit 1" "$got"
 check "archiver not run" "" "$(grep '^tool: ar' fake.log)"
+# A source named like the info module stops the step, and the file named
+# like the member, which the run never made, stays.
+rm -rf ctown && mkdir ctown && echo "print 1" > ctown/__zq_ct.bas && echo "own member" > ctown/__zq_ct.inf
+got=$(cd ctown && "$zqc" -lib __zq_ct.bas -prefix ../pre 2>&1; echo "exit $?"; cat __zq_ct.inf)
+check "info module over a source" $'error: Output file would overwrite an input file, "__zq_ct.bas"\nexit 1\nown member' "$got"
 
 # No derived output replaces an input, whatever names it: the linker's map,
 # or the -pp output over a file included into every module.
@@ -231,6 +240,147 @@ for gen in gas gcc llvm; do
     got=$(objcopy --dump-section .zqctinf=$gen.bin $gen.o /dev/null 2>&1 && od -An -c $gen.bin)
     check "ctinfo path bytes through $gen" "$want" "$got"
 done
+
+# A run ended by a signal (a dead pipe, kill, Ctrl-C, a closed terminal)
+# leaves nothing of its own: no module output beside the source, no private
+# folder, no half-written output; the tool it runs is stopped first, and
+# the run ends with the signal itself. Files it did not make stay.
+cd "$work"
+mkdir -p sigtmp sig
+for i in $(seq 1 5000); do echo "x$i = = 1"; done > sig/f.bas
+while IFS='|' read -r gen target own; do
+    rm -rf sigtmp/* && (cd sig && ls | grep -v '^f.bas$' | xargs rm -f)
+    [ -n "$own" ] && echo "own" > "sig/$own"
+    got=$(cd sig && TMPDIR=$work/sigtmp "$zqc" -target $target -gen $gen -maxerr inf f.bas | head -1 > /dev/null
+          echo "exit ${PIPESTATUS[0]}"; echo $(ls); [ -n "$own" ] && cat "$own"; ls ../sigtmp)
+    want="exit 141"$'\n'"$(echo $(printf '%s\n' f.bas $own | sort))"
+    [ -n "$own" ] && want+=$'\n'"own"
+    check "dead pipe with -gen $gen${own:+ and an own $own}" "$want" "$got"
+done <<'CASES'
+gas|linux|
+gcc|linux-x86_64|
+llvm|linux-x86_64|
+gas64|linux-x86_64|
+gcc|linux-x86_64|f.c
+gas|linux|f.asm
+CASES
+
+# A tool that takes its time: it writes a part of its output (-o, also
+# inside a response file), tells its process id and waits to be stopped.
+cat > slow-tool <<'SH'
+#!/bin/sh
+out=""; prev=""
+for a in "$@"; do
+    [ "$prev" = "-o" ] && out=$a
+    case $a in @*) out=$(sed -n 's/.*-o "\([^"]*\)".*/\1/p' "${a#@}" | head -n 1) ;; esac
+    prev=$a
+done
+echo "partial" > "$out"
+echo $$ > "$SLOW_PID"
+exec sleep 30
+SH
+chmod +x slow-tool
+echo 'print "hi"' > m.bas
+# Runs zqc in sig/ with the slow tool in the variable TOOL, and sends the
+# signal once the tool runs (job control on, so SIGINT reaches it). Prints
+# the exit, the files in sig/ and what those other than m.bas hold.
+signal_case() { # SIGNAL TOOL OPTIONS...
+    local sig=$1 tool=$2; shift 2
+    rm -f slow.pid zqc.pid zqc.rc
+    (
+        set -m
+        cd sig
+        env "$tool=$work/slow-tool" SLOW_PID=$work/slow.pid TMPDIR=$work/sigtmp \
+            "$zqc" "$@" < /dev/null > /dev/null 2>&1 &
+        echo $! > "$work/zqc.pid"; wait $!; echo "exit $?" > "$work/zqc.rc"
+    ) 2> /dev/null &
+    local runner=$!
+    for _ in $(seq 400); do [ -s slow.pid ] && break; sleep 0.05; done
+    kill -"$sig" "$(cat zqc.pid)"
+    wait $runner
+    cat zqc.rc
+    kill -0 "$(cat slow.pid)" 2> /dev/null && echo "the tool still runs"
+    (cd sig && echo $(ls) && for f in $(ls | grep -v '^m.bas$'); do cat "$f"; done); ls sigtmp
+}
+while IFS='|' read -r sig tool own opts want; do
+    rm -rf sig sigtmp/* && mkdir sig && cp m.bas sig/
+    for f in $own; do echo "own $f" > "sig/$f"; done
+    check "$sig during $tool: $opts${own:+ (own $own)}" "$(printf "$want")" \
+        "$(signal_case $sig $tool $opts < /dev/null)"
+done <<'CASES'
+TERM|GCC||-target linux-x86_64 -gen gcc m.bas|exit 143\nm.bas
+INT|GCC||-target linux-x86_64 -gen gcc m.bas|exit 130\nm.bas
+HUP|GCC||-target linux-x86_64 -gen gcc m.bas|exit 129\nm.bas
+TERM|GCC|m.c m.asm|-target linux-x86_64 -gen gcc m.bas|exit 143\nm.asm m.bas m.c\nown m.asm\nown m.c
+TERM|LLC||-target linux-x86_64 -gen llvm m.bas|exit 143\nm.bas
+TERM|AS||-target linux-x86_64 -c m.bas|exit 143\nm.bas
+TERM|GCC|m.o|-target linux-x86_64 -gen gcc -c m.bas|exit 143\nm.bas m.o\nown m.o
+TERM|LD||-target linux-x86_64 m.bas -x prog|exit 143\nm.bas
+TERM|LD|ldopt.tmp|-target linux-x86_64 m.bas -x prog|exit 143\nldopt.tmp m.bas\nown ldopt.tmp
+CASES
+# A signal ignored when zqc starts (nohup, a background job) stays ignored.
+rm -rf sig sigtmp/* && mkdir sig && cp m.bas sig/
+cat > pause-gcc <<SH
+#!/bin/sh
+sleep 1
+exec "$fake/gcc" "\$@"
+SH
+chmod +x pause-gcc
+got=$( (trap '' HUP; cd sig && GCC=$work/pause-gcc TMPDIR=$work/sigtmp exec "$zqc" -gen gcc -rr m.bas < /dev/null) &
+       sleep 0.5; kill -HUP $!; wait $!; echo "exit $?"; echo $(ls sig))
+check "an ignored SIGHUP stays ignored" $'exit 0\nm.asm m.bas' "$got"
+
+# Intermediate files never take the output's name: -x may name any of them.
+rm -rf sig sigtmp/* && mkdir sig && cp m.bas sig/
+while IFS='|' read -r gen name; do
+    got=$(cd sig && TMPDIR=$work/sigtmp "$zqc" -target linux-x86_64 -gen $gen m.bas -x $name 2>&1; echo "exit $?"
+          ./$name; echo $(ls); ls ../sigtmp; rm -f $name)
+    check "-gen $gen -x $name" $'exit 0\nhi\n'"$(echo $(printf '%s\n' m.bas $name | sort))" "$got"
+done <<'CASES'
+gas64|m.o
+gas64|m.asm
+gcc|m.c
+gcc|m.asm
+llvm|m.ll
+gas64|ldopt.tmp
+CASES
+# A response file that is there already is another run's: it stays as it
+# is, and this run's own goes to its private folder.
+echo "another run's" > sig/ldopt.tmp
+got=$(cd sig && TMPDIR=$work/sigtmp "$zqc" -target linux-x86_64 m.bas -v 2>&1 |
+          sed -n "s|^ld options in '$work/sigtmp/zqc-[^/]*/[0-9]*/ldopt.tmp'.*|private|p"
+      ./m; cat ldopt.tmp; ls ../sigtmp)
+check "a response file there already" $'private\nhi\nanother run\'s' "$got"
+
+# Runs started at once in one folder (make -j) each build with files of
+# their own: every program comes out whole.
+rm -rf par && mkdir par && cp m.bas par/
+got=$(cd par && for _ in $(seq 20); do
+          for n in 1 2 3; do TMPDIR=$work/sigtmp "$zqc" -target linux-x86_64 m.bas -x o$n > /dev/null 2>&1 & done
+          wait; for n in 1 2 3; do ./o$n 2>&1; rm -f o$n; done
+      done | sort | uniq -c | sed 's/^ *//'; echo $(ls); ls ../sigtmp)
+check "three runs at once in one folder" $'60 hi\nm.bas' "$got"
+
+# A source folder that takes no files: the intermediates go to the private
+# folder. Permissions do not stop root, so as root zqc runs as nobody.
+rm -rf src out && mkdir src out && cp m.bas src/ && chmod 777 out sigtmp && chmod 755 "$work"
+as_nobody=()
+[ "$(id -u)" = 0 ] && as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+# As nobody, zqc must first build from a folder that does take files.
+cp m.bas out/probe.bas
+if [ ${#as_nobody[@]} -gt 0 ] &&
+    ! TMPDIR=$work/sigtmp "${as_nobody[@]}" "$zqc" -target linux-x86_64 out/probe.bas > /dev/null 2>&1; then
+    echo "skipped: a source folder that takes no files (zqc cannot build as the user nobody here)"
+else
+    rm -f out/probe*
+    chmod a-w src
+    for gen in gas64 gcc llvm; do
+        got=$(TMPDIR=$work/sigtmp "${as_nobody[@]}" "$zqc" -target linux-x86_64 -gen $gen src/m.bas -x out/m 2>&1
+              echo "exit $?"; out/m; echo $(ls src out); ls sigtmp; rm -f out/m)
+        check "-gen $gen from a source folder that takes no files" $'exit 0\nhi\nout: m src: m.bas' "$got"
+    done
+    chmod u+w src
+fi
 
 echo "$pass passed, $fail failed"
 [ $fail -eq 0 ]

@@ -2,8 +2,11 @@
 // file or library name in a command line is ever read by a shell.
 #include "host-process.h"
 
+#include "host-signal.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,12 +51,35 @@ struct SpawnArgs {
     }
 };
 
+// Starts the program with the signals that end the run blocked until the
+// signal handler knows the child: a run ended at any moment then stops the
+// tool it started. The child gets the signal mask the run had.
+static int spawnTool(pid_t *pid, const char *path, const posix_spawn_file_actions_t *actions,
+                     char *const argv[]) {
+    sigset_t handled, old;
+    hostSignalHandledSet(&handled);
+    sigprocmask(SIG_BLOCK, &handled, &old);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setsigmask(&attr, &old);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+    int rc = posix_spawn(pid, path, actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc == 0)
+        hostSignalSetChild(*pid);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return rc;
+}
+
 static int32_t waitFor(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
+        if (errno != EINTR) {
+            hostSignalSetChild(0);
             return -1;
+        }
     }
+    hostSignalSetChild(0);
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     if (WIFSIGNALED(status))
@@ -73,7 +99,7 @@ int32_t hostRunProcess(const char *path, const char *tail, bool discardOutput) {
     if (discardOutput)
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    int rc = posix_spawn(&pid, path, &actions, nullptr, args.argv.data(), environ);
+    int rc = spawnTool(&pid, path, &actions, args.argv.data());
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         return -1;
@@ -96,7 +122,7 @@ bool hostCaptureFirstLine(const char *path, const char *tail, std::string &line)
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     SpawnArgs args(path, tail);
     pid_t pid;
-    int rc = posix_spawn(&pid, path, &actions, nullptr, args.argv.data(), environ);
+    int rc = spawnTool(&pid, path, &actions, args.argv.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

@@ -2,8 +2,10 @@
 // numbered files and the console.
 #include "host.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -222,6 +224,17 @@ bool hostFileDelete(const char *name) { return name != nullptr && std::remove(na
 
 bool hostFileRename(const char *from, const char *to) {
     return from != nullptr && to != nullptr && std::rename(from, to) == 0;
+}
+
+HostCreateResult hostFileCreateNew(const char *name) {
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        close(fd);
+        return hcrMade;
+    }
+    if (errno == EEXIST)
+        return hcrTaken;
+    return errno == ENOENT || errno == ENOTDIR ? hcrNoFolder : hcrRefused;
 }
 
 int64_t hostFileLengthByName(const char *name) {

@@ -71,6 +71,14 @@ bool hostFileEof(int32_t fileNumber);
 // Files by name.
 bool hostFileDelete(const char *name);
 bool hostFileRename(const char *from, const char *to);
+// Makes an empty file under a name no file has yet, for this run alone.
+enum HostCreateResult : int32_t {
+    hcrMade = 0,     // made
+    hcrTaken = 1,    // a file (or a link, a folder) has the name
+    hcrNoFolder = 2, // the folder it would be in does not exist
+    hcrRefused = 3,  // the folder does not take it (no permission, read-only)
+};
+HostCreateResult hostFileCreateNew(const char *name);
 // The length of a file, -1 when it does not exist.
 int64_t hostFileLengthByName(const char *name);
 

@@ -178,12 +178,15 @@ bool drvBuildCtInfoObject(std::string &object) {
     static InputEntry entry;
     objectName = "__zq_ct.inf";
     sourceName = "__zq_ct.bas";
-    object = objectName;
+    // Nothing is the run's own until it is claimed: a refusal names no file.
+    object.clear();
     if (!drvCheckNotInput(sourceName) || !drvCheckNotInput(objectName))
         return false;
     objectName = drvClaimTempName(&entry, tfkObject, objectName);
-    if (!driver.keepIntermediate)
+    if (!driver.keepIntermediate) {
         sourceName = drvClaimTempName(&entry, tfkSource, sourceName);
+        drvTrackTempFile(sourceName.c_str());
+    }
     objectNode = objectName.data();
     entry = {sourceName.data(), &objectNode, zqFalse};
     object = objectName;
@@ -193,8 +196,6 @@ bool drvBuildCtInfoObject(std::string &object) {
     if (file == 0)
         return false;
     hostFileClose(file);
-    if (!driver.keepIntermediate)
-        drvTrackTempFile(sourceName.c_str());
     drvCompileModule(&entry, false, true, -1);
     if (coreOptionGet(optBackend) != beGas)
         drvRunCCompiler(&entry);

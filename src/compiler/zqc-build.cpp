@@ -50,8 +50,11 @@ static std::string gccArguments(bool js) {
     } else {
         args += "-S -nostdlib -nostdinc -Wall ";
         // The generated C has no hand-made indentation to check, and the
-        // check costs time quadratic in the length of a procedure.
-        args += "-Wno-unused -Wno-misleading-indentation ";
+        // check costs time quadratic in the length of a procedure. A C
+        // library function is declared with BASIC's types (strlen returning
+        // a ulong, taking a zstring ptr), which differ from gcc's built-in
+        // declaration by design.
+        args += "-Wno-unused -Wno-misleading-indentation -Wno-builtin-declaration-mismatch ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";
@@ -114,8 +117,8 @@ bool drvRunCCompiler(InputEntry *entry) {
     if (driver.toolOptions.ccOptions.data != nullptr)
         args += driver.toolOptions.ccOptions.data;
     if (backend == beGcc)
-        return drvRunTool("compiling C", js ? toolEmccCc : toolGcc, args);
-    return drvRunTool("compiling LLVM IR", toolLlc, args);
+        return drvRunTool("compiling C", js ? toolEmccCc : toolGcc, args, out.c_str());
+    return drvRunTool("compiling LLVM IR", toolLlc, args, out.c_str());
 }
 
 void drvRunCCompilerAll() {
@@ -149,6 +152,8 @@ bool drvRunAssembler(InputEntry *entry) {
             *entry->objectName = static_cast<char *>(checkedMalloc(object.size() + 1));
             std::memcpy(*entry->objectName, object.c_str(), object.size() + 1);
         }
+        // Made by the claim: it goes at the exit even when as fails.
+        drvTrackTempFile(object.c_str());
     }
     if (!drvAppendQuoted(args, input))
         return false;
@@ -157,10 +162,7 @@ bool drvRunAssembler(InputEntry *entry) {
         return false;
     if (driver.toolOptions.asOptions.data != nullptr)
         args += driver.toolOptions.asOptions.data;
-    bool ok = drvRunTool("assembling", toolAs, args);
-    if (ok && !driver.keepObjects)
-        drvTrackTempFile(object.c_str());
-    return ok;
+    return drvRunTool("assembling", toolAs, args, object.c_str());
 }
 
 void drvRunAssemblerAll() {
@@ -180,7 +182,7 @@ bool drvRunResourceCompiler(InputEntry *entry) {
     args += " ";
     if (!drvAppendQuoted(args, object))
         return false;
-    bool ok = drvRunTool("compiling rc", toolWindres, args);
+    bool ok = drvRunTool("compiling rc", toolWindres, args, object.c_str());
     if (!driver.keepObjects)
         drvTrackTempFile(object.c_str());
     return ok;
@@ -264,8 +266,10 @@ bool drvBuildXpmModule() {
     // The generated module must not replace a source of the run.
     if (!drvCheckNotInput(moduleName))
         return false;
-    if (!driver.keepIntermediate)
+    if (!driver.keepIntermediate) {
         moduleName = drvClaimTempName(&entry, tfkSource, moduleName);
+        drvTrackTempFile(moduleName.c_str());
+    }
     int32_t file = hostFileOpen(moduleName.c_str(), hfmOutput);
     if (file == 0) {
         diagErrorAt(26, moduleName.c_str(), -1, dfTextAfterComma, nullptr);
@@ -273,8 +277,6 @@ bool drvBuildXpmModule() {
     }
     bool written = hostFilePrint(file, text);
     hostFileClose(file);
-    if (!driver.keepIntermediate)
-        drvTrackTempFile(moduleName.c_str());
     if (!written)
         return false;
     // The entry now names the generated module; the icon file is kept aside.

@@ -203,7 +203,8 @@ bool drvBuildArchive() {
     if (coreOptionGet(optCtInfo) && !coreCrossCompiling()) {
         std::string member;
         bool built = drvBuildCtInfoObject(member);
-        drvTrackTempFile(member.c_str());
+        if (!member.empty())
+            drvTrackTempFile(member.c_str());
         // A library without its info member would link without the libraries
         // its objects need: the step fails instead.
         if (!built)
@@ -218,7 +219,7 @@ bool drvBuildArchive() {
     }
     if (b.failed)
         return false;
-    return drvRunTool("archiving", toolAr, b.args);
+    return drvRunTool("archiving", toolAr, b.args, driver.outputName);
 }
 
 // ---- response file ---------------------------------------------------------------
@@ -229,6 +230,8 @@ bool drvLdResponseFile(std::string &arguments) {
         file = drvClaimTempName(&driver.outputName, tfkResponse, file);
     if (!drvCheckNotInput(file))
         return false;
+    if (!driver.keepIntermediate)
+        drvTrackTempFile(file.c_str());
     int32_t number = hostFileOpen(file.c_str(), hfmOutput);
     if (number == 0) {
         // Nothing else would tell why the link stopped (a missing directory
@@ -246,8 +249,6 @@ bool drvLdResponseFile(std::string &arguments) {
     }
     bool printed = hostFilePrint(number, content + "\n");
     bool closed = hostFileClose(number);
-    if (!driver.keepIntermediate)
-        drvTrackTempFile(file.c_str());
     if (!printed || !closed) {
         coreReportFailedWrites();
         return false;
@@ -335,7 +336,7 @@ bool drvBuildImportLib(const std::string &dllBase, const std::string &defFile) {
     b.quoted(importLib);
     if (b.failed)
         return false;
-    if (!drvRunTool("creating import library", toolDlltool, b.args))
+    if (!drvRunTool("creating import library", toolDlltool, b.args, importLib.c_str()))
         return false;
     if (!driver.keepIntermediate)
         drvTrackTempFile(defFile.c_str());
@@ -426,7 +427,7 @@ static bool linkDxe() {
     }
     if (b.failed || !drvLdResponseFile(b.args))
         return false;
-    return drvRunTool("making DXE", toolDxe3gen, b.args);
+    return drvRunTool("making DXE", toolDxe3gen, b.args, driver.outputName);
 }
 
 static const char *const jsSettings[] = {
@@ -660,7 +661,7 @@ bool drvLinkOutput() {
         return false;
     if (!drvLdResponseFile(b.args))
         return false;
-    if (!drvRunTool("linking", target == osJs ? toolEmccLd : toolLd, b.args))
+    if (!drvRunTool("linking", target == osJs ? toolEmccLd : toolLd, b.args, driver.outputName))
         return false;
 
     if ((target == osWin32 || target == osCygwin) && dll) {

@@ -10,6 +10,7 @@
 #include "hash.h"
 #include "hlp.h"
 #include "host-process.h"
+#include "host-signal.h"
 #include "host.h"
 #include "list.h"
 #include "zqc.h"
@@ -71,12 +72,15 @@ std::string drvVerboseLabel(const std::string &label) {
     return label + std::string(width - label.size(), ' ');
 }
 
-bool drvRunTool(const char *message, int32_t tool, const std::string &arguments) {
+bool drvRunTool(const char *message, int32_t tool, const std::string &arguments,
+                const char *output) {
     std::string path;
     drvToolPath(tool, path);
     if (driver.verbose)
         hostConsoleLine(drvVerboseLabel(std::string(message) + ": ") + path + " " + arguments);
+    hostSignalBeginOutput(output);
     int32_t code = hostRunProcess(path.c_str(), arguments.c_str());
+    hostSignalEndOutputs();
     if (code == 0)
         return true;
     if (code < 0) {

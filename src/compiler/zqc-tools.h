@@ -61,7 +61,10 @@ void drvToolPath(int32_t tool, std::string &out);
 // Runs the tool with the argument string (a command tail) and waits; true when
 // it ran and ended with exit code 0. A tool that cannot be started is error 91
 // naming its path. message labels the step in verbose output ("linking", ...).
-bool drvRunTool(const char *message, int32_t tool, const std::string &arguments);
+// output names the file the tool writes, which goes when a signal ends the
+// run while the tool writes it.
+bool drvRunTool(const char *message, int32_t tool, const std::string &arguments,
+                const char *output = nullptr);
 
 // Runs the program at path with the arguments, its output read through a pipe,
 // and returns the first line; empty when it cannot be run. (The program is

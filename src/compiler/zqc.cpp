@@ -15,6 +15,7 @@
 #include "diag.h"
 #include "hash.h"
 #include "hlp.h"
+#include "host-signal.h"
 #include "host.h"
 #include "list.h"
 #include "objinfo.h"
@@ -45,6 +46,16 @@ bool pathIsTaken(const std::string &name) {
            std::filesystem::exists(std::filesystem::symlink_status(name, ec));
 }
 
+// True when the name is the one -x gave the output, however it is written.
+bool namesTheOutput(const std::string &name) {
+    if (driver.outputName[0] == '\0') return false;
+    std::error_code ec, ec2;
+    auto mine = std::filesystem::absolute(name, ec).lexically_normal();
+    auto output = std::filesystem::absolute(driver.outputName, ec2).lexically_normal();
+    if (!ec && !ec2 && mine == output) return true;
+    return std::filesystem::equivalent(name, driver.outputName, ec) && !ec;
+}
+
 // The same file name in a folder of its own under the run's private folder;
 // beside the name with a number of its own when no such folder can be made.
 std::string privateName(const std::string &name) {
@@ -53,12 +64,18 @@ std::string privateName(const std::string &name) {
         std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zqc-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data()) != nullptr) tempNames.privateDir = buf.data();
+        if (mkdtemp(buf.data()) != nullptr) {
+            tempNames.privateDir = buf.data();
+            hostSignalAddFolder(buf.data());
+        }
     }
     if (!tempNames.privateDir.empty()) {
         std::string dir = tempNames.privateDir + "/" + std::to_string(++tempNames.count);
         std::error_code ec;
-        if (std::filesystem::create_directory(dir, ec)) return dir + "/" + pathFileName(name);
+        if (std::filesystem::create_directory(dir, ec)) {
+            hostSignalAddFolder(dir.c_str());
+            return dir + "/" + pathFileName(name);
+        }
     }
     std::string base = pathWithoutExt(name), ext = name.substr(base.size());
     std::string other;
@@ -111,6 +128,7 @@ void keepFinishedOutput() {
         auto *next = static_cast<char **>(poolListNext(name));
         std::error_code ec;
         if (std::filesystem::equivalent(*name, driver.outputName, ec) && !ec) {
+            hostSignalForgetFile(*name);
             std::free(*name);
             poolListDeleteNode(&driver.tempFiles, name);
         }
@@ -146,6 +164,7 @@ void keepFinishedOutput() {
 
 void drvInitInputLists() {
     tempNames = TempNameState{};
+    hostSignalReset();
     poolListInit(&driver.sourceInputs, 64, sizeof(InputEntry), -1);
     poolListInit(&driver.resourceInputs, 16, sizeof(InputEntry), -1);
     poolListInitStrings(&driver.tempFiles, 16);
@@ -185,7 +204,22 @@ std::string drvClaimTempName(const void *owner, int32_t kind, const std::string 
     auto key = std::make_tuple(owner, kind, name);
     auto found = tempNames.claimed.find(key);
     if (found != tempNames.claimed.end()) return found->second;
-    std::string chosen = pathIsTaken(name) ? privateName(name) : name;
+    // A name this owner was given for this kind is its own already.
+    for (const auto &[claim, given] : tempNames.claimed)
+        if (std::get<0>(claim) == owner && std::get<1>(claim) == kind && given == name) return given;
+    // The file is made here and now, so that no other run can take the name
+    // between this check and its use (make -j in one folder). It goes to
+    // the private folder when its name is taken, is the output's, or the
+    // folder refuses it; a folder that does not exist is left for the step
+    // writing there to report.
+    std::string chosen = name;
+    if (tempNames.taken.count(name) != 0 || namesTheOutput(name)) {
+        chosen = privateName(name);
+    } else {
+        HostCreateResult made = hostFileCreateNew(name.c_str());
+        if (made != hcrMade && made != hcrNoFolder) chosen = privateName(name);
+    }
+    hostSignalAddFile(chosen.c_str());
     tempNames.claimed[key] = chosen;
     tempNames.taken.insert(chosen);
     return chosen;
@@ -193,6 +227,7 @@ std::string drvClaimTempName(const void *owner, int32_t kind, const std::string 
 
 void drvTrackTempFile(const char *name) {
     poolListAddString(&driver.tempFiles, name);
+    hostSignalAddFile(name);
 }
 
 char **drvAddObjectInput(const char *name) {
@@ -241,6 +276,9 @@ void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32
     if (temporary) outName = drvClaimTempName(entry, tfkStage1, outName);
 
     if (temporary) drvTrackTempFile(outName.c_str());
+    // A kept output that a signal interrupts is incomplete: it goes too.
+    else hostSignalBeginOutput(outName.c_str());
+    if (preprocessOnly) hostSignalBeginOutput(ppName.c_str());
 
     if (driver.verbose != zqFalse) {
         std::string line = "compiling: ";
@@ -271,6 +309,7 @@ void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32
             // module restart compiles this module again.
             if (coreRestartPending()) {
                 coreOptionSet(optDialect, savedDialect);
+                hostSignalEndOutputs();
                 return;
             }
             continue;
@@ -280,6 +319,7 @@ void drvCompileModule(InputEntry *entry, bool isMain, bool isCtInfoModule, int32
         coreModuleFinish();
         if (isCtInfoModule) coreOptionSet(optOutputKind, savedOutputKind);
         coreOptionSet(optDialect, savedDialect);
+        hostSignalEndOutputs();
         return;
     }
 }
@@ -311,6 +351,7 @@ int drvMain(int argc, char **argv) {
         return 1;
     }
     drvStartup();
+    hostSignalInstall();
     if (argc <= 1) {
         drvShowUsage(false);
         drvQuit(1);
