@@ -958,7 +958,11 @@ SyntaxNode *exprSymbolAtom(SymbolRecord *qualifier, LookupResult *chain) {
     for (LookupResult *r = chain; r != nullptr; r = r->next) {
         for (SymbolRecord *sym = r->symbol; sym != nullptr; sym = sym->nextSame) {
             switch (sym->symClass) {
-            case scVariable: return exprVarByName(chain, exprFlagSet(efArrayNeedsIndex));
+            case scVariable:
+                // A variable of module-level code hides nothing inside a
+                // procedure, which cannot use it.
+                if (symtabVarUsableInProc(sym) == zqFalse) break;
+                return exprVarByName(chain, exprFlagSet(efArrayNeedsIndex));
             case scConstant: return constantAtom(sym);
             case scProc: return exprProcAtom(qualifier, sym, 0);
             case scKeyword: return keywordAtom(sym);
