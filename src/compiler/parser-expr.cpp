@@ -921,8 +921,11 @@ static SyntaxNode *qbSymbolAtom(SymbolRecord *qualifier, LookupResult *chain) {
             bool symSuffixed = (sym->attrs & saSuffixed) != 0;
             bool considered;
             if (!hasSuffix) {
+                // A name written without suffix reaches a suffixed variable,
+                // procedure or constant only of the name's default type, as
+                // the statement lookup does: COMMAND alone is no COMMAND$.
                 if (sym->symClass == scKeyword) considered = !symSuffixed;
-                else if (sym->symClass == scVariable && symSuffixed) {
+                else if (symSuffixed) {
                     considered = defaultType == btString ? symtabIsStringType(sym->type) != zqFalse
                                                          : typeLow(sym->type) == uint32_t(defaultType);
                 } else considered = true;
