@@ -85,7 +85,7 @@ static void linkArg(SyntaxNode *call, SyntaxNode *arg) {
 }
 
 static SyntaxNode *addArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, int32_t mode,
-                          bool waiting) {
+                          bool waiting, bool value) {
     if (call == nullptr) {
         astDiscardTree(expr);
         return nullptr;
@@ -123,6 +123,7 @@ static SyntaxNode *addArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, in
     for (int64_t &word : arg->payload) word = 0;
     arg->sym = param;
     arg->payload[anwMode] = mode;
+    arg->payload[anwValue] = value ? 1 : 0;
     arg->l = expr;
     linkArg(call, arg);
 
@@ -147,11 +148,15 @@ static SyntaxNode *addArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, in
 }
 
 SyntaxNode *astAddCallArg(SyntaxNode *call, SyntaxNode *expr, uint32_t dtype, int32_t mode) {
-    return addArg(call, expr, dtype, mode, false);
+    return addArg(call, expr, dtype, mode, false, false);
 }
 
-SyntaxNode *astAddWaitingCallArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {
-    return addArg(call, expr, typeNone, mode, true);
+SyntaxNode *astAddCallArgValue(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {
+    return addArg(call, expr, typeNone, mode, false, true);
+}
+
+SyntaxNode *astAddWaitingCallArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode, zqbool value) {
+    return addArg(call, expr, typeNone, mode, true, value != zqFalse);
 }
 
 void astMatchWaitingArgs(SyntaxNode *tree) {
@@ -204,13 +209,19 @@ static void passAddress(SymbolRecord *param, SyntaxNode *arg) {
     arg->payload[anwMode] = pmByVal;
 }
 
+// Whether the argument was written as a value, whatever its tree is now.
+static bool writtenAsValue(const SyntaxNode *arg) {
+    return arg->payload[anwValue] != 0;
+}
+
 // A value that is no place goes through a temporary; a variable that only
-// needs a retype is passed itself, so the callee's writes reach it.
+// needs a retype is passed itself, so the callee's writes reach it, unless
+// it was written as a value.
 static void passByRef(SymbolRecord *param, SyntaxNode *arg) {
     SyntaxNode *e = arg->l;
     SyntaxNode *inner = astSkipRetype(e);
     if (inner != nullptr && inner->kind == nkCall && isStringKind(typeLow(inner->dtype))) return;
-    if (!astIsAddressable(astSkipPlainRetype(e))) {
+    if (writtenAsValue(arg) || !astIsAddressable(astSkipPlainRetype(e))) {
         SymbolRecord *temp = astNewTempVar(e->dtype, e->subtype);
         arg->l = astMakeAssign(astMakeVar(temp, 0, e->dtype, e->subtype), e,
                                assignInit | assignNoCheck);
@@ -283,7 +294,9 @@ static SyntaxNode *stringForStringParam(SyntaxNode *call, SymbolRecord *param, S
 
 static bool matchString(SyntaxNode *call, SymbolRecord *param, SyntaxNode *arg) {
     if (!isStringKind(typeLow(arg->l->dtype))) return mismatch();
-    SyntaxNode *e = stringForStringParam(call, param, arg->l);
+    SyntaxNode *e = writtenAsValue(arg) && astSkipRetype(arg->l)->kind != nkCall
+                        ? stringTemp(call, arg->l, false)
+                        : stringForStringParam(call, param, arg->l);
     if (e == nullptr) return false;
     arg->l = e;
     if (param->param.mode == pmByRef) {
@@ -584,7 +597,7 @@ zqbool astArgMatch(SyntaxNode *call, SymbolRecord *param, SyntaxNode *arg) {
 
     if (at != pt || e->subtype != param->subtype) {
         bool differ = typeClassOf(at) != typeClassOf(pt) || typeSizeOf(at) != typeSizeOf(pt);
-        if (differ && pmode == pmByRef && astIsAddressable(astSkipPlainRetype(e)))
+        if (differ && pmode == pmByRef && !writtenAsValue(arg) && astIsAddressable(astSkipPlainRetype(e)))
             return mismatch() ? zqTrue : zqFalse;
         SyntaxNode *conv = astMakeConversion(param->type, param->subtype, e, 0, nullptr);
         if (conv == nullptr) {

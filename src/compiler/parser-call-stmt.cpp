@@ -146,7 +146,8 @@ bool procStatement(SymbolRecord *qualifier, SymbolRecord *proc, bool withCall, i
         skipStatement();
         return true;
     }
-    SyntaxNode *node = stmtCallStatement(qualifier, proc, nullptr, nullptr, zqFalse, callFlags);
+    SyntaxNode *node =
+        stmtCallStatement(qualifier, proc, nullptr, nullptr, zqFalse, callFlags | (withCall ? cfAfterCall : 0));
     if (node != nullptr) stmtAssignRhs(node);
     return true;
 }
@@ -377,7 +378,8 @@ void qbUndeclaredCall() {
     if (lexerEatToken(tokLParen, lfNone) != zqFalse) {
         if (lexerTokenId(lfNone) != tokRParen) {
             for (;;) {
-                SyntaxNode *arg = exprParseCallArg(-1);
+                zqbool value = zqFalse;
+                SyntaxNode *arg = exprParseCallArgNoting(-1, zqFalse, zqTrue, &value);
                 if (arg == nullptr) {
                     diagError(9, false, nullptr);
                     break;
@@ -392,6 +394,7 @@ void qbUndeclaredCall() {
                 ArgNode *node = symtabArgListAppend(argPool(), &args, zqFalse);
                 node->expr = arg;
                 node->mode = whole ? amWholeArray : amAsWritten;
+                node->value = whole ? zqFalse : value;
                 if (lexerEatToken(tokComma, lfNone) == zqFalse) break;
             }
         }

@@ -101,10 +101,11 @@ int32_t recoveryStop(int32_t flags) {
 struct ParsedArg {
     SyntaxNode *expr;
     int32_t mode;
+    zqbool value; // a place written in its own parentheses
 };
 
-ParsedArg parseArgument(SymbolRecord *param, bool firstWithoutParens, bool *equalsSeen) {
-    ParsedArg arg{nullptr, amAsWritten};
+ParsedArg parseArgument(SymbolRecord *param, bool firstWithoutParens, bool afterCall, bool *equalsSeen) {
+    ParsedArg arg{nullptr, amAsWritten, zqFalse};
     if (lexerTokenId(lfNone) == tokByval) {
         lexerAdvance(lfKeyword);
         arg.mode = amByVal;
@@ -115,7 +116,8 @@ ParsedArg parseArgument(SymbolRecord *param, bool firstWithoutParens, bool *equa
     parser.expectedSubtype = param != nullptr ? param->subtype : nullptr;
     parser.argEqualsSeen = zqFalse;
     int32_t mode = param != nullptr && param->param.mode == pmByDesc ? -1 : 0;
-    arg.expr = exprParseCallArg(mode);
+    arg.expr = exprParseCallArgNoting(mode, firstWithoutParens ? zqTrue : zqFalse, afterCall ? zqTrue : zqFalse,
+                                      &arg.value);
     if (arg.expr == nullptr && firstWithoutParens && arg.mode == amAsWritten && lexerTokenId(lfNone) == tokByval) {
         lexerAdvance(lfKeyword);
         arg.mode = amByVal;
@@ -203,7 +205,8 @@ bool collectArguments(ArgList *list, int32_t maxParams, int32_t flags, bool *equ
     }
     int32_t given = 0;
     for (;;) {
-        ParsedArg arg = parseArgument(nullptr, given == 0 && (flags & cfInParens) == 0, equalsSeen);
+        ParsedArg arg =
+            parseArgument(nullptr, given == 0 && (flags & cfInParens) == 0, (flags & cfAfterCall) != 0, equalsSeen);
         given++;
         if (given > maxParams) {
             astDiscardTree(arg.expr);
@@ -214,6 +217,7 @@ bool collectArguments(ArgList *list, int32_t maxParams, int32_t flags, bool *equ
         ArgNode *node = symtabArgListAppend(argPool(), list, zqFalse);
         node->expr = arg.expr;
         node->mode = arg.mode == -2 ? amWholeArray : arg.mode;
+        node->value = arg.value;
         if (lexerTokenId(lfNone) != tokComma) return true;
         lexerAdvance(lfNone);
     }
@@ -270,7 +274,9 @@ SyntaxNode *overloadedCall(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNo
     for (ArgNode *a = list->head; a != nullptr; a = a->next) {
         SyntaxNode *expr = a->expr;
         a->expr = nullptr;
-        if (astAddCallArg(call, expr, typeNone, a->mode) == nullptr) {
+        SyntaxNode *bound = a->value ? astAddCallArgValue(call, expr, a->mode)
+                                     : astAddCallArg(call, expr, typeNone, a->mode);
+        if (bound == nullptr) {
             diagError(22, false, nullptr);
             astDiscardTree(call);
             return replacementCall(chosen, list);
@@ -322,20 +328,29 @@ bool isNumberType(uint32_t dtype) {
     return cls == typeClassInteger || cls == typeClassFloat;
 }
 
+// An argument matched at once; one written as a value is passed as a copy.
+SyntaxNode *matchedArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode, zqbool value) {
+    return value ? astAddCallArgValue(call, expr, mode) : astAddCallArg(call, expr, typeNone, mode);
+}
+
 // The argument bound to the call's next parameter: matched at once, or, for
-// an open procedure, noted and left waiting when it is a number.
-SyntaxNode *bindArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode) {
+// an open procedure, noted and left waiting when it is a number. What is
+// no place as written stays a value while it waits, however the optimiser
+// reduces it ("x% + 0" is an expression, not x%).
+SyntaxNode *bindArg(SyntaxNode *call, SyntaxNode *expr, int32_t mode, zqbool value) {
     SymbolRecord *proc = call != nullptr ? call->sym : nullptr;
     if (proc == nullptr || expr == nullptr || !isOpenShell(proc) ||
         call->payload[cnwArgCount] >= proc->proc.paramCount)
-        return astAddCallArg(call, expr, typeNone, mode);
+        return matchedArg(call, expr, mode, value);
     SymbolRecord *param = astPayloadPtr<SymbolRecord>(call, cnwNextParam);
-    if (param == nullptr || typeLow(param->type) != btAny) return astAddCallArg(call, expr, typeNone, mode);
+    if (param == nullptr || typeLow(param->type) != btAny) return matchedArg(call, expr, mode, value);
+    bool place = value == zqFalse && astIsAddressable(astSkipPlainRetype(expr));
     ShellArgNote note{proc, param->param.position, expr->dtype, expr->subtype, mode, param->param.mode,
-                      false, astIsAddressable(astSkipPlainRetype(expr))};
+                      false, place};
     note.waits = mode == amAsWritten && param->param.mode == pmByRef && isNumberType(expr->dtype);
     callShells.notes.push_back(note);
-    return note.waits ? astAddWaitingCallArg(call, expr, mode) : astAddCallArg(call, expr, typeNone, mode);
+    if (note.waits) return astAddWaitingCallArg(call, expr, mode, place ? zqFalse : zqTrue);
+    return matchedArg(call, expr, mode, value);
 }
 
 // Whether what a noted argument passed suits the defined parameter.
@@ -351,6 +366,25 @@ bool noteSuits(const ShellArgNote &note, const SymbolRecord *param) {
 }
 
 } // namespace
+
+SyntaxNode *exprParseCallArgNoting(int32_t mode, zqbool listParenMayOpen, zqbool afterCall,
+                                   zqbool *asValue) {
+    *asValue = zqFalse;
+    if (!exprIsQb() || lexerTokenId(lfNone) != tokLParen) return exprParseCallArg(mode);
+    int32_t opened = 1;
+    while (opened < 4 && lexerLookaheadId(opened, lfNone) == tokLParen) opened++;
+    int32_t depth = parser.parenDepth;
+    SyntaxNode *expr = exprParseCallArg(mode);
+    if (expr == nullptr || !astIsAddressable(astSkipPlainRetype(expr))) return expr;
+    // A place with '(' in front of it: every one of them closed around it,
+    // but for the list's own '(' left open, or standing for a whole list of
+    // one argument after CALL.
+    int32_t open = parser.parenDepth - depth;
+    if (open < 0 || open > 1 || (open == 1 && listParenMayOpen == zqFalse)) return expr;
+    if (open == 1 || (listParenMayOpen != zqFalse && afterCall != zqFalse && exprAtStatementEnd())) opened--;
+    if (opened > 0) *asValue = zqTrue;
+    return expr;
+}
 
 void exprCallShellsReset() {
     callShells.open.clear();
@@ -396,7 +430,7 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
     for (ArgNode *a = list->head; a != nullptr; a = a->next) {
         SyntaxNode *expr = a->expr;
         a->expr = nullptr;
-        if (bindArg(call, expr, a->mode) == nullptr) {
+        if (bindArg(call, expr, a->mode, a->value) == nullptr) {
             astDiscardTree(call);
             return replacementCall(proc, list);
         }
@@ -418,7 +452,8 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
                     parseRecoverTo(stop, zqFalse, lfNone, zqFalse);
                     break;
                 }
-                ParsedArg arg = parseArgument(param, given == 0 && (flags & cfInParens) == 0, &equalsSeen);
+                ParsedArg arg = parseArgument(param, given == 0 && (flags & cfInParens) == 0, (flags & cfAfterCall) != 0,
+                                              &equalsSeen);
                 given++;
                 int32_t mode = checkedMode(param, arg.mode);
                 if (arg.expr == nullptr && param->param.defaultValue == nullptr) {
@@ -426,7 +461,7 @@ SyntaxNode *procParseArgs(SymbolRecord *qualifier, SymbolRecord *proc, SyntaxNod
                     diagErrorInParam(proc, param->param.position, param->id, 1);
                     arg.expr = astZeroValueFor(param->type, param->subtype);
                 }
-                if (bindArg(call, arg.expr, arg.expr == nullptr ? -1 : mode) == nullptr) {
+                if (bindArg(call, arg.expr, arg.expr == nullptr ? -1 : mode, arg.value) == nullptr) {
                     parseRecoverTo(stop, zqFalse, lfNone, zqFalse);
                     astDiscardTree(call);
                     return astCallWithDefaultArgs(proc);

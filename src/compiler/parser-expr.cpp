@@ -921,8 +921,11 @@ static SyntaxNode *qbSymbolAtom(SymbolRecord *qualifier, LookupResult *chain) {
             bool symSuffixed = (sym->attrs & saSuffixed) != 0;
             bool considered;
             if (!hasSuffix) {
+                // A name written without suffix reaches a suffixed variable,
+                // procedure or constant only of the name's default type, as
+                // the statement lookup does: COMMAND alone is no COMMAND$.
                 if (sym->symClass == scKeyword) considered = !symSuffixed;
-                else if (sym->symClass == scVariable && symSuffixed) {
+                else if (symSuffixed) {
                     considered = defaultType == btString ? symtabIsStringType(sym->type) != zqFalse
                                                          : typeLow(sym->type) == uint32_t(defaultType);
                 } else considered = true;
@@ -958,7 +961,11 @@ SyntaxNode *exprSymbolAtom(SymbolRecord *qualifier, LookupResult *chain) {
     for (LookupResult *r = chain; r != nullptr; r = r->next) {
         for (SymbolRecord *sym = r->symbol; sym != nullptr; sym = sym->nextSame) {
             switch (sym->symClass) {
-            case scVariable: return exprVarByName(chain, exprFlagSet(efArrayNeedsIndex));
+            case scVariable:
+                // A variable of module-level code hides nothing inside a
+                // procedure, which cannot use it.
+                if (symtabVarUsableInProc(sym) == zqFalse) break;
+                return exprVarByName(chain, exprFlagSet(efArrayNeedsIndex));
             case scConstant: return constantAtom(sym);
             case scProc: return exprProcAtom(qualifier, sym, 0);
             case scKeyword: return keywordAtom(sym);

@@ -88,6 +88,25 @@ SyntaxNode *runtimeCall(const char *name, int32_t index, SyntaxNode *arg) {
     return call;
 }
 
+// The variable a target's storage belongs to: its own symbol, or for an
+// element reached through a pointer (a dynamic array's element, *p, a field
+// behind a pointer) the one at the root of the address computed for it.
+SymbolRecord *storageSymbol(const SyntaxNode *target) {
+    for (const SyntaxNode *node = target; node != nullptr; node = node->l) {
+        if (node->sym != nullptr) return node->sym;
+        switch (node->kind) {
+        case nkDeref:
+        case nkConv:
+        case nkBop:
+        case nkField:
+        case nkIdx:
+        case nkAddrOf: break;
+        default: return nullptr;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // MID(target, start[, length]) = value
@@ -132,8 +151,7 @@ zqbool stmtLsetRset(int32_t keyword) {
         diagError(24, false, nullptr);
         isRset = false;
     }
-    SymbolRecord *sym = target->sym;
-    if (sym == nullptr && target->kind == nkDeref && target->l != nullptr) sym = target->l->sym;
+    SymbolRecord *sym = storageSymbol(target);
     if (sym == nullptr)
         diagError(14, true, nullptr);
     else if ((sym->attrs & saConst) || typeIsConstAt(target->dtype, 0))

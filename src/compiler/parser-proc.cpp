@@ -645,8 +645,10 @@ SymbolRecord *procParseHeader(ProcHeader *h) {
     if (alias != nullptr) aliasText = alias;
     alias = alias != nullptr ? aliasText.c_str() : nullptr;
 
+    // The body belongs to the parent: its names, then those of the namespaces
+    // holding it, come before any other namespace open here.
     if (!isDeclare && qualified && parent != symtab.currentContext) {
-        symtabPushContext(parent, zqFalse);
+        symtabPushContext(parent, zqTrue);
         h->contextPushed = true;
     }
     SymbolRecord *shell = symtabNewProcShell(isCtor || isDtor || op >= 0 ? nullptr : name);
@@ -925,7 +927,7 @@ zqbool stmtProcBegin(uint32_t attrs, uint32_t procFlags) {
     ProcHeader h{attrs, procFlags, false, 0, kind, nullptr};
     SymbolRecord *proc = procParseHeader(&h);
     if (proc == nullptr) {
-        if (h.contextPushed) symtabPopContext(zqFalse);
+        if (h.contextPushed) symtabPopContext(zqTrue);
         return zqTrue;
     }
     if (proc->procFlags & pfAbstract) diagError(224, false, nullptr);
@@ -962,7 +964,7 @@ zqbool stmtProcEnd() {
         else diagWarning(13, nullptr, 0, nullptr);
     }
     astCloseProcedure(zqFalse);
-    if (ctx->proc.lookupPushed) symtabPopContext(zqFalse);
+    if (ctx->proc.lookupPushed) symtabPopContext(zqTrue);
     compoundPop(ctx);
     return zqTrue;
 }

@@ -355,6 +355,7 @@ enum CallFlags : int32_t {
     cfThisGiven = 0x40,    // the first argument is the THIS object already given
     cfGetter = 0x80,       // a property read
     cfNonVirtual = 0x800,  // BASE.member
+    cfAfterCall = 0x1000,  // a call statement written with CALL
 };
 
 // Options of exprLvalueParse.
@@ -370,6 +371,16 @@ SyntaxNode *exprStopAtEquals();
 SyntaxNode *exprStopAtGreater();
 // One call argument: the array-needs-index bit cleared for mode -1, set otherwise.
 SyntaxNode *exprParseCallArg(int32_t mode);
+// exprParseCallArg noting whether, in the qb dialect, the argument is a
+// place standing in its own parentheses ("(x)"): such an argument is a value
+// and a BYREF parameter gets a copy of it. listParenMayOpen: the '(' may be
+// the argument list's own (the first argument of a call statement whose
+// list is not in parentheses yet): a '(' left open after the argument is the
+// list's; so is the one of a lone "(x)" after CALL, while without CALL a
+// statement's arguments have no parentheses of their own and "name (x)"
+// passes a value.
+SyntaxNode *exprParseCallArgNoting(int32_t mode, zqbool listParenMayOpen, zqbool afterCall,
+                                   zqbool *asValue);
 // '(' expression ')'; null when the current token is no '('.
 SyntaxNode *exprParenthesized();
 // The primary level and the atoms; qualifier and chain from a lookup made

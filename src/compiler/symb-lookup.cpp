@@ -199,10 +199,13 @@ LookupResult *symtabLookupInUdt(const char *name, int32_t *tokenId, int32_t *tok
     if (LookupResult *kw = keywordPass(buffer, h, tokenId, tokenClass))
         return kw;
 
-    // Locals of the method body come first.
+    // Locals of the method body come first. A variable of module-level code
+    // is local to the implicit main procedure: the body cannot use it, so it
+    // hides no member of the same name.
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev)
         for (SymbolRecord *r = findIn(t, buffer, h); r; r = r->nextSame)
-            if (r->attrs & saLocal)
+            if ((r->attrs & saLocal) &&
+                !(r->symClass == scVariable && !symtabHooks.varUsableInProc(r)))
                 return symtabNewLookupResult(r);
 
     // Then the structure's own members.

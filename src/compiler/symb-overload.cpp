@@ -30,6 +30,7 @@ ArgNode *symtabArgListAppend(PoolList *nodePool, ArgList *list, zqbool prepend)
     node->expr = nullptr;
     node->mode = amAsWritten;
     node->next = nullptr;
+    node->value = zqFalse;
     if (!list->head) {
         list->head = list->tail = node;
     } else if (prepend) {

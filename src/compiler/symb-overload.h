@@ -17,6 +17,7 @@ struct ArgNode {
     SyntaxNode *expr; // null for an omitted argument
     int32_t mode;     // ArgMode
     ArgNode *next;
+    zqbool value = zqFalse; // written as a value where its tree is a place: passed as a copy
 };
 
 // A counted list of call arguments.

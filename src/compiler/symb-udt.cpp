@@ -31,9 +31,14 @@ struct ContextFrame {
     // of the context: the node it followed, and whether it moved.
     SymbolHash *movedFrom;
     bool moved;
-    // Enclosing tables already in the chain stay where they are: bit i for
-    // the i-th enclosing table.
+    // Enclosing tables already in the chain stay where they are when they
+    // sit right before the table within it (bit i for the i-th enclosing
+    // table); the first few others move with it, each remembering the node
+    // it followed, so that the names of the namespaces holding the table are
+    // searched before any other namespace open around the context.
     uint64_t enclosingKept;
+    SymbolHash *enclosingFrom[8];
+    uint8_t enclosingMoved;
 };
 
 static const char rhsName[] = "__ZQ_RHS__";
@@ -259,7 +264,7 @@ void symtabPushContext(SymbolRecord *table, zqbool withEnclosing)
     if (!symtabUdt.contextStackMade)
         symtabCompoundInit();
     auto *frame = static_cast<ContextFrame *>(stackPushItem(&symtabUdt.contextStack));
-    *frame = {table, symtab.currentList, symtab.currentHash, symtab.currentContext, nullptr, false, 0};
+    *frame = {table, symtab.currentList, symtab.currentHash, symtab.currentContext, nullptr, false, 0, {}, 0};
     symtabUdt.contextDepth++;
     if (table->symClass == scProc) {
         symtab.currentList = &table->proc.locals;
@@ -285,11 +290,19 @@ void symtabPushContext(SymbolRecord *table, zqbool withEnclosing)
         int32_t index = 0;
         for (SymbolRecord *o : enclosingTables(table, previous)) {
             addUse(o);
-            if (inChain(&o->table.hash)) {
+            SymbolHash *hash = &o->table.hash;
+            bool inPlace = hash->next == inner;
+            if (inChain(hash) && !inPlace && index < 8) {
+                frame->enclosingMoved |= uint8_t(1u << index);
+                frame->enclosingFrom[index] = hash->prev;
+                symtabChainRemove(hash);
+            }
+            if (inChain(hash)) {
                 if (index < 64) frame->enclosingKept |= uint64_t(1) << index;
+                if (inPlace) inner = hash;
             } else {
-                symtabChainInsertBefore(inner, &o->table.hash);
-                inner = &o->table.hash;
+                symtabChainInsertBefore(inner, hash);
+                inner = hash;
             }
             index++;
         }
@@ -318,12 +331,15 @@ void symtabPopContext(zqbool withEnclosing)
                 if (imp->imp.imported)
                     symtabNamespaceDropUse(imp->imp.imported);
         if (withEnclosing) {
-            int32_t index = 0;
-            for (SymbolRecord *o : enclosingTables(table, saved.savedContext)) {
-                bool kept = index < 64 && (saved.enclosingKept & (uint64_t(1) << index)) != 0;
-                if (!kept) symtabChainRemove(&o->table.hash);
-                dropUse(o);
-                index++;
+            // Outermost first: the reverse of the order in which they moved.
+            std::vector<SymbolRecord *> enclosing = enclosingTables(table, saved.savedContext);
+            for (size_t i = enclosing.size(); i-- > 0;) {
+                SymbolHash *hash = &enclosing[i]->table.hash;
+                bool kept = i < 64 && (saved.enclosingKept & (uint64_t(1) << i)) != 0;
+                bool moved = i < 8 && (saved.enclosingMoved & (1u << i)) != 0;
+                if (!kept) symtabChainRemove(hash);
+                if (moved) chainInsertAfter(saved.enclosingFrom[i], hash);
+                dropUse(enclosing[i]);
             }
         }
         symtabChainRemove(&table->table.hash);
