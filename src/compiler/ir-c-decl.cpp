@@ -241,12 +241,18 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
     cbeEmitLine(open + cbeUdtTag(udt) + " {", zqTrue);
     cbeIndent();
     // A structure with bitfields is its bytes, aligned as the structure is,
-    // so it sits where it should inside other structures.
-    if (bitfields)
+    // so it sits where it should inside other structures. FIELD = n caps
+    // the alignment: the length is padded to that multiple only, and C
+    // pads a structure to its alignment. A field of this type in a
+    // structure aligned wider gets its own attribute (fieldAttribute).
+    if (bitfields) {
+        int32_t align = udt->udt.align > 0 ? udt->udt.align : 1;
+        int32_t packing = udt->udt.fieldPacking;
+        if (packing > 0 && packing < align) align = packing;
         cbeEmitLine("uint8 __zq_struct_body[" + std::to_string(udt->length) + "] __attribute__((aligned(" +
-                        std::to_string(udt->udt.align > 0 ? udt->udt.align : 1) + ")));",
+                        std::to_string(align) + ")));",
                     zqTrue);
-    else
+    } else
         emitUdtFields(udt);
     cbeUnindent();
     cbeEmitLine("};", zqTrue);
