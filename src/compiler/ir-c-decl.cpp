@@ -127,6 +127,7 @@ void cbeEmitTypeDecl(SymbolRecord *sym, zqbool forPointer) {
             if ((sym->status & ssDeclaredInOutput) == 0) {
                 cbeEmitLine("typedef " + header + ";", zqFalse);
                 sym->status |= ssDeclaredInOutput;
+                if (target >= 2) cbe.blockTypedefs.emplace_back(target, sym);
             }
         }
         break;

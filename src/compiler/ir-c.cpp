@@ -15,7 +15,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -54,6 +54,11 @@ zqbool cbeInProcedure() {
 }
 
 void cbeSectionPop() {
+    for (size_t i = cbe.blockTypedefs.size(); i-- > 0;) {
+        if (cbe.blockTypedefs[i].first < cbe.current) continue;
+        cbe.blockTypedefs[i].second->status &= ~uint32_t(ssDeclaredInOutput);
+        cbe.blockTypedefs.erase(cbe.blockTypedefs.begin() + std::ptrdiff_t(i));
+    }
     if (cbe.current >= 1) {
         CbeSection &s = cbe.sections[size_t(cbe.current)];
         CbeSection &parent = cbe.sections[size_t(cbe.current) - 1];
@@ -194,6 +199,7 @@ static zqbool cbeModuleBegin() {
     cbe.declPass = 0;
     cbe.exportText.clear();
     cbe.udtTagsWritten.clear();
+    cbe.blockTypedefs.clear();
     cbe.asmAliases.clear();
     cbeSetSourceFile(core.inputFile.name);
     cbeSectionPush();

@@ -75,6 +75,10 @@ struct CbeContext {
     std::unordered_set<std::string> udtTagsWritten;
     // Symbols gcc writes under NAME$sym (cbeAsmName), by their real name.
     std::map<std::string, SymbolRecord *> asmAliases;
+    // Procedure-pointer typedefs written inside a procedure body or block,
+    // with the section that holds them: C sees such a typedef only up to the
+    // end of its block, so closing the section makes it undeclared again.
+    std::vector<std::pair<int32_t, SymbolRecord *>> blockTypedefs;
 };
 
 extern CbeContext cbe;
