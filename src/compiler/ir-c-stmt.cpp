@@ -92,6 +92,16 @@ void cbeEmitBop(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *r
         tree = cbeNewBinaryItem(op, cbeCastItem(btDouble, nullptr, a),
                                 cbeCastItem(btDouble, nullptr, b));
         break;
+    case opIntDiv:
+    case opMod:
+        // A divisor that may be zero is checked first: C leaves the division
+        // undefined, and the optimiser then need not trap at all.
+        if (b->kind != cekConst || b->intValue == 0) {
+            cbe.usedFlags |= cufDivisor;
+            b = cbeNewTextItem(b->dtype, b->subtype, "zq_DIVISOR( " + cbeRenderExpr(b, false) + " )");
+        }
+        tree = cbeNewBinaryItem(op, a, b);
+        break;
     case opShl:
     case opShr: {
         int64_t bits = 8 * symtabTypeRow(first->dtype)->size - 1;

@@ -52,6 +52,7 @@ struct CbeVregExpr {
 enum CbeUsedFlags : int32_t {
     cufF2I = 0x1, cufF2L = 0x2, cufF2UL = 0x4, cufD2I = 0x8, cufD2L = 0x10, cufD2UL = 0x20,
     cufStaticAssert = 0x40,
+    cufDivisor = 0x80, // zq_DIVISOR, the guard of an integer divisor
 };
 
 // The one module-global state record of the C backend.
