@@ -435,7 +435,8 @@ void cbeEmitProcProto(SymbolRecord *proc) {
     const char *name = symtabMangledName(proc);
     if (name == nullptr || name[0] == '\0') return;
     int32_t saved = cbeSectionSwitch(0);
-    cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
+    std::string used = cbe.namedFromAsm.count(proc) != 0 ? " __attribute__((used))" : "";
+    cbeEmitLine(cbeProcHeader(proc, 1) + used + ";", zqFalse);
     cbeSectionRestore(saved);
 }
 
@@ -456,6 +457,7 @@ void cbeEmitVarDecl(zqbool isExtern, SymbolRecord *sym, const char *initText) {
     text += cbeArrayDims(sym);
     if (cbeHasAsmLabel(sym)) text += " asm(\"" + cbeAsmName(sym) + "\")";
     if ((sym->attrs & saCommon) && !isExtern) text += " __attribute__((common))";
+    if (!isExtern && cbe.namedFromAsm.count(sym) != 0) text += " __attribute__((used))";
     if (initText != nullptr) {
         text += " = ";
         text += initText;

@@ -15,7 +15,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}, {}, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -200,6 +200,7 @@ static zqbool cbeModuleBegin() {
     cbe.exportText.clear();
     cbe.udtTagsWritten.clear();
     cbe.blockTypedefs.clear();
+    cbe.namedFromAsm.clear();
     cbe.asmAliases.clear();
     cbeSetSourceFile(core.inputFile.name);
     cbeSectionPush();

@@ -80,6 +80,9 @@ struct CbeContext {
     // with the section that holds them: C sees such a typedef only up to the
     // end of its block, so closing the section makes it undeclared again.
     std::vector<std::pair<int32_t, SymbolRecord *>> blockTypedefs;
+    // Symbols inline assembly names by their assembler names, which gcc
+    // cannot see: their definitions are kept even when C never uses them.
+    std::unordered_set<const SymbolRecord *> namedFromAsm;
 };
 
 extern CbeContext cbe;
