@@ -407,6 +407,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
             symtabParamPassType(p, &t, &st);
             item = cbeTypeName(t, st);
         }
+        if (flags == 0) item += cbeLocalQualifier(p->param.var);
         if (!prototype && p->param.var != nullptr) item += std::string(" ") + mangled(p->param.var);
         params.push_back(item);
     }
@@ -421,6 +422,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
     text += " )";
     if (prototype && !pointer) {
         if (cbeHasAsmLabel(proc)) text += " asm(\"" + cbeAsmName(proc) + "\")";
+        if (cbeIsSetjmp(proc)) text += " __attribute__((returns_twice))";
         ctorDtorAttribute(text, proc, false);
     }
     return text;
@@ -452,6 +454,7 @@ void cbeEmitVarDecl(zqbool isExtern, SymbolRecord *sym, const char *initText) {
     SymbolRecord *st;
     symtabVarAccessType(sym, &t, &st);
     text += cbeTypeName(t, sym->subtype);
+    if (!isExtern && cbe.current >= 2) text += cbeLocalQualifier(sym);
     text += " ";
     text += mangled(sym);
     text += cbeArrayDims(sym);
@@ -520,6 +523,30 @@ void cbeEmitProcStatics(SymbolRecord *firstSym) {
     int32_t saved = cbeSectionSwitch(0);
     declareStaticsWithDtors(firstSym);
     cbeSectionRestore(saved);
+}
+
+bool cbeIsSetjmp(const SymbolRecord *proc) {
+    if (proc == nullptr || proc->symClass != scProc || (proc->status & ssRtlProc) == 0 ||
+        proc->alias == nullptr)
+        return false;
+    return std::strcmp(proc->alias, "setjmp") == 0 || std::strcmp(proc->alias, "_setjmp") == 0;
+}
+
+bool cbeIsVolatileLocal(const SymbolRecord *sym) {
+    return !cbe.volatileLocals.empty() && cbe.volatileLocals.count(sym) != 0;
+}
+
+// By the C standard, a local that is neither volatile nor left alone between
+// setjmp and longjmp has no certain value once setjmp returns again. A
+// va_list is left as it is: the builtins that use it take no volatile one.
+std::string cbeLocalQualifier(const SymbolRecord *sym) {
+    if (!cbe.volatileFrame || sym == nullptr || sym->symClass != scVariable) return "";
+    if (sym->attrs & (saShared | saStatic | saCommon | saExtern | saPublic | saLiteral)) return "";
+    if (typeBase(sym->type) == btVaList || typeMangleBase(sym->type) == btVaList ||
+        symtabVaListKind(sym->type, sym->subtype) != 0)
+        return "";
+    cbe.volatileLocals.insert(sym);
+    return " volatile";
 }
 
 void cbeSetVregType(VirtualReg *vreg, uint32_t dtype, SymbolRecord *subtype) {

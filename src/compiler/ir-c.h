@@ -27,11 +27,22 @@ enum CbeExprKind : int32_t {
     cekBuiltin = 6,
 };
 
+// Bits of CbeExprItem::marks.
+enum CbeExprMarks : uint32_t {
+    // The value is an address inside a volatile local (or an integer made
+    // of one): a pointer cast of it keeps the qualifier, so what is read or
+    // written through it stays a volatile access.
+    cemIntoVolatile = 0x1,
+    // The call of the runtime's setjmp, not yet written.
+    cemSetjmpCall = 0x2,
+};
+
 // One node of an expression tree; a node owns its children and its text.
 struct CbeExprItem {
     int32_t kind;          // CbeExprKind
     TypeWord dtype;        // type of the C value; typeNone = untyped
     SymbolRecord *subtype;
+    uint32_t marks;        // CbeExprMarks
     CbeExprItem *left;     // operand of a cast or unary node, left operand, first argument
     CbeExprItem *right;    // right operand, second argument
     union {
@@ -83,6 +94,11 @@ struct CbeContext {
     // Symbols inline assembly names by their assembler names, which gcc
     // cannot see: their definitions are kept even when C never uses them.
     std::unordered_set<const SymbolRecord *> namedFromAsm;
+    // The procedure being written calls setjmp (GOSUB): its automatic
+    // locals and parameters are declared volatile, so that what a
+    // subroutine stores survives the longjmp of its RETURN.
+    bool volatileFrame;
+    std::unordered_set<const SymbolRecord *> volatileLocals;
 };
 
 extern CbeContext cbe;
@@ -137,6 +153,13 @@ void cbeVisitGlobalVar(SymbolRecord *sym);
 zqbool cbeStaticNeedsDtor(const SymbolRecord *sym);
 void cbeEmitProcStatics(SymbolRecord *firstSym);
 void cbeSetVregType(VirtualReg *vreg, uint32_t dtype, SymbolRecord *subtype);
+// Whether the procedure is the runtime's setjmp.
+bool cbeIsSetjmp(const SymbolRecord *proc);
+// Whether a symbol is a volatile local of the procedure being written.
+bool cbeIsVolatileLocal(const SymbolRecord *sym);
+// The qualifier a declaration of sym in the procedure being written takes
+// (" volatile" or nothing); such a symbol becomes a volatile local.
+std::string cbeLocalQualifier(const SymbolRecord *sym);
 
 // ---- expression items (ir-c-expr.cpp) ----
 
@@ -157,6 +180,11 @@ bool cbeSymbolIsArray(const SymbolRecord *sym);
 void cbeFreeExprItem(CbeExprItem *item);
 void cbeFreeExprTree(CbeExprItem *item);
 std::string cbeRenderExpr(CbeExprItem *item, bool parens);
+// The text of a cast's type.
+std::string cbeCastTypeText(const CbeExprItem *cast);
+// A value leaving the expression (a call argument, a stored or returned
+// value): an address inside a volatile local becomes a plain pointer.
+CbeExprItem *cbePlainValue(CbeExprItem *item);
 std::string cbeIntConstText(TypeWord dtype, int64_t value);
 std::string cbeFloatConstText(TypeWord dtype, double value);
 void cbeStringLiteral(std::string &target, const char *bytes, int64_t length);
