@@ -68,6 +68,17 @@ void cbeEmitLoadResult(VirtualReg *value, VirtualReg *result) {
 
 // ---- operations ----
 
+// A constant divisor that stays nonzero through the integer casts around it.
+static bool isNonzeroConstant(const CbeExprItem *e) {
+    uint64_t mask = ~uint64_t(0);
+    for (; e->kind == cekCast && !hasPtr(e->dtype) && e->left != nullptr; e = e->left) {
+        int64_t size = symtabTypeRow(e->dtype)->size;
+        if (symtabTypeRow(e->dtype)->typeClass != typeClassInteger) return false;
+        if (size > 0 && size < 8) mask &= (uint64_t(1) << (8 * size)) - 1;
+    }
+    return e->kind == cekConst && (uint64_t(e->intValue) & mask) != 0;
+}
+
 // The test of setjmp's result against 0 (a GOSUB) is the whole condition of
 // the jump, with setjmp itself as one operand: C allows setjmp in no other
 // place. Its result widened to an integer is zero exactly when it is.
@@ -117,7 +128,7 @@ void cbeEmitBop(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *r
     case opMod:
         // A divisor that may be zero is checked first: C leaves the division
         // undefined, and the optimiser then need not trap at all.
-        if (b->kind != cekConst || b->intValue == 0) {
+        if (!isNonzeroConstant(b)) {
             cbe.usedFlags |= cufDivisor;
             b = cbeNewTextItem(b->dtype, b->subtype, "zq_DIVISOR( " + cbeRenderExpr(b, false) + " )");
         }
