@@ -10,6 +10,13 @@ declare -A config_opts=(
     [gas64-linux-x86_64]="-gen gas64 -target linux-x86_64"
     [llvm-linux]="-gen llvm -target linux"
     [llvm-linux-x86_64]="-gen llvm -target linux-x86_64"
+    # gcc and llc optimise: what the C or IR we write leaves undefined, or a
+    # rounding it leaves to the tools, shows here
+    [gcc-linux-O2]="-gen gcc -target linux -O 2"
+    [gcc-linux-x86_64-O2]="-gen gcc -target linux-x86_64 -O 2"
+    [llvm-linux-O2]="-gen llvm -target linux -O 2"
+    [llvm-linux-x86_64-O2]="-gen llvm -target linux-x86_64 -O 2"
 )
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
+all_configs+=" gcc-linux-O2 gcc-linux-x86_64-O2 llvm-linux-O2 llvm-linux-x86_64-O2"
 configs=${ZQC_CONFIGS:-$all_configs}

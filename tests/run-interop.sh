@@ -20,9 +20,12 @@ zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 declare -A config_cc=(
     [gcc-linux]="-m32" [gas-linux]="-m32" [gas-linux-sse]="-m32" [llvm-linux]="-m32"
     [gcc-linux-x86_64]="-m64" [gas64-linux-x86_64]="-m64" [llvm-linux-x86_64]="-m64"
+    [gcc-linux-O2]="-m32" [llvm-linux-O2]="-m32"
+    [gcc-linux-x86_64-O2]="-m64" [llvm-linux-x86_64-O2]="-m64"
 )
 # Every configuration but the vectorising one, whose calls are those of gas-linux-sse.
 all_configs="gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas64-linux-x86_64 llvm-linux llvm-linux-x86_64"
+all_configs+=" gcc-linux-O2 gcc-linux-x86_64-O2 llvm-linux-O2 llvm-linux-x86_64-O2"
 configs=${ZQC_CONFIGS:-$all_configs}
 . "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 

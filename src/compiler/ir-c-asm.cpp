@@ -99,8 +99,10 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
         SymbolRecord *sym = p->sym;
         if (att) {
             body += mangledName(sym);
+            cbe.namedFromAsm.insert(sym);
         } else if (!inProc) {
             body += cbeAsmName(sym);
+            cbe.namedFromAsm.insert(sym);
         } else if (sym->symClass == scVariable) {
             body += "%" + std::to_string(nextOperand++);
             std::string operand = std::string(" (") + mangledName(sym) + ")";
@@ -111,6 +113,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
             appendListed(labels, mangledName(sym));
         } else {
             body += cbeAsmName(sym);
+            cbe.namedFromAsm.insert(sym);
         }
     }
 

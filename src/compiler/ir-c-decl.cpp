@@ -127,6 +127,7 @@ void cbeEmitTypeDecl(SymbolRecord *sym, zqbool forPointer) {
             if ((sym->status & ssDeclaredInOutput) == 0) {
                 cbeEmitLine("typedef " + header + ";", zqFalse);
                 sym->status |= ssDeclaredInOutput;
+                if (target >= 2) cbe.blockTypedefs.emplace_back(target, sym);
             }
         }
         break;
@@ -241,12 +242,18 @@ void cbeEmitUdt(SymbolRecord *udt, zqbool forPointer) {
     cbeEmitLine(open + cbeUdtTag(udt) + " {", zqTrue);
     cbeIndent();
     // A structure with bitfields is its bytes, aligned as the structure is,
-    // so it sits where it should inside other structures.
-    if (bitfields)
+    // so it sits where it should inside other structures. FIELD = n caps
+    // the alignment: the length is padded to that multiple only, and C
+    // pads a structure to its alignment. A field of this type in a
+    // structure aligned wider gets its own attribute (fieldAttribute).
+    if (bitfields) {
+        int32_t align = udt->udt.align > 0 ? udt->udt.align : 1;
+        int32_t packing = udt->udt.fieldPacking;
+        if (packing > 0 && packing < align) align = packing;
         cbeEmitLine("uint8 __zq_struct_body[" + std::to_string(udt->length) + "] __attribute__((aligned(" +
-                        std::to_string(udt->udt.align > 0 ? udt->udt.align : 1) + ")));",
+                        std::to_string(align) + ")));",
                     zqTrue);
-    else
+    } else
         emitUdtFields(udt);
     cbeUnindent();
     cbeEmitLine("};", zqTrue);
@@ -400,6 +407,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
             symtabParamPassType(p, &t, &st);
             item = cbeTypeName(t, st);
         }
+        if (flags == 0) item += cbeLocalQualifier(p->param.var);
         if (!prototype && p->param.var != nullptr) item += std::string(" ") + mangled(p->param.var);
         params.push_back(item);
     }
@@ -414,6 +422,7 @@ std::string cbeProcHeader(SymbolRecord *proc, int32_t flags) {
     text += " )";
     if (prototype && !pointer) {
         if (cbeHasAsmLabel(proc)) text += " asm(\"" + cbeAsmName(proc) + "\")";
+        if (cbeIsSetjmp(proc)) text += " __attribute__((returns_twice))";
         ctorDtorAttribute(text, proc, false);
     }
     return text;
@@ -428,7 +437,8 @@ void cbeEmitProcProto(SymbolRecord *proc) {
     const char *name = symtabMangledName(proc);
     if (name == nullptr || name[0] == '\0') return;
     int32_t saved = cbeSectionSwitch(0);
-    cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
+    std::string used = cbe.namedFromAsm.count(proc) != 0 ? " __attribute__((used))" : "";
+    cbeEmitLine(cbeProcHeader(proc, 1) + used + ";", zqFalse);
     cbeSectionRestore(saved);
 }
 
@@ -444,11 +454,13 @@ void cbeEmitVarDecl(zqbool isExtern, SymbolRecord *sym, const char *initText) {
     SymbolRecord *st;
     symtabVarAccessType(sym, &t, &st);
     text += cbeTypeName(t, sym->subtype);
+    if (!isExtern && cbe.current >= 2) text += cbeLocalQualifier(sym);
     text += " ";
     text += mangled(sym);
     text += cbeArrayDims(sym);
     if (cbeHasAsmLabel(sym)) text += " asm(\"" + cbeAsmName(sym) + "\")";
     if ((sym->attrs & saCommon) && !isExtern) text += " __attribute__((common))";
+    if (!isExtern && cbe.namedFromAsm.count(sym) != 0) text += " __attribute__((used))";
     if (initText != nullptr) {
         text += " = ";
         text += initText;
@@ -511,6 +523,30 @@ void cbeEmitProcStatics(SymbolRecord *firstSym) {
     int32_t saved = cbeSectionSwitch(0);
     declareStaticsWithDtors(firstSym);
     cbeSectionRestore(saved);
+}
+
+bool cbeIsSetjmp(const SymbolRecord *proc) {
+    if (proc == nullptr || proc->symClass != scProc || (proc->status & ssRtlProc) == 0 ||
+        proc->alias == nullptr)
+        return false;
+    return std::strcmp(proc->alias, "setjmp") == 0 || std::strcmp(proc->alias, "_setjmp") == 0;
+}
+
+bool cbeIsVolatileLocal(const SymbolRecord *sym) {
+    return !cbe.volatileLocals.empty() && cbe.volatileLocals.count(sym) != 0;
+}
+
+// By the C standard, a local that is neither volatile nor left alone between
+// setjmp and longjmp has no certain value once setjmp returns again. A
+// va_list is left as it is: the builtins that use it take no volatile one.
+std::string cbeLocalQualifier(const SymbolRecord *sym) {
+    if (!cbe.volatileFrame || sym == nullptr || sym->symClass != scVariable) return "";
+    if (sym->attrs & (saShared | saStatic | saCommon | saExtern | saPublic | saLiteral)) return "";
+    if (typeBase(sym->type) == btVaList || typeMangleBase(sym->type) == btVaList ||
+        symtabVaListKind(sym->type, sym->subtype) != 0)
+        return "";
+    cbe.volatileLocals.insert(sym);
+    return " volatile";
 }
 
 void cbeSetVregType(VirtualReg *vreg, uint32_t dtype, SymbolRecord *subtype) {

@@ -50,6 +50,7 @@ CbeExprItem *cbeNewExprItem(int32_t kind, TypeWord dtype, SymbolRecord *subtype)
     item->kind = kind;
     item->dtype = dtype;
     item->subtype = subtype;
+    item->marks = 0;
     item->left = item->right = nullptr;
     item->intValue = 0;
     return item;
@@ -103,6 +104,27 @@ CbeExprItem *cbeCastItem(TypeWord dtype, SymbolRecord *subtype, CbeExprItem *ite
         return item;
     }
     CbeExprItem *cast = cbeNewExprItem(cekCast, dtype, subtype);
+    cast->marks = item->marks & cemIntoVolatile;
+    cast->left = item;
+    return cast;
+}
+
+std::string cbeCastTypeText(const CbeExprItem *cast) {
+    TypeWord t = cast->dtype;
+    bool functionPointer = typeBase(t) == btFunction && typePtrDepth(t) == 1;
+    if ((cast->marks & cemIntoVolatile) == 0 || t == typeNone || typePtrDepth(t) == 0 ||
+        functionPointer)
+        return cbeTypeName(t, cast->subtype);
+    return cbeTypeName(typeRemovePtr(t), cast->subtype) + " volatile*";
+}
+
+CbeExprItem *cbePlainValue(CbeExprItem *item) {
+    if ((item->marks & cemIntoVolatile) == 0) return item;
+    if (item->dtype == typeNone || typePtrDepth(item->dtype) == 0 || item->kind == cekCast) {
+        item->marks &= ~uint32_t(cemIntoVolatile);
+        return item;
+    }
+    CbeExprItem *cast = cbeNewExprItem(cekCast, item->dtype, item->subtype);
     cast->left = item;
     return cast;
 }
@@ -142,7 +164,9 @@ CbeExprItem *cbeNewSymbolItem(SymbolRecord *sym) {
     } else if (cbeSymbolIsArray(sym)) {
         item = cbeNewExprItem(cekSymbol, typeNone, nullptr);
         item->sym = sym;
-        return cbeCastItem(typeAddPtr(typeLow(sym->type)), sym->subtype, item);
+        CbeExprItem *elements = cbeCastItem(typeAddPtr(typeLow(sym->type)), sym->subtype, item);
+        if (cbeIsVolatileLocal(sym)) elements->marks |= cemIntoVolatile;
+        return elements;
     } else if (sym->status & ssMainArgv) {
         item = cbeNewExprItem(cekSymbol, btByte | (2 * typePtrLevel), nullptr);
     } else {
@@ -184,6 +208,8 @@ CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
     CbeExprItem *item = cbeNewExprItem(cekUnary, t, child->subtype);
     item->left = child;
     item->op = op;
+    if (op == opAddrOf && child->kind == cekSymbol && cbeIsVolatileLocal(child->sym))
+        item->marks |= cemIntoVolatile;
     return item;
 }
 
@@ -199,6 +225,9 @@ CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right)
     item->left = left;
     item->right = right;
     item->op = op;
+    // Address arithmetic stays inside the volatile local it starts from.
+    if ((op == opAdd || op == opSub) && ((left->marks | right->marks) & cemIntoVolatile))
+        item->marks |= cemIntoVolatile;
     return item;
 }
 
@@ -480,7 +509,7 @@ static void renderInto(std::string &out, CbeExprItem *item, bool parens) {
         break;
     case cekSymbol: renderSymbol(out, item->sym); break;
     case cekCast:
-        out += "(" + cbeTypeName(item->dtype, item->subtype) + ")";
+        out += "(" + cbeCastTypeText(item) + ")";
         renderInto(out, item->left, true);
         break;
     case cekUnary: {

@@ -52,6 +52,7 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
     CbeExprItem *lhs = cbeVregToExpr(dst, true);
     tree = cbeCastItem(dst->dtype, dst->subtype, tree);
     if (hasPtr(lhs->dtype) || hasPtr(tree->dtype)) tree = cbeCastItem(lhs->dtype, lhs->subtype, tree);
+    tree = cbePlainValue(tree);
     std::string left = cbeRenderExpr(lhs, false);
     cbeEmitLine(left + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
 }
@@ -62,15 +63,46 @@ void cbeEmitStore(VirtualReg *dst, VirtualReg *src) {
 
 void cbeEmitLoadResult(VirtualReg *value, VirtualReg *result) {
     cbeAssignToVreg(result, operand(value), false);
-    cbeEmitLine("return " + cbeRenderExpr(operand(result), false) + ";", zqFalse);
+    cbeEmitLine("return " + cbeRenderExpr(cbePlainValue(operand(result)), false) + ";", zqFalse);
 }
 
 // ---- operations ----
+
+// A constant divisor that stays nonzero through the integer casts around it.
+static bool isNonzeroConstant(const CbeExprItem *e) {
+    uint64_t mask = ~uint64_t(0);
+    for (; e->kind == cekCast && !hasPtr(e->dtype) && e->left != nullptr; e = e->left) {
+        int64_t size = symtabTypeRow(e->dtype)->size;
+        if (symtabTypeRow(e->dtype)->typeClass != typeClassInteger) return false;
+        if (size > 0 && size < 8) mask &= (uint64_t(1) << (8 * size)) - 1;
+    }
+    return e->kind == cekConst && (uint64_t(e->intValue) & mask) != 0;
+}
+
+// The test of setjmp's result against 0 (a GOSUB) is the whole condition of
+// the jump, with setjmp itself as one operand: C allows setjmp in no other
+// place. Its result widened to an integer is zero exactly when it is.
+static bool emitSetjmpTest(int32_t op, CbeExprItem *a, CbeExprItem *b, SymbolRecord *label) {
+    if ((op != opEq && op != opNe) || b->kind != cekConst || b->intValue != 0) return false;
+    CbeExprItem **call = &a;
+    while ((*call)->kind == cekCast && !hasPtr((*call)->dtype) && (*call)->left != nullptr)
+        call = &(*call)->left;
+    if (((*call)->marks & cemSetjmpCall) == 0) return false;
+    CbeExprItem *setjmpCall = *call;
+    *call = nullptr;
+    cbeFreeExprTree(a);
+    cbeFreeExprTree(b);
+    cbeEmitLine("if( " + cbeRenderExpr(setjmpCall, false) + (op == opEq ? " == 0" : " != 0") +
+                    " ) goto " + labelName(label) + ";",
+                zqFalse);
+    return true;
+}
 
 void cbeEmitBop(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *result,
                 SymbolRecord *label) {
     CbeExprItem *a = operand(first);
     CbeExprItem *b = operand(second);
+    if (label != nullptr && emitSetjmpTest(op, a, b, label)) return;
     if (label != nullptr) {
         cbeEmitLine("if( " + cbeRenderExpr(cbeNewBinaryItem(op, a, b), false) + " ) goto " +
                         labelName(label) + ";",
@@ -91,6 +123,16 @@ void cbeEmitBop(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *r
     case opDiv:
         tree = cbeNewBinaryItem(op, cbeCastItem(btDouble, nullptr, a),
                                 cbeCastItem(btDouble, nullptr, b));
+        break;
+    case opIntDiv:
+    case opMod:
+        // A divisor that may be zero is checked first: C leaves the division
+        // undefined, and the optimiser then need not trap at all.
+        if (!isNonzeroConstant(b)) {
+            cbe.usedFlags |= cufDivisor;
+            b = cbeNewTextItem(b->dtype, b->subtype, "zq_DIVISOR( " + cbeRenderExpr(b, false) + " )");
+        }
+        tree = cbeNewBinaryItem(op, a, b);
         break;
     case opShl:
     case opShr: {
@@ -220,10 +262,11 @@ static void takeArg(const QueuedArg *arg, void *context) {
         symtabParamPassType(param, &t, &st);
         e = cbeCastItem(t, st, e);
     }
-    static_cast<CallArgs *>(context)->texts.push_back(cbeRenderExpr(e, false));
+    static_cast<CallArgs *>(context)->texts.push_back(cbeRenderExpr(cbePlainValue(e), false));
 }
 
-static void emitCallArgs(std::string callee, VirtualReg *result, int32_t level) {
+static void emitCallArgs(std::string callee, VirtualReg *result, int32_t level,
+                         bool setjmpCall = false) {
     CallArgs args;
     irTakeQueuedArgs(level, takeArg, &args);
     callee += "( ";
@@ -236,12 +279,19 @@ static void emitCallArgs(std::string callee, VirtualReg *result, int32_t level) 
         cbeEmitLine(callee + ";", zqFalse);
         return;
     }
-    cbeAssignToVreg(result, cbeNewTextItem(result->dtype, result->subtype, callee), true);
+    CbeExprItem *call = cbeNewTextItem(result->dtype, result->subtype, callee);
+    if (setjmpCall && result->kind == vrReg) {
+        // written where its result is tested (emitSetjmpTest)
+        call->marks |= cemSetjmpCall;
+        cbeMapVreg(result->reg, call);
+        return;
+    }
+    cbeAssignToVreg(result, call, true);
 }
 
 void cbeEmitCall(SymbolRecord *proc, int32_t, VirtualReg *result, int32_t level) {
     const char *name = symtabMangledName(proc);
-    emitCallArgs(name != nullptr ? name : "", result, level);
+    emitCallArgs(name != nullptr ? name : "", result, level, cbeIsSetjmp(proc));
 }
 
 void cbeEmitCallIndirect(SymbolRecord *, VirtualReg *pointer, VirtualReg *result, int32_t,
@@ -299,13 +349,13 @@ void cbeEmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
 
 void cbeEmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
     if (op == opMemClear) {
-        std::string d = cbeRenderExpr(operand(dst), false);
+        std::string d = cbeRenderExpr(cbePlainValue(operand(dst)), false);
         cbeEmitLine("__builtin_memset( " + d + ", 0, " + cbeRenderExpr(operand(srcOrSize), false) +
                         " );",
                     zqFalse);
     } else if (op == opMemMove) {
-        std::string d = cbeRenderExpr(operand(dst), false);
-        std::string s = cbeRenderExpr(operand(srcOrSize), false);
+        std::string d = cbeRenderExpr(cbePlainValue(operand(dst)), false);
+        std::string s = cbeRenderExpr(cbePlainValue(operand(srcOrSize)), false);
         cbeEmitLine("__builtin_memcpy( " + d + ", " + s + ", " + std::to_string(uint64_t(bytes)) +
                         " );",
                     zqFalse);
@@ -384,6 +434,7 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
         return;
     }
     cbeSectionPush();
+    cbe.volatileFrame = proc->proc.ext != nullptr && proc->proc.ext->gosubVar != nullptr;
     if (cbeHasAsmLabel(proc)) cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
     cbeEmitLine(cbeProcHeader(proc, 0), zqFalse);
     cbeEmitLine("{", zqFalse);
@@ -403,6 +454,8 @@ void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     cbeSectionPop();
     cbeFreeVregExprs();
     irFreeAllVregs();
+    cbe.volatileFrame = false;
+    cbe.volatileLocals.clear();
 }
 
 void cbeScopeBegin(SymbolRecord *) {

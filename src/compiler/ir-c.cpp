@@ -15,7 +15,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}, {}, {}, false, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -54,6 +54,11 @@ zqbool cbeInProcedure() {
 }
 
 void cbeSectionPop() {
+    for (size_t i = cbe.blockTypedefs.size(); i-- > 0;) {
+        if (cbe.blockTypedefs[i].first < cbe.current) continue;
+        cbe.blockTypedefs[i].second->status &= ~uint32_t(ssDeclaredInOutput);
+        cbe.blockTypedefs.erase(cbe.blockTypedefs.begin() + std::ptrdiff_t(i));
+    }
     if (cbe.current >= 1) {
         CbeSection &s = cbe.sections[size_t(cbe.current)];
         CbeSection &parent = cbe.sections[size_t(cbe.current) - 1];
@@ -194,6 +199,8 @@ static zqbool cbeModuleBegin() {
     cbe.declPass = 0;
     cbe.exportText.clear();
     cbe.udtTagsWritten.clear();
+    cbe.blockTypedefs.clear();
+    cbe.namedFromAsm.clear();
     cbe.asmAliases.clear();
     cbeSetSourceFile(core.inputFile.name);
     cbeSectionPush();
@@ -263,6 +270,28 @@ static constexpr FloatToIntRow floatToIntRows[] = {
     {cufD2L, "D2L", btLongint, btDouble},   {cufD2UL, "D2UL", btUlongint, btDouble},
 };
 
+// An integer division by zero raises SIGFPE, as the divide instruction
+// does on x86 with the other backends, instead of leaving C's undefined
+// behaviour to the optimiser; the divisor is read once.
+static void emitDivisorGuard() {
+    std::string raiseName = core.symbolsUnderscored ? "_raise" : "raise";
+    // DJGPP numbers its signals from 288.
+    const char *sigfpe = coreOptionGet(optTargetOs) == osDos ? "289" : "8";
+    cbeEmitLine("", zqTrue);
+    cbeEmitLine("int32 zq_raise( int32 ) __asm__( \"" + raiseName + "\" );", zqTrue);
+    cbeEmitLine("static void zq_DivByZero( void ) __attribute__(( noreturn, cold ));", zqTrue);
+    cbeEmitLine("static void zq_DivByZero( void )", zqTrue);
+    cbeEmitLine("{", zqTrue);
+    cbeIndent();
+    cbeEmitLine(std::string("zq_raise( ") + sigfpe + " );", zqTrue);
+    cbeEmitLine("__builtin_trap();", zqTrue);
+    cbeUnindent();
+    cbeEmitLine("}", zqTrue);
+    cbeEmitLine("#define zq_DIVISOR( d ) __extension__ ({ __typeof__( d ) zq_d = ( d ); "
+                "if( zq_d == 0 ) zq_DivByZero(); zq_d; })",
+                zqTrue);
+}
+
 // One line of the .drectve export block for an exported procedure.
 static void exportDirective(SymbolRecord *sym) {
     if ((sym->attrs & saExport) == 0) return;
@@ -275,6 +304,7 @@ static void cbeModuleEnd() {
     int32_t saved = cbeSectionSwitch(0);
     for (const FloatToIntRow &row : floatToIntRows)
         if (cbe.usedFlags & row.flag) emitFloatToIntHelper(row.name, row.resultType, row.argType);
+    if (cbe.usedFlags & cufDivisor) emitDivisorGuard();
     symtabForEachGlobal(scProc, cbeEmitProcProto);
     for (int32_t pass = 1; pass <= 2; pass++) {
         cbe.declPass = pass;

@@ -27,11 +27,22 @@ enum CbeExprKind : int32_t {
     cekBuiltin = 6,
 };
 
+// Bits of CbeExprItem::marks.
+enum CbeExprMarks : uint32_t {
+    // The value is an address inside a volatile local (or an integer made
+    // of one): a pointer cast of it keeps the qualifier, so what is read or
+    // written through it stays a volatile access.
+    cemIntoVolatile = 0x1,
+    // The call of the runtime's setjmp, not yet written.
+    cemSetjmpCall = 0x2,
+};
+
 // One node of an expression tree; a node owns its children and its text.
 struct CbeExprItem {
     int32_t kind;          // CbeExprKind
     TypeWord dtype;        // type of the C value; typeNone = untyped
     SymbolRecord *subtype;
+    uint32_t marks;        // CbeExprMarks
     CbeExprItem *left;     // operand of a cast or unary node, left operand, first argument
     CbeExprItem *right;    // right operand, second argument
     union {
@@ -52,6 +63,7 @@ struct CbeVregExpr {
 enum CbeUsedFlags : int32_t {
     cufF2I = 0x1, cufF2L = 0x2, cufF2UL = 0x4, cufD2I = 0x8, cufD2L = 0x10, cufD2UL = 0x20,
     cufStaticAssert = 0x40,
+    cufDivisor = 0x80, // zq_DIVISOR, the guard of an integer divisor
 };
 
 // The one module-global state record of the C backend.
@@ -75,6 +87,18 @@ struct CbeContext {
     std::unordered_set<std::string> udtTagsWritten;
     // Symbols gcc writes under NAME$sym (cbeAsmName), by their real name.
     std::map<std::string, SymbolRecord *> asmAliases;
+    // Procedure-pointer typedefs written inside a procedure body or block,
+    // with the section that holds them: C sees such a typedef only up to the
+    // end of its block, so closing the section makes it undeclared again.
+    std::vector<std::pair<int32_t, SymbolRecord *>> blockTypedefs;
+    // Symbols inline assembly names by their assembler names, which gcc
+    // cannot see: their definitions are kept even when C never uses them.
+    std::unordered_set<const SymbolRecord *> namedFromAsm;
+    // The procedure being written calls setjmp (GOSUB): its automatic
+    // locals and parameters are declared volatile, so that what a
+    // subroutine stores survives the longjmp of its RETURN.
+    bool volatileFrame;
+    std::unordered_set<const SymbolRecord *> volatileLocals;
 };
 
 extern CbeContext cbe;
@@ -129,6 +153,13 @@ void cbeVisitGlobalVar(SymbolRecord *sym);
 zqbool cbeStaticNeedsDtor(const SymbolRecord *sym);
 void cbeEmitProcStatics(SymbolRecord *firstSym);
 void cbeSetVregType(VirtualReg *vreg, uint32_t dtype, SymbolRecord *subtype);
+// Whether the procedure is the runtime's setjmp.
+bool cbeIsSetjmp(const SymbolRecord *proc);
+// Whether a symbol is a volatile local of the procedure being written.
+bool cbeIsVolatileLocal(const SymbolRecord *sym);
+// The qualifier a declaration of sym in the procedure being written takes
+// (" volatile" or nothing); such a symbol becomes a volatile local.
+std::string cbeLocalQualifier(const SymbolRecord *sym);
 
 // ---- expression items (ir-c-expr.cpp) ----
 
@@ -149,6 +180,11 @@ bool cbeSymbolIsArray(const SymbolRecord *sym);
 void cbeFreeExprItem(CbeExprItem *item);
 void cbeFreeExprTree(CbeExprItem *item);
 std::string cbeRenderExpr(CbeExprItem *item, bool parens);
+// The text of a cast's type.
+std::string cbeCastTypeText(const CbeExprItem *cast);
+// A value leaving the expression (a call argument, a stored or returned
+// value): an address inside a volatile local becomes a plain pointer.
+CbeExprItem *cbePlainValue(CbeExprItem *item);
 std::string cbeIntConstText(TypeWord dtype, int64_t value);
 std::string cbeFloatConstText(TypeWord dtype, double value);
 void cbeStringLiteral(std::string &target, const char *bytes, int64_t length);

@@ -372,6 +372,10 @@ std::string llbeProcSignature(SymbolRecord *proc, bool declarationForm, bool typ
     text += paramList(proc, abi, declarationForm, !typeOnly);
     if (!typeOnly) {
         text += " nounwind";
+        // GOSUB's setjmp: what lives in registers across it is not kept.
+        if ((proc->status & ssRtlProc) && proc->alias != nullptr &&
+            (std::strcmp(proc->alias, "setjmp") == 0 || std::strcmp(proc->alias, "_setjmp") == 0))
+            text += " returns_twice";
         // The runtime's checks find the frame of their caller through its
         // frame pointer (the handler of an error belongs to one frame).
         if (proc->procFlags & pfNaked) text += " naked";

@@ -368,7 +368,13 @@ void llbeStoreInto(VirtualReg *dst, VirtualReg *src) {
     llbeSetVregType(src, typeLow(dst->dtype), dst->subtype);
     llbeAddressOf(dst);
     std::string type = llbeTypeName(typeRemovePtr(typeLow(dst->dtype)), dst->subtype);
-    llbeInstr("store " + type + " " + llbeVregOperand(src) + ", " + typed(dst));
+    // llc keeps x87 values at full width in registers and may hand a stored
+    // value on to the next read of the variable without the rounding the
+    // store makes; a store into a SINGLE or DOUBLE rounds to its type.
+    TypeWord stored = typeRemovePtr(typeLow(dst->dtype));
+    bool x87 = coreCpuFamily() == afX86 && (stored == btSingle || stored == btDouble);
+    llbeInstr(std::string(x87 ? "store volatile " : "store ") + type + " " + llbeVregOperand(src) +
+              ", " + typed(dst));
 }
 
 // ---- binary instructions ----

@@ -61,8 +61,16 @@ static std::string gccArguments(bool js) {
     if (!js)
         args += "-O" + std::to_string(coreOptionGet(optOptimize)) + " ";
     args += "-fno-strict-aliasing ";
-    if (!js)
+    if (!js) {
         args += "-frounding-math ";
+        // A store into a float or double variable rounds to its type even
+        // when the value was computed in a wider register (x87), as on the
+        // other backends; the optimiser may not keep the excess precision.
+        args += "-fexcess-precision=standard ";
+        // The runtime tells the frames of procedures apart by their frame
+        // pointers (error handlers, checks), whatever the optimisation level.
+        args += "-fno-omit-frame-pointer ";
+    }
     args += "-fno-math-errno ";
     args += "-fwrapv ";
     args += "-fno-exceptions -fno-asynchronous-unwind-tables ";

@@ -1,4 +1,4 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64
+' configs: gcc-linux-x86_64 gas64-linux-x86_64 gcc-linux-x86_64-O2
 ' A BASIC module and a C file calling each other: structures of every
 ' register class and in memory both ways, many mixed arguments, variadic C
 ' routines with doubles, a variadic list handed to C and one taken from it,

@@ -1,4 +1,4 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse llvm-linux llvm-linux-x86_64 gas64-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse llvm-linux llvm-linux-x86_64 gas64-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2 llvm-linux-O2 llvm-linux-x86_64-O2
 ' Structures passed and returned by value between BASIC and C, both ways:
 ' BASIC calls C's make, sum and twice; C calls BASIC's twice and the
 ' procedures that find too few registers left for their structure

@@ -140,7 +140,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
         {"gcc for dos", osDos, cpu686, beGcc, [] {},
          "tool: gcc\narg: -m32\narg: -march=i686\narg: -S\narg: -nostdlib\narg: -nostdinc\narg: -Wall\n"
          "arg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-main\narg: -Werror-implicit-function-declaration\narg: -O0\n"
-         "arg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\narg: -fwrapv\n"
+         "arg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\narg: -fwrapv\n"
          "arg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\narg: -fno-unwind-tables\n"
          "arg: -Wno-format\narg: -masm=intel\narg: m.c\narg: -o\narg: m.asm\n"},
         {"gcc att, debug, sse, pic, x86_64", osLinux, cpuX86_64, beGcc,
@@ -153,7 +153,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
          },
          "tool: gcc\narg: -m64\narg: -march=native\narg: -fPIC\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
          "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
-         "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\n"
+         "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: -g\narg: -mfpmath=sse\narg: -msse2\n"
          "arg: m.c\narg: -o\narg: m.asm\n"},
@@ -173,7 +173,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
         {"gcc powerpc64", osLinux, cpuPowerpc64, beGcc, [] {},
          "tool: gcc\narg: -m64\narg: -mcpu=powerpc64\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
          "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
-         "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fno-math-errno\n"
+         "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: m.c\narg: -o\narg: m.asm\n"},
         {"emcc for js: straight to the object", osJs, cpuAsmjs, beGcc,

@@ -1,4 +1,4 @@
-' configs: gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux llvm-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2 llvm-linux-O2 llvm-linux-x86_64-O2
 ' (the 32-bit backend names a local by its frame address, ebp-N, which the
 ' source puts in brackets itself: brackets.bas)
 ' A local named without brackets is the same memory operand.

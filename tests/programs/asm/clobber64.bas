@@ -1,4 +1,4 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64
+' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64 gcc-linux-x86_64-O2 llvm-linux-x86_64-O2
 ' (inline assembly in Intel syntax for x86-64)
 ' Inline assembly that writes the registers the compiler hands out, in a
 ' loop and between calls: the values the code keeps are where it reads

@@ -1,4 +1,4 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2
 ' (llc's Intel-syntax assembler reads the difference of two local labels as
 ' a memory operand, not as a number)
 ' A string literal of 1024 characters inside an asm block reaches the

@@ -1,4 +1,4 @@
-' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux gcc-linux-O2 llvm-linux-O2
 ' (32-bit x86 assembly: naked64.bas is its 64-bit twin)
 ' A NAKED function is its own assembly; a global is named by its assembler name.
 dim shared g as long = 100

@@ -1,4 +1,4 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64
+' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64 gcc-linux-x86_64-O2 llvm-linux-x86_64-O2
 ' (64-bit x86 assembly: naked32.bas is its 32-bit twin)
 ' A NAKED function is its own assembly; a global is named by its assembler name.
 dim shared g as long = 100

@@ -1,4 +1,4 @@
-' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux gcc-linux-O2 llvm-linux-O2
 ' (32-bit x86 assembly)
 ' Names the assembler knows stay assembler text even where the program has a
 ' variable of that name; constants, number literals and names the program

@@ -1,4 +1,4 @@
-' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' configs: gcc-linux gas-linux gas-linux-sse gas-linux-vec llvm-linux gcc-linux-O2 llvm-linux-O2
 ' (32-bit x86 assembly: vars64.bas is its 64-bit twin)
 ' Inline assembly reading and writing locals, globals, parameters and a
 ' function's result, jumping back to a label, with constants and SIZEOF.

@@ -1,4 +1,4 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64
+' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64 gcc-linux-x86_64-O2 llvm-linux-x86_64-O2
 ' (64-bit x86 assembly: vars32.bas is its 32-bit twin)
 ' Inline assembly reading and writing locals, globals, parameters and a
 ' function's result, jumping back to a label, with constants and SIZEOF.

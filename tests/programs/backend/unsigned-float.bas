@@ -1,4 +1,4 @@
-' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64
+' configs: gcc-linux-x86_64 gas64-linux-x86_64 llvm-linux-x86_64 gcc-linux-x86_64-O2 llvm-linux-x86_64-O2
 ' (UINTEGER is 64 bits on the 64-bit targets only)
 ' Unsigned 64-bit values of 2^63 and more to and from floating point, as
 ' doubles and singles, through variables, registers, calls and constants.

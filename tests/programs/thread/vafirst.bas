@@ -1,4 +1,4 @@
-' configs: gas-linux gas-linux-sse gas-linux-vec llvm-linux
+' configs: gas-linux gas-linux-sse gas-linux-vec llvm-linux llvm-linux-O2
 ' (VA_FIRST walks arguments passed on the stack: the C backend refuses it,
 ' error 286, and on x86_64 the first variadic arguments come in registers)
 ' VA_FIRST: the address of the first variadic argument on the stack
