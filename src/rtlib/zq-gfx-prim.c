@@ -36,7 +36,7 @@ static int roundCoord(double v)
 {
     if (v > 1e9)
         return 1000000000;
-    if (v < -1e9)
+    if (!(v >= -1e9)) /* NaN too: far off, never a pixel */
         return -1000000000;
     double half = v + 0.5; /* rounded to double before floor, on x87 too */
     return (int)floor(half);
@@ -365,6 +365,8 @@ void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float as
         a0 = fmod(a0, TWO_PI);
     if (a1 > TWO_PI)
         a1 = fmod(a1, TWO_PI);
+    if (!(a0 <= TWO_PI && a1 <= TWO_PI)) /* an angle that is no number or infinite */
+        return;
     /* The outline by the midpoint method, one quadrant mirrored four ways;
        a fill takes the outline's widest point of each row as its span, so
        the two cover the same pixels. */
@@ -538,7 +540,9 @@ void zq_GfxLine(void *target, float x1, float y1, float x2, float y2, uint32_t c
         return;
     }
     /* A box's sides stay upright: its far-off corners are brought in one
-       coordinate at a time. */
+       coordinate at a time; a corner that is no number has no box. */
+    if (isnan(x1) || isnan(y1) || isnan(x2) || isnan(y2))
+        return;
     int ax, ay, bx, by;
     gfxMapPoint(&s, x1, y1, &ax, &ay);
     gfxMapPoint(&s, x2, y2, &bx, &by);

@@ -122,6 +122,15 @@ static void testPrimitives(void)
     CHECK_INT(px(160, 0), 0xFFFFFFFFu);
     /* POINT(n): the last point. */
     CHECK_INT(zq_GfxPoint(NULL, 0, -8388607.0f), 1000000000u);
+    /* A coordinate that is no number (0/0 reaching PSET, LINE or CIRCLE) draws
+       nothing and converts nothing out of range. */
+    zq_GfxPset(NULL, NAN, 5, 3, ABS, 0);
+    zq_GfxPset(NULL, 5, -NAN, 3, ABS, 0);
+    zq_GfxLine(NULL, NAN, 0, 10, 10, 3, 0, 0xFFFF, 0);
+    zq_GfxLine(NULL, 0, 0, 10, NAN, 3, 1, 0xFFFF, 0);
+    zq_GfxLine(NULL, 0, 0, NAN, NAN, 3, 2, 0xFFFF, 0);
+    zq_GfxEllipse(NULL, 20, 20, 5, 3, 1, NAN, -INFINITY, 0, ABS);
+    CHECK_INT(countIn(0, 0, 159, 119, 3), 0);
 
     /* Lines, boxes and filled boxes; a far-off end is clipped. */
     zq_GfxLine(NULL, 0, 20, 159, 20, 2, 0, 0xFFFF, 0);
