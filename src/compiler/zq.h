@@ -1050,6 +1050,7 @@ struct SymbolHooks {
     SymbolRecord *(*udtDtor)(const SymbolRecord *udt);
     zqbool (*udtIsPlain)(const SymbolRecord *udt);
     SymbolRecord *(*dataDescType)(); // the DATA descriptor record type, or null
+    void (*labelDeleted)(SymbolRecord *label); // the DATA tables forget the label
     // variables and arrays
     void (*variablesInit)();
     void (*variablesEnd)();
