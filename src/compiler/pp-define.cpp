@@ -403,10 +403,12 @@ static bool insertPending(const std::string &text)
     } else {
         room = size_t(ctx->pendingPos - buf.data);
     }
-    char *start = buf.data + room - front.size();
-    std::memcpy(start, front.data(), front.size());
-    ctx->pendingPos = start;
-    ctx->pendingCount = int32_t(front.size() + rest);
+    if (!front.empty()) {
+        char *start = buf.data + room - front.size();
+        std::memcpy(start, front.data(), front.size());
+        ctx->pendingPos = start;
+        ctx->pendingCount = int32_t(front.size() + rest);
+    }
     ctx->curChar = ctx->peekChar1 = ctx->peekChar2 = -1;
     defines.lastLength = int32_t(text.size());
     return true;

@@ -11,7 +11,7 @@ G
 #define Q P
 #print P
 ' No recursion: a define again after the text it came from, twice in one
-' text, and inside its own argument
+' text, inside its own argument; a define of no text
 #define ONE 1
 #define TWO ONE + ONE
 #define H(x) (x ONE)
@@ -19,3 +19,5 @@ G
 #print H(ONE)
 #print H(H(ONE))
 #print H(TWO) TWO
+#define NONE
+#print NONE
