@@ -67,6 +67,7 @@ static bool expandsAlready(SymbolRecord *define)
     return std::any_of(open.begin(), open.end(),
                        [define](const OpenExpansion &e) { return e.define == define; });
 }
+
 static char emptyParensMarker;
 
 // Bounds of an expansion that never gets back to the file (a recursion the
