@@ -4,9 +4,12 @@
 #   <name>.bas       the source (copied, with every <name>.* file and a <name>/
 #                    folder of fixtures, into a fresh temporary directory)
 #   <name>.args      optional: the zqc arguments on one line, split at blanks
-#                    (default: "<name>.bas")
+#                    (default: "<name>.bas"); each further line is one more
+#                    run of zqc in the same directory (the same source through
+#                    every backend, say)
 #   <name>.expected  what zqc prints on stdout, then "-- exit N" (124 when zqc
-#                    ran past its time limit of 60 seconds); optionally
+#                    ran past its time limit of 60 seconds), for each run in
+#                    turn; optionally
 #                    followed by "-- run PROGRAM [ARGS]", the program's stdout
 #                    and another "-- exit N"
 #   <name>.pp.expected  optional: the preprocessed output <name>.pp.bas that
@@ -18,19 +21,24 @@ zqc=$(readlink -f "$1"); dir=$(readlink -f "$2"); shift 2
 . "$(dirname "${BASH_SOURCE[0]}")/runner-lib.sh"
 
 run_case() {
-    local name=$1 work args out rc expect got section
+    local name=$1 work args out rc expect got section line runs
     work=$(mktemp -d)
     cp -r "$dir/$name".* "$work/"
     [ -d "$dir/$name" ] && cp -r "$dir/$name" "$work/"
     if [ -f "$dir/$name.args" ]; then
-        read -r -a args < "$dir/$name.args"
+        mapfile -t runs < "$dir/$name.args"
     else
-        args=("$name.bas")
+        runs=("$name.bas")
     fi
     # Names of files in the case's directory (included files are named by
     # their full path) are shown relative to it.
     # A compile that never ends fails the case instead of hanging the run.
-    got=$(cd "$work" && timeout 60 "$zqc" "${args[@]}" < /dev/null 2>&1 | head -c 1048576 | sed "s|$work/||g"; echo "-- exit ${PIPESTATUS[0]}")
+    got=""
+    for line in "${runs[@]}"; do
+        read -r -a args <<< "$line"
+        [ -n "$got" ] && got+=$'\n'
+        got+=$(cd "$work" && timeout 60 "$zqc" "${args[@]}" < /dev/null 2>&1 | head -c 1048576 | sed "s|$work/||g"; echo "-- exit ${PIPESTATUS[0]}")
+    done
     # A "-- run" line names the program to run once zqc has finished.
     section=$(sed -n '/^-- run /{s/^-- run //;p;q}' "$dir/$name.expected")
     if [ -n "$section" ]; then

@@ -5,7 +5,7 @@
 #include "ast-data.h"
 
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 #include "ast-expr.h"
 #include "ast-typeini.h"
@@ -17,10 +17,10 @@
 #include "symb-var.h"
 #include "symb.h"
 
-// The DATA arrays of the module in order of creation, each linked to the one
-// made before it.
+// The DATA arrays of the module, each linked to the one made before it (the
+// first to null); an array is in the table once a DATA statement filled it.
 struct DataArrays {
-    std::vector<SymbolRecord *> order;
+    std::unordered_map<SymbolRecord *, SymbolRecord *> previous;
 };
 
 static DataArrays dataArrays;
@@ -29,6 +29,10 @@ static const char dataPrefix[] = "_{zqdata}_";
 
 static SymbolRecord *dataDescTypeHook() {
     return astState.astDataDescType;
+}
+
+static void labelDeletedHook(SymbolRecord *label) {
+    if (astState.lastDataLabel == label) astState.lastDataLabel = nullptr;
 }
 
 static SymbolRecord *createDescType() {
@@ -46,15 +50,15 @@ void astDataStart() {
     astState.astLastDataArray = nullptr;
     astState.astFirstDataArray = nullptr;
     astState.lastDataLabel = nullptr;
-    dataArrays.order.clear();
+    dataArrays.previous.clear();
     astState.astDataDescType = createDescType();
     symtabHooks.dataDescType = dataDescTypeHook;
+    symtabHooks.labelDeleted = labelDeletedHook;
 }
 
 SymbolRecord *astDataArrayPrevious(SymbolRecord *array) {
-    for (size_t i = dataArrays.order.size(); i-- > 0;)
-        if (dataArrays.order[i] == array) return i > 0 ? dataArrays.order[i - 1] : nullptr;
-    return nullptr;
+    auto found = dataArrays.previous.find(array);
+    return found != dataArrays.previous.end() ? found->second : nullptr;
 }
 
 SyntaxNode *astMakeDataStmt() {
@@ -105,6 +109,13 @@ SymbolRecord *astDataDescArrayFor(SymbolRecord *label, int32_t count) {
         dim.upper = count - 1;
     }
     SymbolRecord *array = findGlobalVar(id);
+    // Labels of different procedures may share a name: an array that an
+    // earlier DATA statement filled is not taken again, or the chain of
+    // arrays would lead back to itself.
+    if (array != nullptr && label == nullptr && dataArrays.previous.count(array) != 0) {
+        id = symtabNewLabelName();
+        array = nullptr;
+    }
     SymbolRecord *descType = astState.astDataDescType;
     if (array == nullptr) {
         std::string alias = symtabNewLabelName();
@@ -203,7 +214,7 @@ void astDataFlushStmt(SyntaxNode *stmt) {
             end->l = addressOf(array);
         }
     }
-    dataArrays.order.push_back(array);
+    dataArrays.previous[array] = astState.astLastDataArray;
     astState.astLastDataArray = array;
     if (astState.astFirstDataArray == nullptr) astState.astFirstDataArray = array;
 }

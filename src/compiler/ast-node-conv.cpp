@@ -176,8 +176,14 @@ static void convertConstValue(SyntaxNode *node, uint32_t dtype) {
 
 // ---- cast overloads of structures ----
 
+// The call of a cast operator on expr. A call that is refused (a CONST object
+// and an operator that is not CONST) has reported its error and freed expr,
+// so a zero of the operator's result type stands in for it: the caller must
+// not get null, which would leave expr its own to discard a second time.
 static SyntaxNode *callCast(SymbolRecord *cast, SyntaxNode *expr) {
-    return astCallProcWith(cast, expr, nullptr, nullptr);
+    SyntaxNode *call = astCallProcWith(cast, expr, nullptr, nullptr);
+    if (call == nullptr) call = astZeroValueFor(cast->type, cast->subtype);
+    return call;
 }
 
 // The cast toward the structure's own string type, when the structure

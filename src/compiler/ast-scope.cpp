@@ -290,6 +290,9 @@ static bool checkBreak(SyntaxNode *procNode, SyntaxNode *brk) {
         return true;
     }
     if (!labelInProc(b)) {
+        // A block label that was never placed belongs to a block an error
+        // left open: that error was reported and this one would name no label.
+        if (b.label->id == nullptr && !b.label->label.defined && diagErrorCount() > 0) return false;
         std::string text = "to label: ";
         text += b.label->id != nullptr ? b.label->id : "";
         int32_t savedShow = coreOptionGet(optShowErrorLine);

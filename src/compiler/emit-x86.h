@@ -103,6 +103,8 @@ void stabsProcClose(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *e
 void stabsEmitLineAt(SymbolRecord *proc, int32_t line, SymbolRecord *label);
 void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char *fileKey);
 void stabsLineEnd(SymbolRecord *proc, intptr_t count);
+// Inline assembly was written: the line labels after it go to the code section.
+void stabsAsmTextWritten();
 void stabsScopeOpenLabels(SymbolRecord *scope);
 void stabsScopeCloseLabels(SymbolRecord *scope);
 void stabsScopeOpenMark(SymbolRecord *scope);

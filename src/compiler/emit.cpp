@@ -209,6 +209,7 @@ void asmqReplay() {
         case aqnText: {
             char *text = static_cast<char *>(node->first);
             x86PutRaw(std::string(text != nullptr ? text : "") + "\r\n");
+            if (node->slot == -1) stabsAsmTextWritten();
             std::free(text);
             node->first = nullptr;
             break;

@@ -514,6 +514,12 @@ const char *litDecodeBytes(const char *text, int32_t *length) {
     return out.c_str();
 }
 
+std::vector<uint32_t> wlitDecodeCodes(const HostWChar *text) {
+    std::vector<uint32_t> codes;
+    decodeWide(text, codes);
+    return codes;
+}
+
 const uint32_t *wlitDecodeBytes(const HostWChar *text, int32_t *length) {
     std::vector<uint32_t> codes;
     decodeWide(text, codes);

@@ -5,8 +5,11 @@
 // its stack slot (llvm.dbg.declare) with its type: base types, pointers,
 // arrays with their bounds, structures with their fields, strings.
 // The metadata lines are collected apart and written after the procedures.
+#include <algorithm>
+
 #include "hlp.h"
 #include "ir-llvm.h"
+#include "symb-proc.h"
 #include "symb-struct.h"
 #include "symb-type.h"
 #include "symb-var.h"
@@ -273,6 +276,52 @@ static int32_t locationNode(int64_t line, int32_t scope) {
                 ref(scope) + ")");
 }
 
+// The type of a procedure: its result and its parameters as they are passed
+// (a BYREF parameter as a reference), so that the debugger shows the value
+// a function returns and can call it. A structure result is given by value
+// even where it comes back through a hidden pointer: the debugger knows that
+// convention. A parameter of no type the debugger knows ends the list as
+// unspecified ones, as a variadic procedure's "..." does.
+static int32_t subroutineNode(SymbolRecord *proc) {
+    std::string types;
+    int32_t result = -1;
+    if (symtabProcHasHiddenResult(proc) && typeLow(proc->type) == btStruct) {
+        result = typeNode(proc->type, proc->subtype, 0);
+    } else {
+        TypeWord t = proc->proc.realType != typeNone ? proc->proc.realType : proc->type;
+        SymbolRecord *st = proc->proc.realType != typeNone ? proc->proc.realSubtype : proc->subtype;
+        if (t != typeNone && typeLow(t) != btAny) result = typeNode(t, st, 0);
+    }
+    types = result >= 0 ? ref(result) : "null";
+    std::vector<SymbolRecord *> order;
+    for (SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next)
+        if (p->symClass == scParam) order.push_back(p);
+    if (proc->proc.callConv == ccPascal) std::reverse(order.begin(), order.end());
+    for (SymbolRecord *p : order) {
+        int32_t type = -1;
+        if (p->param.mode != pmVarArg) {
+            TypeWord t;
+            SymbolRecord *st;
+            if (p->param.mode == pmByRef) {
+                type = typeNode(p->type, p->subtype, 0);
+                if (type >= 0)
+                    type = node("!DIDerivedType(tag: DW_TAG_reference_type, baseType: " + ref(type) +
+                                ", size: " + std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) +
+                                ")");
+            } else {
+                symtabParamPassType(p, &t, &st);
+                type = typeNode(t, st, 0);
+            }
+        }
+        if (type < 0) {
+            types += ", null";
+            break;
+        }
+        types += ", " + ref(type);
+    }
+    return node("!DISubroutineType(types: !{" + types + "})");
+}
+
 void llbeDebugProcBegin(SymbolRecord *proc) {
     LlbeDebug &d = dbg();
     if (!d.on || proc == nullptr) return;
@@ -285,13 +334,14 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
     std::string linkage = llbeMangled(proc);
     if (!linkage.empty() && linkage[0] == '@') linkage.erase(0, 1);
     if (linkage.size() >= 2 && linkage.front() == '"') linkage = linkage.substr(1, linkage.size() - 2);
-    int32_t type = node("!DISubroutineType(types: !{null})");
+    int32_t type = subroutineNode(proc);
     std::string name = llbeSymbolName(proc);
     if (proc->status & ssMainProc) name = linkage;
     define(d.sub, "distinct !DISubprogram(name: " + mdString(name) + ", linkageName: " +
                       mdString(linkage) + ", scope: " + ref(d.procFile) + ", file: " + ref(d.procFile) +
                       ", line: " + std::to_string(line) + ", type: " + ref(type) + ", scopeLine: " +
-                      std::to_string(line) + ", spFlags: DISPFlagDefinition, unit: " + ref(d.cu) + ")");
+                      std::to_string(line) + ", flags: DIFlagPrototyped, spFlags: DISPFlagDefinition, unit: " +
+                      ref(d.cu) + ")");
     d.loc = locationNode(line, d.sub);
 }
 

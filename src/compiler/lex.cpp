@@ -114,11 +114,13 @@ void nextChar()
     if (ctx->pendingCount > 0) {
         ctx->pendingCount--;
         ctx->pendingPos++;
+        ctx->lastTakenAfter = ctx->pendingCount;
         if (ctx->pendingCount == 0)
             ctx->expandingDefine = nullptr;
     } else if (ctx->bufLeft > 0 && *ctx->bufPos != 0) {
         ctx->bufLeft--;
         ctx->bufPos++;
+        ctx->lastTakenAfter = -1;
         ppExpansionChain = 0;
     }
 }
@@ -596,6 +598,7 @@ void lexerPopContext()
     dynZstrSetLength(&ctx->pendingText, 0);
     ctx->pendingCount = 0;
     ctx->pendingPos = nullptr;
+    ppForgetExpansions();
     if (core.includeDepth == 0)
         dynZstrSetLength(&ctx->lineText, 0);
     if (slotIndex(ctx) > 0)
@@ -637,6 +640,8 @@ void lexerInit(zqbool noPpInit, int32_t inherit)
     ctx->pendingCount = 0;
     ctx->pendingPos = nullptr;
     dynZstrEmpty(&ctx->pendingText);
+    ctx->lastTakenAfter = ctx->tokenStartAfter = -1;
+    ppForgetExpansions();
     ctx->bufPos = (!inherited && core.inputFile.encoding == encNone) ? nullptr : ctx->buffer;
     ctx->buffer[0] = 0;
     if (inherited) {
@@ -731,6 +736,17 @@ int32_t lexerPeekChar2()
 
 // ---- tokenizer ----
 
+// The place of the character in curChar (see LexerContext::lastTakenAfter):
+// the stream stands on it, or moved past it and the one or two peeked after.
+static int32_t currentCharAfter(const LexerContext *ctx)
+{
+    if (ctx->peekChar1 == -1)
+        return ctx->pendingCount > 0 ? ctx->pendingCount - 1 : -1;
+    if (ctx->peekChar2 == -1)
+        return ctx->lastTakenAfter;
+    return ctx->lastTakenAfter >= 0 ? ctx->lastTakenAfter + 1 : -1;
+}
+
 void lexerReadToken(LexToken *token, int32_t flags)
 {
     LexerContext *ctx = lexerCurrent;
@@ -792,6 +808,7 @@ void lexerReadToken(LexToken *token, int32_t flags)
         }
 
         // Token start.
+        ctx->tokenStartAfter = currentCharAfter(ctx);
         ctx->tokenFileOffset =
             ctx->bufPos != nullptr ? ctx->bufFileOffset + (ctx->bufPos - ctx->buffer) - 1 : 0;
         bool wide = core.inputFile.encoding != encNone;

@@ -308,6 +308,59 @@ static std::string asmStringBody(const char *chars) {
     return body + litToOctalEscapes(piece.c_str());
 }
 
+// The bytes of the characters of a piece of a wide literal, as UTF-8 (the
+// narrow form the runtime gives wide text) in assembler-string form.
+static std::string utf8Body(const std::string &piece) {
+    std::string body;
+    auto byte = [&body](uint32_t b) {
+        if (b >= 32 && b < 127 && b != '"' && b != '\\') {
+            body += char(b);
+            return;
+        }
+        body += '\\';
+        body += char('0' + ((b >> 6) & 7));
+        body += char('0' + ((b >> 3) & 7));
+        body += char('0' + (b & 7));
+    };
+    for (uint32_t code : wlitDecodeCodes(piece.c_str())) {
+        if (code > 0x10FFFF) code = '?';
+        if (code < 0x80) {
+            byte(code);
+        } else if (code < 0x800) {
+            byte(0xC0 | (code >> 6));
+            byte(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            byte(0xE0 | (code >> 12));
+            byte(0x80 | ((code >> 6) & 0x3F));
+            byte(0x80 | (code & 0x3F));
+        } else {
+            byte(0xF0 | (code >> 18));
+            byte(0x80 | ((code >> 12) & 0x3F));
+            byte(0x80 | ((code >> 6) & 0x3F));
+            byte(0x80 | (code & 0x3F));
+        }
+    }
+    return body;
+}
+
+// The characters of a wide literal for an assembler string: the bytes of
+// each character, escapes decoded; a backslash written in the source passes
+// as it is, as in a narrow literal.
+static std::string asmWideStringBody(const char *chars) {
+    std::string body, piece;
+    for (const char *c = chars; *c != 0; c++) {
+        if (*c == '\\') {
+            body += utf8Body(piece);
+            body += '\\';
+            piece.clear();
+            continue;
+        }
+        piece += *c;
+        if (*c == char(27) && c[1] != 0) piece += *++c;
+    }
+    return body + utf8Body(piece);
+}
+
 // A string literal: its characters between double quotes.
 static void stringText(AsmToken *out) {
     SyntaxNode *tree = exprStringLiteralNode();
@@ -315,7 +368,7 @@ static void stringText(AsmToken *out) {
     if (literal != nullptr) {
         const char *chars = literal->var.text != nullptr ? literal->var.text : "";
         if (typeLow(literal->type) == btWstring) {
-            out->text = "\"" + std::string(chars) + "\"";
+            out->text = "\"" + asmWideStringBody(chars) + "\"";
         } else {
             out->text = "\"" + asmStringBody(chars) + "\"";
         }

@@ -21,6 +21,7 @@ static bool jumpToLineNumber() {
 // The rest of a one-line IF, from the statement after THEN (or GOTO).
 static void ifOneLine(CompoundContext *ctx) {
     if (!jumpToLineNumber()) stmtListParse();
+    compoundCloseInner(ctx);
     SymbolRecord *endLabel = ctx->ifBlock.nextLabel;
     if (lexerTokenId(lfNone) == kwElse) {
         lexerAdvance(lfCheckSuffix);
@@ -30,6 +31,7 @@ static void ifOneLine(CompoundContext *ctx) {
         if (!jumpToLineNumber()) {
             ctx->scope = blockOpenScope();
             stmtListParse();
+            compoundCloseInner(ctx);
         }
         endLabel = ctx->ifBlock.endLabel;
     }

@@ -58,6 +58,29 @@ static CompoundContext *innermost() {
     return static_cast<CompoundContext *>(stackTopItem(&parser.compoundStack));
 }
 
+// A block that a one-line IF left open on its line ("IF c THEN DO") ends with
+// the line: its scopes close, a SCOPE block gives back the flag it set, and
+// the context leaves the stack and its chain, so that nothing, EXIT DO on
+// the next line included, finds it afterwards.
+void compoundCloseInner(CompoundContext *ctx) {
+    CompoundContext *top = innermost();
+    if (top == nullptr || top == ctx) return;
+    compoundReportUnclosed();
+    while ((top = innermost()) != nullptr && top != ctx) {
+        if (top->scope != nullptr) astCloseScope(top->scope);
+        top->scope = nullptr;
+        if (top->kind == kwFor && top->forLoop.outerScope != nullptr)
+            astCloseScope(top->forLoop.outerScope);
+        if (top->kind == kwSelect && top->select.outerScope != nullptr)
+            astCloseScope(top->select.outerScope);
+        if (top->kind == kwScope) {
+            if (top->scopeBlock.wasInScope != zqFalse) parser.exprFlags |= efInScopeBlock;
+            else parser.exprFlags &= ~efInScopeBlock;
+        }
+        compoundPop(top);
+    }
+}
+
 // The error of a closer met with no block open, by the kind it closes.
 static ErrorId withoutErrorOf(int32_t kind) {
     switch (kind) {

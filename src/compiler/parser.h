@@ -668,6 +668,9 @@ CompoundContext *compoundPush(int32_t kind, int32_t allowMask);
 // innermost other block is reported unclosed, or the "without" error of kind.
 CompoundContext *compoundTop(int32_t kind, zqbool report);
 void compoundPop(CompoundContext *ctx);
+// Closes every block still open above ctx (the innermost reported unclosed),
+// with its scopes, so that ctx is innermost again.
+void compoundCloseInner(CompoundContext *ctx);
 // Clears the chains; called by the parser state reset.
 void compoundReset();
 

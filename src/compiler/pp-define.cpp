@@ -4,8 +4,10 @@
 // inside it expand in turn.
 #include "pp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diag.h"
 #include "dynstr.h"
@@ -24,10 +26,48 @@ int32_t ppExpansionChain = 0;
 // marker that a text define was declared with "()".
 struct PpDefineState {
     int32_t argDepth;
-    bool textTooLong; // the last insertion would have passed the pending-text bound
+    bool textTooLong;    // the last insertion would have passed the pending-text bound
+    int32_t lastLength;  // characters of text the last insertion put in front
 };
 
 static PpDefineState defines;
+
+// The expansions whose text a context is reading, outermost first: the
+// define and where its text stands in the pending text (the characters
+// after it, as LexerContext::lastTakenAfter counts, and its length). A
+// token that begins inside the text of the last one, or of any one below
+// it (whose text the later ones came from), is read while that define
+// expands, so naming it again is a recursion.
+struct OpenExpansion {
+    SymbolRecord *define;
+    int32_t after;
+    int32_t length;
+};
+
+static std::vector<OpenExpansion> openExpansions[lexContextSlots];
+
+static std::vector<OpenExpansion> &currentExpansions()
+{
+    return openExpansions[lexerCurrent - lexerContextStack.slots];
+}
+
+void ppForgetExpansions()
+{
+    currentExpansions().clear();
+}
+
+// Drops the expansions that the current token no longer comes from, then
+// tells whether define is one of those left.
+static bool expandsAlready(SymbolRecord *define)
+{
+    std::vector<OpenExpansion> &open = currentExpansions();
+    int32_t at = lexerCurrent->tokenStartAfter;
+    while (!open.empty() && !(at >= open.back().after && at < open.back().after + open.back().length))
+        open.pop_back();
+    return std::any_of(open.begin(), open.end(),
+                       [define](const OpenExpansion &e) { return e.define == define; });
+}
+
 static char emptyParensMarker;
 
 // Bounds of an expansion that never gets back to the file (a recursion the
@@ -334,27 +374,44 @@ static bool macroAllowed(SymbolRecord *define)
 // Puts text in front of the unread pending text. Characters the lexer has
 // taken off the stream into its look-ahead window go back between the two,
 // so they are read again after the expansion.
+// The unread text sits at the end of its buffer: an insertion goes into the
+// room in front of it, where the read characters were, and only when that
+// is too small is the buffer made again, with as much room in front as it
+// then holds, so that the copying stays proportional to the text inserted.
 static bool insertPending(const std::string &text)
 {
     LexerContext *ctx = lexerCurrent;
-    std::string window;
+    std::string front = text;
     if (ctx->peekChar1 != -1) {
         if (ctx->curChar > 0)
-            window += char(ctx->curChar);
+            front += char(ctx->curChar);
         if (ctx->peekChar2 != -1 && ctx->peekChar1 > 0)
-            window += char(ctx->peekChar1);
+            front += char(ctx->peekChar1);
     }
-    std::string all = text + window;
-    if (ctx->pendingCount > 0)
-        all.append(ctx->pendingPos, size_t(ctx->pendingCount));
-    if (all.size() > pendingTextLimit) {
+    size_t rest = ctx->pendingCount > 0 ? size_t(ctx->pendingCount) : 0;
+    if (front.size() + rest > pendingTextLimit) {
         defines.textTooLong = true;
         return false;
     }
-    dynZstrAssign(&ctx->pendingText, all.c_str());
-    ctx->pendingPos = ctx->pendingText.data;
-    ctx->pendingCount = ctx->pendingText.length;
+    DynStr &buf = ctx->pendingText;
+    size_t room = rest > 0 ? size_t(ctx->pendingPos - buf.data) : 0;
+    if (room < front.size()) {
+        std::string unread(rest > 0 ? ctx->pendingPos : "", rest);
+        room = front.size() + unread.size() + 64;
+        dynZstrSetLength(&buf, int32_t(room + unread.size()));
+        std::memcpy(buf.data + room, unread.data(), unread.size());
+        buf.data[room + unread.size()] = 0;
+    } else {
+        room = size_t(ctx->pendingPos - buf.data);
+    }
+    if (!front.empty()) {
+        char *start = buf.data + room - front.size();
+        std::memcpy(start, front.data(), front.size());
+        ctx->pendingPos = start;
+        ctx->pendingCount = int32_t(front.size() + rest);
+    }
     ctx->curChar = ctx->peekChar1 = ctx->peekChar2 = -1;
+    defines.lastLength = int32_t(text.size());
     return true;
 }
 
@@ -540,24 +597,33 @@ static bool insertMacroText(SymbolRecord *define)
 zqbool ppExpandMacro(SymbolRecord *define, SymbolRecord *expanding)
 {
     LexerContext *ctx = lexerCurrent;
-    bool recursion = define == expanding || ++ppExpansionChain > expansionChainLimit ||
+    bool nested = expandsAlready(define);
+    bool recursion = define == expanding || nested || ++ppExpansionChain > expansionChainLimit ||
                      defines.argDepth >= argDepthLimit;
     if (!recursion) {
         defines.textTooLong = false;
+        size_t depth = currentExpansions().size();
         if (insertMacroText(define)) {
             if (ctx->pendingCount > 0 && ctx->expandingDefine == nullptr)
                 ctx->expandingDefine = define;
+            // Expansions made while the arguments were read came before it.
+            std::vector<OpenExpansion> &open = currentExpansions();
+            if (open.size() > depth)
+                open.resize(depth);
+            if (defines.lastLength > 0)
+                open.push_back({define, ctx->pendingCount - defines.lastLength, defines.lastLength});
             return zqTrue;
         }
         if (!defines.textTooLong)
             return zqFalse;
     }
     diagErrorAt(89, nullptr, 0, 0, nullptr);
-    if (define != expanding) {
+    if (define != expanding && !nested) {
         // A recursion found by its bounds: what it has produced so far goes.
         ctx->pendingCount = 0;
         ctx->pendingPos = nullptr;
         ctx->expandingDefine = nullptr;
+        ppForgetExpansions();
         ppExpansionChain = 0;
     }
     // After a recursion nothing more of the line is read as tokens.

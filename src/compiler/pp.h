@@ -72,6 +72,8 @@ void ppArgPoolEnd();
 void ppDefineDirective(zqbool isMacro);
 // Expands define for the tokenizer; true when the token must be read again.
 zqbool ppExpandMacro(SymbolRecord *define, SymbolRecord *expanding);
+// The current context's pending text is dropped: no expansion is open in it.
+void ppForgetExpansions();
 // Expansions made since the lexer last consumed a character of the file;
 // the lexer clears it. A chain that never gets back to the file is a
 // recursion that the outermost-define check cannot see.

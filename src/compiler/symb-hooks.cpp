@@ -164,6 +164,7 @@ static void endStruct(SymbolRecord *udt)
 static SymbolRecord *noMember(const SymbolRecord *) { return nullptr; }
 static zqbool plainUdt(const SymbolRecord *) { return zqTrue; }
 static SymbolRecord *noDataDesc() { return nullptr; }
+static void noLabelUse(SymbolRecord *) {}
 
 // Variables: the literal text and the dimensions belong to the variable.
 static void deleteVar(SymbolRecord *var, zqbool)
@@ -263,6 +264,7 @@ SymbolHooks symtabHooks = {
     .udtDtor = noMember,
     .udtIsPlain = plainUdt,
     .dataDescType = noDataDesc,
+    .labelDeleted = noLabelUse,
     .variablesInit = noOp,
     .variablesEnd = noOp,
     .deleteVar = deleteVar,

@@ -62,10 +62,16 @@ SymbolRecord *symtabCreateLabel(const char *name, int32_t flags)
 
 SymbolRecord *symtabCloneLabel(SymbolRecord *) { return symtabCreateLabel(nullptr, lcfDefine); }
 
+// A label of a procedure goes with the procedure's locals: nothing may still
+// name it as the last label defined, whose record a new label may reuse.
 void symtabDeleteLabel(SymbolRecord *label)
 {
-    if (label)
-        symtabUnlinkAndFree(label);
+    if (!label)
+        return;
+    if (symtab.lastLabel == label)
+        symtab.lastLabel = nullptr;
+    symtabHooks.labelDeleted(label);
+    symtabUnlinkAndFree(label);
 }
 
 int32_t symtabReportUndefinedLabels(SymbolRecord *first)

@@ -1050,6 +1050,7 @@ struct SymbolHooks {
     SymbolRecord *(*udtDtor)(const SymbolRecord *udt);
     zqbool (*udtIsPlain)(const SymbolRecord *udt);
     SymbolRecord *(*dataDescType)(); // the DATA descriptor record type, or null
+    void (*labelDeleted)(SymbolRecord *label); // the DATA tables forget the label
     // variables and arrays
     void (*variablesInit)();
     void (*variablesEnd)();
@@ -1216,6 +1217,12 @@ struct LexerContext {
     DynStr lineText;            // current source line, kept for debug information
     zqbool whitespaceSeen;      // a blank or tab was skipped since the last token began
     zqbool lineLimitReported;   // the line counter reached its limit and said so
+    // Where a character stands in the pending text, counted as the pending
+    // characters after it (a number that reading and insertions in front
+    // leave unchanged), -1 for a character of the file: the one the stream
+    // last moved past, and the first one of the token being read.
+    int32_t lastTakenAfter;
+    int32_t tokenStartAfter;
 };
 
 // Main file, sixteen nested includes and one text evaluation inside the

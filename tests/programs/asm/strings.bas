@@ -3,7 +3,8 @@
 ' a memory operand, not as a number)
 ' A string in asm text reaches the assembler as written: its backslash
 ' escapes are the assembler's. The escapes of an escaped literal are the
-' characters they stand for. Each string prints the bytes it took.
+' characters they stand for, and those of a wide literal give the bytes of
+' their UTF-8 form. Each string prints the bytes it took.
 dim n as long
 #macro measure(text)
 asm
@@ -20,4 +21,6 @@ measure("hi\0")
 measure("\101\102\n")
 measure(!"a\tb\\\"")
 measure(!"\65\66\&h43" "x\\y")
+measure(!"A\u00e9")
+measure(!"\u4e2d\\")
 print

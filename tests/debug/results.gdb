@@ -1,0 +1,6 @@
+break ADDUP
+run
+finish
+delete
+print ADDUP(20, 22)
+print HALF(5)
