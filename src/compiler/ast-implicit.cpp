@@ -344,19 +344,20 @@ static SyntaxNode *bitfieldRunInit(SyntaxNode *chain, SymbolRecord *self, Symbol
         bool cleared; // its unit is cleared as a whole
     };
     std::vector<Member> run;
-    for (; field != nullptr && isBitfieldSym(field) && !isUnionMember(field); field = symtabNextField(field))
+    for (; field != nullptr && isBitfieldSym(field) && !isUnionMember(field);
+         field = symtabNextField(field))
         run.push_back({field, false});
     int64_t start = 0, end = 0;
     for (size_t first = 0, last; first < run.size(); first = last) {
-        bool keeps = false;
-        for (last = first; last < run.size() && (last == first || sharesUnit(run[last - 1].field, run[last].field));
-             last++)
+        bool keeps = (run[first].field->status & ssCExtern) != 0;
+        for (last = first + 1;
+             last < run.size() && sharesUnit(run[last - 1].field, run[last].field); last++)
             keeps = keeps || (run[last].field->status & ssCExtern) != 0;
         if (keeps) continue;
         for (size_t i = first; i < last; i++) run[i].cleared = true;
         const SymbolRecord *unit = run[first].field;
         int64_t from = unit->offset + unit->var.bitPos / 8, to = unit->offset + unit->length;
-        if (end > start && from >= start && from <= end) {
+        if (end > start && from <= end) {
             if (to > end) end = to;
             continue;
         }
