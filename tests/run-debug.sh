@@ -66,6 +66,9 @@ run_one() { # NAME CONFIG
     if ! out=$(cd "$work" && "$zqc" "${opts[@]}" -g "${args[@]}" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
+        problem=$(tool_problem "$out")
+    fi
+    if [ -z "$problem" ]; then
         out=$(cd "$work" && timeout 60 gdb -nx -batch "${gdb_opts[@]}" -x commands.gdb ./prog \
               < /dev/null 2>&1)
         while IFS= read -r line; do

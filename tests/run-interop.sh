@@ -39,6 +39,9 @@ run_one() { # NAME CONFIG
     elif ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" "$name-c.o" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
+        problem=$(tool_problem "$out")
+    fi
+    if [ -z "$problem" ]; then
         run_capped /dev/null ./prog
         rc=$?
         problem=$(run_problem "$dir/$name.out" "$rc")

@@ -17,6 +17,10 @@
 #                 program ends and compared byte for byte; programs run
 #                 without DISPLAY, so a graphics screen stays headless
 #
+# A build that passes must print nothing but zqc's own diagnostics: a word
+# from a tool zqc ran (a gcc or llc warning about the code we wrote) fails
+# the program.
+#
 # The configurations are the backends that build programs today; ZQC_CONFIGS
 # (blank-separated names) picks some of them.
 #
@@ -44,6 +48,9 @@ run_one() { # NAME CONFIG
     if ! out=$(cd "$work" && "$zqc" "${opts[@]}" "$name.bas" -x prog 2>&1); then
         problem="zqc failed:"$'\n'"$out"
     else
+        problem=$(tool_problem "$out")
+    fi
+    if [ -z "$problem" ]; then
         local dump=""
         [ -f "$dir/$name.ppm" ] && dump=$work/dump.ppm
         (unset ZQ_GFX_DUMP DISPLAY && { [ -z "$dump" ] || export ZQ_GFX_DUMP=$dump; } &&

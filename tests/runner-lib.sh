@@ -82,6 +82,27 @@ run_problem() { # EXPECTED STATUS
     fi
 }
 
+# The lines of zqc's OUTPUT that are none of its own diagnostics: an error
+# line ("a.bas(12) error 41: ...", "error 292: ..." from option settling,
+# "error: ..." from #ERROR) or a warning line ("a.bas(12) warning 18(2): ...",
+# "error warning" under -w error). Anything else was printed by a tool zqc
+# ran (gcc, llc, as, ld) about the code we wrote, which a build must not
+# leave unseen.
+tool_output() { # OUTPUT
+    [ -n "$1" ] || return 0
+    printf '%s\n' "$1" |
+        grep -Ev '^(.*\([0-9]*\) )?error( [0-9]+)?: |^.*\([0-9]*\)( error)? warning [0-9]+\([0-9]+\): '
+    return 0
+}
+
+# What is wrong with a build that passed and printed OUTPUT: nothing, or
+# what the tools said.
+tool_problem() { # OUTPUT
+    local said
+    said=$(tool_output "$1")
+    [ -z "$said" ] || printf 'zqc passed, but a tool said:\n%s\n' "$(printf '%s\n' "$said" | head -20)"
+}
+
 # Counts the test as passed when PROBLEM is empty, else as failed with the
 # label and the problem printed.
 count_one() { # LABEL PROBLEM

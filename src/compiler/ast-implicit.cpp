@@ -297,6 +297,9 @@ static SyntaxNode *fieldInit(SymbolRecord *self, SymbolRecord *field) {
     if ((field->attrs & saDynamic) != 0) return dynamicFieldRedim(self, field);
     SyntaxNode *init = astCopyTree(field->var.initTree);
     if (init == nullptr) return nullptr;
+    // A bitfield's value is stored into its unit; an initialiser list would
+    // clear the unit through the field's place, which is no address.
+    if (isBitfieldSym(field)) init = astInitListCollapseSingle(init);
     if (init->kind == nkTypeIni) {
         if ((field->attrs & saDescriptor) != 0)
             return astInitListAssign(placeOf(self, nullptr), init, zqFalse, assignInit);
@@ -315,6 +318,62 @@ static SyntaxNode *defaultFieldInit(SymbolRecord *self, SymbolRecord *field) {
     return astMakeMemOp(opMemClear, astComposeOffsetDeref(placeOf(self, nullptr), field->offset,
                                                           btUbyte, nullptr, nullptr),
                         intConst(fieldBytes(field)), 0);
+}
+
+// The storage of a run of bitfields: nothing wrote it before, so rather
+// than setting each bitfield by reading and rewriting its unit, the units are
+// cleared as a whole first and only the bitfields with initialisers are then
+// stored. A unit whose bitfields sit in the padding after earlier fields
+// reaches back over them; only its bytes from its first bit on are cleared. A
+// unit with a member declared = ANY keeps what it held: its other members are
+// set one by one, as any field is.
+static bool sharesUnit(const SymbolRecord *prev, const SymbolRecord *next) {
+    return next->offset == prev->offset && next->length == prev->length &&
+           next->var.bitPos == ((prev->var.bitPos + prev->var.bitWidth) & 0xff);
+}
+
+static SyntaxNode *clearBytes(SymbolRecord *self, int64_t start, int64_t end) {
+    return astMakeMemOp(opMemClear,
+                        astComposeOffsetDeref(placeOf(self, nullptr), start, btUbyte, nullptr, nullptr),
+                        intConst(end - start), 0);
+}
+
+static SyntaxNode *bitfieldRunInit(SyntaxNode *chain, SymbolRecord *self, SymbolRecord *&field) {
+    struct Member {
+        SymbolRecord *field;
+        bool cleared; // its unit is cleared as a whole
+    };
+    std::vector<Member> run;
+    for (; field != nullptr && isBitfieldSym(field) && !isUnionMember(field);
+         field = symtabNextField(field))
+        run.push_back({field, false});
+    int64_t start = 0, end = 0;
+    for (size_t first = 0, last; first < run.size(); first = last) {
+        bool keeps = (run[first].field->status & ssCExtern) != 0;
+        for (last = first + 1;
+             last < run.size() && sharesUnit(run[last - 1].field, run[last].field); last++)
+            keeps = keeps || (run[last].field->status & ssCExtern) != 0;
+        if (keeps) continue;
+        for (size_t i = first; i < last; i++) run[i].cleared = true;
+        const SymbolRecord *unit = run[first].field;
+        int64_t from = unit->offset + unit->var.bitPos / 8, to = unit->offset + unit->length;
+        if (end > start && from <= end) {
+            if (to > end) end = to;
+            continue;
+        }
+        if (end > start) chain = astMakeLink(chain, clearBytes(self, start, end), 0);
+        start = from;
+        end = to;
+    }
+    if (end > start) chain = astMakeLink(chain, clearBytes(self, start, end), 0);
+    for (const Member &m : run) {
+        SyntaxNode *init = nullptr;
+        if (m.field->var.initTree != nullptr) init = fieldInit(self, m.field);
+        else if (!m.cleared) init = defaultFieldInit(self, m.field);
+        chain = astMakeLink(chain, init, 0);
+        if (init != nullptr) chain = astMakeLink(chain, astPendingDtorsFlush(0), 0);
+    }
+    return chain;
 }
 
 static SymbolRecord *baseUdtOf(const SymbolRecord *udt) {
@@ -369,6 +428,10 @@ void astAddImplicitCtorCode(SymbolRecord *proc) {
                                                                    btUbyte, nullptr, nullptr),
                                              intConst(end - start), 0),
                                 0);
+            continue;
+        }
+        if (isBitfieldSym(field)) {
+            chain = bitfieldRunInit(chain, self, field);
             continue;
         }
         SyntaxNode *init = field->var.initTree != nullptr ? fieldInit(self, field)
