@@ -66,6 +66,30 @@ void appendTemplateText(std::string &body, const char *text, bool extended) {
     }
 }
 
+// Follows the .pushsection and .popsection directives of an asm line's
+// text (statements end at a new line or ';') in the list of sections left
+// pushed.
+void trackPushedSections(const std::string &text) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of(";\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string stmt = text.substr(start, end - start);
+        size_t first = stmt.find_first_not_of(" \t");
+        if (first != std::string::npos) {
+            stmt = stmt.substr(first, stmt.find_last_not_of(" \t\r") - first + 1);
+            if (stmt.rfind(".pushsection", 0) == 0 && stmt.size() > 12 &&
+                (stmt[12] == ' ' || stmt[12] == '\t')) {
+                std::string name = stmt.substr(12);
+                cbe.asmPushedSections.push_back(name.substr(name.find_first_not_of(" \t")));
+            } else if (stmt == ".popsection" && !cbe.asmPushedSections.empty()) {
+                cbe.asmPushedSections.pop_back();
+            }
+        }
+        start = end + 1;
+    }
+}
+
 } // namespace
 
 // Two passes over the pieces: the first finds whether the text jumps to
@@ -88,13 +112,25 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     if (hasLabels) line += " goto";
     line += "( ";
 
-    std::string body, outputs, inputs, labels;
+    // An Intel-syntax line in a procedure goes back into the sections
+    // earlier lines left pushed, and leaves what it pushes at its end.
+    bool bracket = inProc && !att;
+    std::string body, outputs, inputs, labels, written;
+    if (bracket)
+        for (const std::string &section : cbe.asmPushedSections) {
+            appendTemplateText(body, (".pushsection " + section).c_str(), true);
+            body += "\n\t";
+        }
     int32_t nextOperand = 0, nextLabel = variableCount;
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0) {
-            if (p->text != nullptr) appendTemplateText(body, p->text, inProc && !att);
+            if (p->text != nullptr) {
+                appendTemplateText(body, p->text, inProc && !att);
+                written += p->text;
+            }
             continue;
         }
+        written += ' ';
         if (p->kind != 1 || p->sym == nullptr) continue;
         SymbolRecord *sym = p->sym;
         if (att) {
@@ -115,6 +151,11 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
             body += cbeAsmName(sym);
             cbe.namedFromAsm.insert(sym);
         }
+    }
+
+    if (bracket) {
+        trackPushedSections(written);
+        for (size_t i = 0; i < cbe.asmPushedSections.size(); i++) body += "\n\t.popsection";
     }
 
     if (att) {

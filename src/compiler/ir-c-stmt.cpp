@@ -456,6 +456,7 @@ void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     irFreeAllVregs();
     cbe.volatileFrame = false;
     cbe.volatileLocals.clear();
+    cbe.asmPushedSections.clear();
 }
 
 void cbeScopeBegin(SymbolRecord *) {

@@ -99,6 +99,12 @@ struct CbeContext {
     // subroutine stores survives the longjmp of its RETURN.
     bool volatileFrame;
     std::unordered_set<const SymbolRecord *> volatileLocals;
+    // Sections an asm line of the procedure pushed (.pushsection) and a
+    // later one has not popped yet, innermost last: each asm statement
+    // enters them at its start and leaves them at its end, so the code and
+    // line records gcc writes between two asm statements stay in its own
+    // section.
+    std::vector<std::string> asmPushedSections;
 };
 
 extern CbeContext cbe;

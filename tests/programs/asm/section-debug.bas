@@ -1,4 +1,4 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
+' configs: gcc-linux gcc-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
 ' (llc's Intel-syntax assembler reads the difference of two local labels as
 ' a memory operand, not as a number)
 ' With debug information, an asm block that puts data into another section
