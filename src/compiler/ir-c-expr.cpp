@@ -51,7 +51,17 @@ CbeExprItem *cbeNewExprItem(int32_t kind, TypeWord dtype, SymbolRecord *subtype)
     item->dtype = dtype;
     item->subtype = subtype;
     item->left = item->right = nullptr;
+    item->depth = 1;
     item->intValue = 0;
+    return item;
+}
+
+// The depth of a node whose children are set.
+static CbeExprItem *withDepth(CbeExprItem *item) {
+    int32_t below = 0;
+    if (item->left != nullptr) below = item->left->depth;
+    if (item->right != nullptr && item->right->depth > below) below = item->right->depth;
+    item->depth = below + 1;
     return item;
 }
 
@@ -104,7 +114,7 @@ CbeExprItem *cbeCastItem(TypeWord dtype, SymbolRecord *subtype, CbeExprItem *ite
     }
     CbeExprItem *cast = cbeNewExprItem(cekCast, dtype, subtype);
     cast->left = item;
-    return cast;
+    return withDepth(cast);
 }
 
 TypeWord cbeBopResultType(int32_t op, TypeWord ltype, TypeWord rtype) {
@@ -184,7 +194,7 @@ CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
     CbeExprItem *item = cbeNewExprItem(cekUnary, t, child->subtype);
     item->left = child;
     item->op = op;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right) {
@@ -199,7 +209,7 @@ CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right)
     item->left = left;
     item->right = right;
     item->op = op;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewBuiltinItem(int32_t op, TypeWord dtype, SymbolRecord *subtype,
@@ -208,7 +218,7 @@ CbeExprItem *cbeNewBuiltinItem(int32_t op, TypeWord dtype, SymbolRecord *subtype
     item->left = left;
     item->right = right;
     item->op = op;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewSymOffsetItem(SymbolRecord *sym, int64_t offset) {

@@ -33,6 +33,15 @@ static std::string vregTemp(const VirtualReg *v) {
 
 // ---- stores ----
 
+// Whether a temporary of the type can hold a computed value: numbers,
+// booleans and pointers (what long chains of operations compute).
+static bool scalarTemp(TypeWord t) {
+    if (t == typeNone) return false;
+    if (typePtrDepth(t) > 0) return true;
+    int32_t cls = symtabTypeRow(t)->typeClass;
+    return typeBase(t) != btAny && (cls == typeClassInteger || cls == typeClassFloat);
+}
+
 void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
     if (dst == nullptr) {
         cbeFreeExprTree(tree);
@@ -40,8 +49,11 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
     }
     if (dst->kind == vrReg) {
         if (!materialise) {
-            cbeMapVreg(dst->reg, cbeCastItem(dst->dtype, dst->subtype, tree));
-            return;
+            tree = cbeCastItem(dst->dtype, dst->subtype, tree);
+            if (tree->depth <= cbeMaxExprDepth || !scalarTemp(dst->dtype)) {
+                cbeMapVreg(dst->reg, tree);
+                return;
+            }
         }
         cbeEmitLine(cbeTypeName(dst->dtype, dst->subtype) + " " + vregTemp(dst) + " = " +
                         cbeRenderExpr(tree, false) + ";",

@@ -34,6 +34,7 @@ struct CbeExprItem {
     SymbolRecord *subtype;
     CbeExprItem *left;     // operand of a cast or unary node, left operand, first argument
     CbeExprItem *right;    // right operand, second argument
+    int32_t depth;         // nodes on the longest path down from this one, itself included
     union {
         int64_t intValue;  // cekConst: the integer, or the bits of a double
         char *text;        // cekText: heap text owned by the node
@@ -47,6 +48,11 @@ struct CbeVregExpr {
     int32_t reg;
     CbeExprItem *item;
 };
+
+// The deepest tree a REG vreg waits with: one that would nest deeper is
+// computed into its temporary vr$N at once, so the C written nests no
+// deeper than this however long the chain of operations it comes from.
+constexpr int32_t cbeMaxExprDepth = 64;
 
 // Bits of CbeContext::usedFlags.
 enum CbeUsedFlags : int32_t {
