@@ -301,21 +301,30 @@ CbeExprItem *cbeVregToExpr(VirtualReg *v, bool noCast) {
 
 // ---- the vreg-expression map ----
 
+// The entries are found through the index by register number, so taking
+// one costs the same however many wait (a long chain of calls leaves one
+// behind for every result it reads through a temporary).
 void cbeMapVreg(int32_t reg, CbeExprItem *item) {
     auto *entry = static_cast<CbeVregExpr *>(poolListNewNode(&cbe.vregExprs));
     entry->reg = reg;
     entry->item = item;
+    entry->later = nullptr;
+    auto [slot, added] = cbe.vregIndex.try_emplace(reg, entry);
+    if (added) return;
+    CbeVregExpr *last = slot->second;
+    while (last->later != nullptr) last = last->later;
+    last->later = entry;
 }
 
 CbeExprItem *cbeTakeVregExpr(int32_t reg) {
-    for (void *e = poolListFirst(&cbe.vregExprs); e != nullptr; e = poolListNext(e)) {
-        auto *entry = static_cast<CbeVregExpr *>(e);
-        if (entry->reg != reg) continue;
-        CbeExprItem *item = entry->item;
-        poolListDeleteNode(&cbe.vregExprs, entry);
-        return item;
-    }
-    return nullptr;
+    auto slot = cbe.vregIndex.find(reg);
+    if (slot == cbe.vregIndex.end()) return nullptr;
+    CbeVregExpr *entry = slot->second;
+    if (entry->later != nullptr) slot->second = entry->later;
+    else cbe.vregIndex.erase(slot);
+    CbeExprItem *item = entry->item;
+    poolListDeleteNode(&cbe.vregExprs, entry);
+    return item;
 }
 
 void cbeFreeVregExprs() {
@@ -323,6 +332,7 @@ void cbeFreeVregExprs() {
         cbeFreeExprTree(static_cast<CbeVregExpr *>(e)->item);
         poolListDeleteNode(&cbe.vregExprs, e);
     }
+    cbe.vregIndex.clear();
 }
 
 // ---- constant texts ----

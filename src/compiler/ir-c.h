@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -47,6 +48,7 @@ struct CbeExprItem {
 struct CbeVregExpr {
     int32_t reg;
     CbeExprItem *item;
+    CbeVregExpr *later; // the next newer entry of the same register number
 };
 
 // The deepest tree a REG vreg waits with: one that would nest deeper is
@@ -75,6 +77,8 @@ struct CbeContext {
     std::string exportText;
     PoolList exprItems;               // CbeExprItem nodes
     PoolList vregExprs;               // CbeVregExpr entries
+    // The oldest entry of vregExprs for each register number that has one.
+    std::unordered_map<int32_t, CbeVregExpr *> vregIndex;
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.
