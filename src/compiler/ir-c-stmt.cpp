@@ -55,9 +55,10 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
                 return;
             }
         }
-        cbeEmitLine(cbeTypeName(dst->dtype, dst->subtype) + " " + vregTemp(dst) + " = " +
-                        cbeRenderExpr(tree, false) + ";",
-                    zqFalse);
+        // A vreg computed into again (an operation in place) reuses its temporary.
+        std::string type;
+        if (cbe.declaredTemps.insert(dst->reg).second) type = cbeTypeName(dst->dtype, dst->subtype) + " ";
+        cbeEmitLine(type + vregTemp(dst) + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
         cbeMapVreg(dst->reg, cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst)));
         return;
     }
@@ -385,6 +386,7 @@ static const char *procSourceFile(const SymbolRecord *proc) {
 void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeSetSourceFile(procSourceFile(proc));
     irResetVregNumbers();
+    cbe.declaredTemps.clear();
     cbeEmitLine("", zqTrue);
     if (coreOptionGet(optDebugInfo) && proc->proc.ext != nullptr)
         cbe.lineNumber = int32_t(proc->proc.ext->backend[cbeExtFirstLine]);

@@ -79,6 +79,8 @@ struct CbeContext {
     PoolList vregExprs;               // CbeVregExpr entries
     // The oldest entry of vregExprs for each register number that has one.
     std::unordered_map<int32_t, CbeVregExpr *> vregIndex;
+    // The REG numbers whose temporary vr$N the procedure has declared.
+    std::unordered_set<int32_t> declaredTemps;
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.
