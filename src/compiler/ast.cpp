@@ -95,7 +95,8 @@ static void freeOwnedPayload(SyntaxNode *node) {
     }
 }
 
-// The nodes still to be visited by the walks below, kept between walks.
+// The nodes a release has still to visit (a release of call temporaries
+// met on the way stacks its own above them).
 static std::vector<SyntaxNode *> pendingNodes;
 
 // A tree of any depth is released: the walk keeps the nodes it has still to
