@@ -5,7 +5,8 @@
 #      write C (-r) and to build an executable, per 100 000 lines, beside
 #      gcc -O0 and -O2 on an equivalent C program (compile only); and zqc's
 #      time with -r for one long sum "dim y as long = x+x+...+x" of 10 000,
-#      20 000 and 40 000 terms.
+#      20 000 and 40 000 terms, and for one concatenation "s + s + ... + s"
+#      of as many strings.
 #   2. A loop-, a call- and a string-heavy program, each in BASIC and in C:
 #      the run time of the builds of the C backend (-gen gcc -O 2), the
 #      64-bit backend (-gen gas64) and the 32-bit one (-gen gas), each beside
@@ -99,6 +100,18 @@ for terms in 10000 20000 40000; do
         printf "\nprint y\n"
     }' > "sum$terms.bas"
     printf " %s: %s s" "$terms" "$(timed "$zqc" $opts -r "sum$terms.bas")"
+done
+echo
+
+# One long concatenation of strings, each piece a temporary joined to the next.
+printf "  %-28s" "zqc -r, N strings joined"
+for terms in 10000 20000 40000; do
+    awk -v n="$terms" 'BEGIN {
+        printf "dim s as string = \"a\"\nprint len(s"
+        for (i = 2; i <= n; i++) printf " + s"
+        printf ")\n"
+    }' > "concat$terms.bas"
+    printf " %s: %s s" "$terms" "$(timed "$zqc" $opts -r "concat$terms.bas")"
 done
 echo
 

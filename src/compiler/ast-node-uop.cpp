@@ -183,6 +183,18 @@ SyntaxNode *astMakeUnaryOp(int32_t op, SyntaxNode *x) {
 
     if (x->kind == nkConst) return foldConstant(op, x, dtype, subtype);
 
+    // ABS of an unsigned value is the value, and SGN of one is 1 unless the
+    // value is 0: never -1, though its type is signed.
+    if (isInteger && symtabTypeRow(x->dtype)->isSigned == zqFalse) {
+        if (op == opAbs) return x;
+        if (op == opSgn) {
+            SyntaxNode *zero = astMakeIntConst(0, x->dtype, x->subtype);
+            SyntaxNode *one = astMakeUnaryOp(opNeg, astMakeBinOp(opNe, x, zero, nullptr, bopResultReg));
+            SyntaxNode *typed = one != nullptr ? astMakeConversion(dtype, subtype, one, 0, nullptr) : nullptr;
+            return typed != nullptr ? typed : one;
+        }
+    }
+
     if (op == opNot && isRelationalBop(x)) {
         x->payload[owOp] = astNegateRelOp(int32_t(x->payload[owOp]));
         return x;

@@ -420,7 +420,7 @@ static SyntaxNode *signedDivPow2(SyntaxNode *n, int32_t shift) {
         bias = u != nullptr ? bop(opShr, u, astMakeIntConst(w, btInteger, nullptr)) : nullptr;
     } else {
         SyntaxNode *sign = bop(opShr, dividend(shiftType), astMakeIntConst(w, btInteger, nullptr));
-        bias = bop(opAnd, sign, astMakeIntConst((int64_t(1) << shift) - 1, type, subtype));
+        bias = bop(opAnd, sign, astMakeIntConst(int64_t((uint64_t(1) << shift) - 1), type, subtype));
     }
     if (bias == nullptr) return n;
     SyntaxNode *sum = bop(opAdd, astCopyTree(x), bias);
@@ -458,8 +458,10 @@ static SyntaxNode *strengthReduce(SyntaxNode *n) {
         return n;
     case opMod:
         if (leftSigned) return n;
+        // 2^n - 1 in unsigned arithmetic: 2^63 is the smallest value of a
+        // signed word.
         n->payload[owOp] = opAnd;
-        n->r->payload[0] -= 1;
+        n->r->payload[0] = int64_t(uint64_t(n->r->payload[0]) - 1);
         return n;
     default: return n;
     }

@@ -134,6 +134,12 @@ AstPrepassStep astPrepassSteps[astPrepassStepCount] = {
 };
 
 SyntaxNode *astStatementPrepass(SyntaxNode *stmt) {
+    // A statement too deep for the passes after this one is refused whole.
+    if (astTreeDeeperThan(stmt, astTreeDepthLimit)) {
+        diagErrorAt(27, nullptr, 0, 0, nullptr);
+        astDiscardTree(stmt);
+        return nullptr;
+    }
     for (int32_t i = 0; i < astPrepassStepCount && stmt != nullptr; i++)
         stmt = astPrepassSteps[i](stmt);
     return stmt;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ast-areas.h"
 #include "ast-expr.h"
@@ -93,13 +95,42 @@ static void freeOwnedPayload(SyntaxNode *node) {
     }
 }
 
+// The nodes a release has still to visit (a release of call temporaries
+// met on the way stacks its own above them).
+static std::vector<SyntaxNode *> pendingNodes;
+
+// A tree of any depth is released: the walk keeps the nodes it has still to
+// visit in a list of its own instead of recursing.
 void astDiscardTree(SyntaxNode *tree) {
     if (tree == nullptr) return;
-    if (tree->kind == nkCall) astCallTempsRelease(tree);
-    astDiscardTree(tree->l);
-    astDiscardTree(tree->r);
-    freeOwnedPayload(tree);
-    astReleaseNode(tree);
+    size_t base = pendingNodes.size();
+    pendingNodes.push_back(tree);
+    while (pendingNodes.size() > base) {
+        SyntaxNode *node = pendingNodes.back();
+        pendingNodes.pop_back();
+        if (node->kind == nkCall) astCallTempsRelease(node);
+        if (node->r != nullptr) pendingNodes.push_back(node->r);
+        if (node->l != nullptr) pendingNodes.push_back(node->l);
+        freeOwnedPayload(node);
+        astReleaseNode(node);
+    }
+}
+
+bool astTreeDeeperThan(const SyntaxNode *tree, int32_t limit) {
+    static std::vector<std::pair<const SyntaxNode *, int32_t>> pending;
+    pending.clear();
+    if (tree != nullptr) pending.emplace_back(tree, 1);
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit) {
+            pending.clear();
+            return true;
+        }
+        if (node->l != nullptr) pending.emplace_back(node->l, depth + 1);
+        if (node->r != nullptr) pending.emplace_back(node->r, depth + 1);
+    }
+    return false;
 }
 
 // Gives a copied IIF or LOOP a label of its own, so that the original and the

@@ -16,8 +16,18 @@ void astShutdown();
 SyntaxNode *astNewNode(int32_t kind, uint32_t dtype, SymbolRecord *subtype);
 // Returns one node to the pool (null accepted).
 void astReleaseNode(SyntaxNode *node);
-// Releases a whole tree, children first (null accepted).
+// Releases a whole tree (null accepted).
 void astDiscardTree(SyntaxNode *tree);
+
+// The deepest a statement's tree may be. Every pass over a tree recurses
+// through it, so the depth is what the compiler's stack must hold: a chain
+// of operators or a list of initialisers nests one level per link, and a
+// statement deeper than this is refused with error 27 (the parser stops a
+// chain at this length already).
+constexpr int32_t astTreeDepthLimit = 500000;
+// Whether the tree nests deeper than limit levels (its children followed
+// without recursion, so that any depth can be measured).
+bool astTreeDeeperThan(const SyntaxNode *tree, int32_t limit);
 // Deep copy (null gives null).
 SyntaxNode *astCopyTree(SyntaxNode *tree);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -53,6 +54,36 @@ static bool closeSlot(HostFile &slot) {
 
 // Any processor this runs on is at least a 686 as far as the compiler cares.
 int32_t hostCpuFamily() { return 6; }
+
+// ---- the work stack ----------------------------------------------------------
+
+struct WorkCall {
+    int (*main)(int, char **);
+    int argc;
+    char **argv;
+    int result;
+};
+
+static void *runWorkCall(void *arg) {
+    auto *call = static_cast<WorkCall *>(arg);
+    call->result = call->main(call->argc, call->argv);
+    return nullptr;
+}
+
+// The pages of the stack are only reserved: what the compile never reaches
+// costs nothing.
+int hostRunOnWorkStack(int (*main)(int, char **), int argc, char **argv) {
+    WorkCall call{main, argc, argv, 0};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return main(argc, argv);
+    pthread_t worker;
+    bool started = pthread_attr_setstacksize(&attr, hostWorkStackBytes) == 0 &&
+                   pthread_create(&worker, &attr, runWorkCall, &call) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started) return main(argc, argv);
+    pthread_join(worker, nullptr);
+    return call.result;
+}
 
 std::string hostExeDirectory() {
     std::vector<char> buffer(4096);

@@ -23,6 +23,15 @@ constexpr int32_t hostWcharSize = 1;
 // The processor family (3 = 386 .. 6 = 686 and anything newer).
 int32_t hostCpuFamily();
 
+// Runs main (argc, argv) on a stack of hostWorkStackBytes and returns its
+// result; the calling thread waits for it, so the compile still runs one
+// step after another. Syntax trees nest as deep as the statements they hold
+// (a sum of a hundred thousand terms is that deep), and every pass over
+// them recurses through them: the default stack of a process holds too
+// little of that. When no such stack can be had, main runs where it is.
+constexpr size_t hostWorkStackBytes = size_t(1) << 30;
+int hostRunOnWorkStack(int (*main)(int, char **), int argc, char **argv);
+
 // The directory of the running executable and the current directory, both
 // without trailing separator; empty when the system cannot tell.
 std::string hostExeDirectory();

@@ -52,7 +52,17 @@ CbeExprItem *cbeNewExprItem(int32_t kind, TypeWord dtype, SymbolRecord *subtype)
     item->subtype = subtype;
     item->marks = 0;
     item->left = item->right = nullptr;
+    item->depth = 1;
     item->intValue = 0;
+    return item;
+}
+
+// The depth of a node whose children are set.
+static CbeExprItem *withDepth(CbeExprItem *item) {
+    int32_t below = 0;
+    if (item->left != nullptr) below = item->left->depth;
+    if (item->right != nullptr && item->right->depth > below) below = item->right->depth;
+    item->depth = below + 1;
     return item;
 }
 
@@ -106,7 +116,7 @@ CbeExprItem *cbeCastItem(TypeWord dtype, SymbolRecord *subtype, CbeExprItem *ite
     CbeExprItem *cast = cbeNewExprItem(cekCast, dtype, subtype);
     cast->marks = item->marks & cemIntoVolatile;
     cast->left = item;
-    return cast;
+    return withDepth(cast);
 }
 
 std::string cbeCastTypeText(const CbeExprItem *cast) {
@@ -126,7 +136,7 @@ CbeExprItem *cbePlainValue(CbeExprItem *item) {
     }
     CbeExprItem *cast = cbeNewExprItem(cekCast, item->dtype, item->subtype);
     cast->left = item;
-    return cast;
+    return withDepth(cast);
 }
 
 TypeWord cbeBopResultType(int32_t op, TypeWord ltype, TypeWord rtype) {
@@ -210,7 +220,7 @@ CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
     item->op = op;
     if (op == opAddrOf && child->kind == cekSymbol && cbeIsVolatileLocal(child->sym))
         item->marks |= cemIntoVolatile;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right) {
@@ -228,7 +238,7 @@ CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right)
     // Address arithmetic stays inside the volatile local it starts from.
     if ((op == opAdd || op == opSub) && ((left->marks | right->marks) & cemIntoVolatile))
         item->marks |= cemIntoVolatile;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewBuiltinItem(int32_t op, TypeWord dtype, SymbolRecord *subtype,
@@ -237,7 +247,7 @@ CbeExprItem *cbeNewBuiltinItem(int32_t op, TypeWord dtype, SymbolRecord *subtype
     item->left = left;
     item->right = right;
     item->op = op;
-    return item;
+    return withDepth(item);
 }
 
 CbeExprItem *cbeNewSymOffsetItem(SymbolRecord *sym, int64_t offset) {
@@ -320,21 +330,30 @@ CbeExprItem *cbeVregToExpr(VirtualReg *v, bool noCast) {
 
 // ---- the vreg-expression map ----
 
+// The entries are found through the index by register number, so taking
+// one costs the same however many wait (a long chain of calls leaves one
+// behind for every result it reads through a temporary).
 void cbeMapVreg(int32_t reg, CbeExprItem *item) {
     auto *entry = static_cast<CbeVregExpr *>(poolListNewNode(&cbe.vregExprs));
     entry->reg = reg;
     entry->item = item;
+    entry->later = nullptr;
+    auto [slot, added] = cbe.vregIndex.try_emplace(reg, entry);
+    if (added) return;
+    CbeVregExpr *last = slot->second;
+    while (last->later != nullptr) last = last->later;
+    last->later = entry;
 }
 
 CbeExprItem *cbeTakeVregExpr(int32_t reg) {
-    for (void *e = poolListFirst(&cbe.vregExprs); e != nullptr; e = poolListNext(e)) {
-        auto *entry = static_cast<CbeVregExpr *>(e);
-        if (entry->reg != reg) continue;
-        CbeExprItem *item = entry->item;
-        poolListDeleteNode(&cbe.vregExprs, entry);
-        return item;
-    }
-    return nullptr;
+    auto slot = cbe.vregIndex.find(reg);
+    if (slot == cbe.vregIndex.end()) return nullptr;
+    CbeVregExpr *entry = slot->second;
+    if (entry->later != nullptr) slot->second = entry->later;
+    else cbe.vregIndex.erase(slot);
+    CbeExprItem *item = entry->item;
+    poolListDeleteNode(&cbe.vregExprs, entry);
+    return item;
 }
 
 void cbeFreeVregExprs() {
@@ -342,6 +361,7 @@ void cbeFreeVregExprs() {
         cbeFreeExprTree(static_cast<CbeVregExpr *>(e)->item);
         poolListDeleteNode(&cbe.vregExprs, e);
     }
+    cbe.vregIndex.clear();
 }
 
 // ---- constant texts ----

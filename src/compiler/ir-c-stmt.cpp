@@ -33,6 +33,15 @@ static std::string vregTemp(const VirtualReg *v) {
 
 // ---- stores ----
 
+// Whether a temporary of the type can hold a computed value: numbers,
+// booleans and pointers (what long chains of operations compute).
+static bool scalarTemp(TypeWord t) {
+    if (t == typeNone) return false;
+    if (typePtrDepth(t) > 0) return true;
+    int32_t cls = symtabTypeRow(t)->typeClass;
+    return typeBase(t) != btAny && (cls == typeClassInteger || cls == typeClassFloat);
+}
+
 void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
     if (dst == nullptr) {
         cbeFreeExprTree(tree);
@@ -40,12 +49,16 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
     }
     if (dst->kind == vrReg) {
         if (!materialise) {
-            cbeMapVreg(dst->reg, cbeCastItem(dst->dtype, dst->subtype, tree));
-            return;
+            tree = cbeCastItem(dst->dtype, dst->subtype, tree);
+            if (tree->depth <= cbeMaxExprDepth || !scalarTemp(dst->dtype)) {
+                cbeMapVreg(dst->reg, tree);
+                return;
+            }
         }
-        cbeEmitLine(cbeTypeName(dst->dtype, dst->subtype) + " " + vregTemp(dst) + " = " +
-                        cbeRenderExpr(tree, false) + ";",
-                    zqFalse);
+        // A vreg computed into again (an operation in place) reuses its temporary.
+        std::string type;
+        if (cbe.declaredTemps.insert(dst->reg).second) type = cbeTypeName(dst->dtype, dst->subtype) + " ";
+        cbeEmitLine(type + vregTemp(dst) + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
         cbeMapVreg(dst->reg, cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst)));
         return;
     }
@@ -423,6 +436,7 @@ static const char *procSourceFile(const SymbolRecord *proc) {
 void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeSetSourceFile(procSourceFile(proc));
     irResetVregNumbers();
+    cbe.declaredTemps.clear();
     cbeEmitLine("", zqTrue);
     if (coreOptionGet(optDebugInfo) && proc->proc.ext != nullptr)
         cbe.lineNumber = int32_t(proc->proc.ext->backend[cbeExtFirstLine]);

@@ -15,7 +15,7 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, 0, {}, {}, {}, {}, false, {}, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, {}, {}, 0, {}, {}, {}, {}, false, {}, {}};
 
 static const char *const crlf = "\r\n";
 
@@ -122,6 +122,7 @@ static zqbool cbeInit() {
     poolListInit(&cbe.anonBlocks, 8, sizeof(SymbolRecord *), plfLinkFree | plfUsedList);
     poolListInit(&cbe.exprItems, 32, sizeof(CbeExprItem), plfZeroNodes | plfLinkFree | plfUsedList);
     poolListInit(&cbe.vregExprs, 8, sizeof(CbeVregExpr), plfLinkFree | plfUsedList);
+    cbe.vregIndex.clear();
     irBackendCaps |= capFloatImmediates | capPartialMathOps;
     bool wide = coreCpuIs64();
     cbeCTypeNames[btInteger] = wide ? "int64" : "int32";

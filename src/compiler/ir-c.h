@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct CbeExprItem {
     uint32_t marks;        // CbeExprMarks
     CbeExprItem *left;     // operand of a cast or unary node, left operand, first argument
     CbeExprItem *right;    // right operand, second argument
+    int32_t depth;         // nodes on the longest path down from this one, itself included
     union {
         int64_t intValue;  // cekConst: the integer, or the bits of a double
         char *text;        // cekText: heap text owned by the node
@@ -57,7 +59,13 @@ struct CbeExprItem {
 struct CbeVregExpr {
     int32_t reg;
     CbeExprItem *item;
+    CbeVregExpr *later; // the next newer entry of the same register number
 };
+
+// The deepest tree a REG vreg waits with: one that would nest deeper is
+// computed into its temporary vr$N at once, so the C written nests no
+// deeper than this however long the chain of operations it comes from.
+constexpr int32_t cbeMaxExprDepth = 64;
 
 // Bits of CbeContext::usedFlags.
 enum CbeUsedFlags : int32_t {
@@ -81,6 +89,10 @@ struct CbeContext {
     std::string exportText;
     PoolList exprItems;               // CbeExprItem nodes
     PoolList vregExprs;               // CbeVregExpr entries
+    // The oldest entry of vregExprs for each register number that has one.
+    std::unordered_map<int32_t, CbeVregExpr *> vregIndex;
+    // The REG numbers whose temporary vr$N the procedure has declared.
+    std::unordered_set<int32_t> declaredTemps;
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.

@@ -157,6 +157,7 @@ static int32_t structNode(SymbolRecord *udt, int32_t depth) {
     if (found != dbg().structs.end()) return found->second;
     int32_t id = newId();
     dbg().structs[udt] = id;
+    if (udt->attrs & saLocal) llbe.procLocalTypes.push_back(udt);
     std::string members;
     for (SymbolRecord *f = symtabFirstField(udt); f != nullptr; f = symtabNextField(f)) {
         if (f->attrs & saDynamic) continue;

@@ -99,6 +99,7 @@ std::string llbeUdtName(SymbolRecord *sym) {
     for (int32_t n = 1; !llbe.typeNamesTaken.insert(name).second; n++)
         name = text + "." + std::to_string(n);
     llbe.udtNames[sym] = name;
+    if (sym->attrs & saLocal) llbe.procLocalTypes.push_back(sym);
     return name;
 }
 

@@ -739,5 +739,10 @@ void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     llbe.sections[lsBody].clear();
     llbe.proc = nullptr;
     llbeDebugProcEnd();
+    for (const SymbolRecord *type : llbe.procLocalTypes) {
+        llbe.udtNames.erase(type);
+        llbe.dbg.structs.erase(type);
+    }
+    llbe.procLocalTypes.clear();
     irFreeAllVregs();
 }

@@ -187,6 +187,7 @@ static zqbool llbeModuleBegin() {
     llbe.emittedVars.clear();
     llbe.declaredNames.clear();
     llbe.udtNames.clear();
+    llbe.procLocalTypes.clear();
     llbe.typeNamesTaken.clear();
     llbe.asmAliases.clear();
     llbe.forwardCalls.clear();

@@ -73,6 +73,10 @@ struct LlbeContext {
     std::unordered_set<const SymbolRecord *> emittedVars;
     std::unordered_set<std::string> declaredNames;
     std::unordered_map<const SymbolRecord *, std::string> udtNames;
+    // The local types named (or described for the debugger) while the
+    // procedure is written: their symbols are freed when it ends, and a
+    // type made later in the same place is another type.
+    std::vector<const SymbolRecord *> procLocalTypes;
     std::unordered_set<std::string> typeNamesTaken;
     std::unordered_map<const SymbolRecord *, std::string> asmAliases; // globals named like registers
     // Calls written before their procedure's body, with the function type

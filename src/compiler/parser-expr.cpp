@@ -12,6 +12,7 @@
 
 #include "ast-expr.h"
 #include "ast-helpers.h"
+#include "ast.h"
 #include "diag.h"
 #include "hlp-str.h"
 #include "lex.h"
@@ -47,6 +48,30 @@ bool exprEnterOperand() {
     parser.exprNesting++;
     return true;
 }
+
+// A chain of operators (a + b + c ...) is read in a loop, but the tree it
+// builds is as deep as it is long: the links of the chains being read count
+// toward the depth a statement's tree may have. Each loop counts its own
+// links and gives them back when it ends.
+struct ChainLinks {
+    int32_t count = 0;
+    ChainLinks() = default;
+    ChainLinks(const ChainLinks &) = delete;
+    ChainLinks &operator=(const ChainLinks &) = delete;
+    ~ChainLinks() { parser.exprChainLinks -= count; }
+    // One more link at the current operator; false past the depth limit,
+    // after error 27 and a skip of the rest of the line.
+    bool add() {
+        if (parser.exprChainLinks >= astTreeDepthLimit) {
+            diagError(27, false, nullptr);
+            parseRecoverTo(tkEol, zqFalse, lfNone, zqFalse);
+            return false;
+        }
+        parser.exprChainLinks++;
+        count++;
+        return true;
+    }
+};
 
 bool exprAtStatementEnd() {
     int32_t id = lexerTokenId(lfNone);
@@ -219,6 +244,7 @@ static SyntaxNode *parseMulLevel();
 static SyntaxNode *parseBinaryLevel(const BinaryLevel &level) {
     SyntaxNode *left = level.operand();
     if (left == nullptr) return nullptr;
+    ChainLinks links;
     for (;;) {
         int32_t id = lexerTokenId(lfNone);
         int32_t op = -1;
@@ -227,6 +253,7 @@ static SyntaxNode *parseBinaryLevel(const BinaryLevel &level) {
         if (op < 0) return left;
         // "a AND= b", "x += 1": a self-assignment, not an operator of the expression.
         if (assignFollows()) return left;
+        if (!links.add()) return left;
         skipOperator(id);
         SyntaxNode *right = level.operand();
         if (right == nullptr) {
@@ -264,10 +291,12 @@ static SyntaxNode *parseMulLevel() { return parseBinaryLevel(mulLevel); }
 static SyntaxNode *parseShortCircuit() {
     SyntaxNode *left = parseXorLevel();
     if (left == nullptr) return nullptr;
+    ChainLinks links;
     for (;;) {
         int32_t id = lexerTokenId(lfNone);
         if (id != tokAndAlso && id != tokOrElse) return left;
         if (assignFollows()) return left;
+        if (!links.add()) return left;
         skipOperator(id);
         int32_t scope = astPendingDtorsPushScope(0);
         SyntaxNode *right = parseXorLevel();
@@ -302,6 +331,7 @@ static int32_t relationalOp(int32_t id) {
 static SyntaxNode *parseRelational() {
     SyntaxNode *left = parseIsLevel();
     if (left == nullptr) return nullptr;
+    ChainLinks links;
     for (;;) {
         int32_t id = lexerTokenId(lfNone);
         int32_t op = relationalOp(id);
@@ -311,6 +341,7 @@ static SyntaxNode *parseRelational() {
             parser.argEqualsSeen = parser.parenDepth == 0 ? zqTrue : zqFalse;
         }
         if (id == tkGreater && exprFlagSet(efStopAtGreater)) return left;
+        if (!links.add()) return left;
         lexerAdvance(lfNone);
         SyntaxNode *right = parseIsLevel();
         if (right == nullptr) {
@@ -376,8 +407,10 @@ static SyntaxNode *parseIsLevel() {
 static SyntaxNode *parsePower() {
     SyntaxNode *left = exprUnaryOps();
     if (left == nullptr) return nullptr;
+    ChainLinks links;
     while (lexerTokenId(lfNone) == tokCaret) {
         if (assignFollows()) return left;
+        if (!links.add()) return left;
         lexerAdvance(lfNone);
         SyntaxNode *right = exprUnaryOps();
         if (right == nullptr) {

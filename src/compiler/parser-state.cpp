@@ -15,6 +15,7 @@ void parseStateReset() {
     parser.currentScope = nullptr;
     parser.parenDepth = 0;
     parser.exprNesting = 0;
+    parser.exprChainLinks = 0;
     parser.exprFlags = exprFlagsAfterReset;
     parser.expectedType = expectedTypeNone;
     parser.expectedSubtype = nullptr;

@@ -537,6 +537,7 @@ struct ParserState {
     PoolList argPool;            // argument records of the calls being parsed
     int32_t parenDepth;          // nesting of parentheses and of bare argument lists
     int32_t exprNesting;         // operands being parsed inside one another (bounded)
+    int32_t exprChainLinks;      // operators joined so far in the chains being parsed (bounded)
     int32_t exprFlags;           // ExprFlags bits
     uint32_t expectedType;       // TypeWord the expression should have; expectedTypeNone when none
     SymbolRecord *expectedSubtype;

@@ -1,0 +1,19 @@
+' A chain of operators, or a list of initialisers, whose tree would nest
+' deeper than 500 000 levels is refused at its statement with error 27, and
+' the compile goes on with the next one.
+#define X10 x+x+x+x+x+x+x+x+x+x
+#define X100 X10+X10+X10+X10+X10+X10+X10+X10+X10+X10
+#define X1000 X100+X100+X100+X100+X100+X100+X100+X100+X100+X100
+#define X10000 X1000+X1000+X1000+X1000+X1000+X1000+X1000+X1000+X1000+X1000
+#define X100000 X10000+X10000+X10000+X10000+X10000+X10000+X10000+X10000+X10000+X10000
+#define I10 1,1,1,1,1,1,1,1,1,1
+#define I100 I10,I10,I10,I10,I10,I10,I10,I10,I10,I10
+#define I1000 I100,I100,I100,I100,I100,I100,I100,I100,I100,I100
+#define I10000 I1000,I1000,I1000,I1000,I1000,I1000,I1000,I1000,I1000,I1000
+#define I100000 I10000,I10000,I10000,I10000,I10000,I10000,I10000,I10000,I10000,I10000
+dim shared x as long
+dim y as long = X100000+X100000+X100000+X100000+X100000+x+x
+sub s()
+    dim a(0 to 500000) as long = {I100000,I100000,I100000,I100000,I100000,1}
+end sub
+print undeclared
