@@ -58,7 +58,7 @@ static int spawnTool(pid_t *pid, const char *path, const posix_spawn_file_action
                      char *const argv[]) {
     sigset_t handled, old;
     hostSignalHandledSet(&handled);
-    sigprocmask(SIG_BLOCK, &handled, &old);
+    pthread_sigmask(SIG_BLOCK, &handled, &old);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     posix_spawnattr_setsigmask(&attr, &old);
@@ -67,7 +67,7 @@ static int spawnTool(pid_t *pid, const char *path, const posix_spawn_file_action
     posix_spawnattr_destroy(&attr);
     if (rc == 0)
         hostSignalSetChild(*pid);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return rc;
 }
 

@@ -127,7 +127,7 @@ extern "C" void onSignal(int sig) {
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
     errno = savedErrno;
     _exit(128 + sig);

@@ -3,6 +3,7 @@
 #include "host.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -61,26 +62,39 @@ struct WorkCall {
     int (*main)(int, char **);
     int argc;
     char **argv;
+    sigset_t mask; // the signal mask the program started with
     int result;
 };
 
 static void *runWorkCall(void *arg) {
     auto *call = static_cast<WorkCall *>(arg);
+    pthread_sigmask(SIG_SETMASK, &call->mask, nullptr);
     call->result = call->main(call->argc, call->argv);
     return nullptr;
 }
 
 // The pages of the stack are only reserved: what the compile never reaches
 // costs nothing.
+// The waiting thread blocks every signal it can, so a signal sent to the
+// process (an interrupt, a hang-up) reaches the compile, whose handlers know
+// the tool it runs and the files it made, as in a program of one thread.
 int hostRunOnWorkStack(int (*main)(int, char **), int argc, char **argv) {
-    WorkCall call{main, argc, argv, 0};
+    WorkCall call{main, argc, argv, {}, 0};
+    sigset_t all;
+    sigfillset(&all);
+    if (pthread_sigmask(SIG_BLOCK, &all, &call.mask) != 0) return main(argc, argv);
     pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return main(argc, argv);
+    bool started = false;
     pthread_t worker;
-    bool started = pthread_attr_setstacksize(&attr, hostWorkStackBytes) == 0 &&
-                   pthread_create(&worker, &attr, runWorkCall, &call) == 0;
-    pthread_attr_destroy(&attr);
-    if (!started) return main(argc, argv);
+    if (pthread_attr_init(&attr) == 0) {
+        started = pthread_attr_setstacksize(&attr, hostWorkStackBytes) == 0 &&
+                  pthread_create(&worker, &attr, runWorkCall, &call) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    if (!started) {
+        pthread_sigmask(SIG_SETMASK, &call.mask, nullptr);
+        return main(argc, argv);
+    }
     pthread_join(worker, nullptr);
     return call.result;
 }

@@ -10,10 +10,10 @@
 #define D100 D10 - D10 - D10 - D10 - D10 - D10 - D10 - D10 - D10 - D10
 #define U10 u xor u xor u xor u xor u xor u xor u xor u xor u xor u
 #define U100 U10 xor U10 xor U10 xor U10 xor U10 xor U10 xor U10 xor U10 xor U10 xor U10
-#define E10 (x = x) + (x = x) + (x = x) + (x = x) + (x = x) + (x = x) + (x = x) + (x = x) + (x = x) + (x = x)
+#define E10 (x = y) + (x = y) + (x = y) + (x = y) + (x = y) + (x = y) + (x = y) + (x = y) + (x = y) + (x = y)
 #define E100 E10 + E10 + E10 + E10 + E10 + E10 + E10 + E10 + E10 + E10
 
-dim shared as long x = 1
+dim shared as long x = 1, y = 1
 dim as long total = X1000 + X1000 + X1000 + X1000 + X1000
 print total
 
