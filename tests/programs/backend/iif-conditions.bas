@@ -1,6 +1,7 @@
 ' IIF on conditions that are no comparison (an XOR, OR, AND, a difference,
 ' a shift) while other values wait beside it: narrow values widened and
-' computed, a call result, and as a call's argument and inside MID.
+' computed, a call result, and as a call's argument and inside MID; and a
+' condition that becomes a constant only once the IIF is built.
 function twice(byval a as long, byval b as long) as long
     return a * 2 + b
 end function
@@ -36,3 +37,8 @@ conditions(longints, longint)
 conditions(ulongints, ulongint)
 
 bytes: ubytes: shorts: ushorts: longs: ulongs: integers: longints: ulongints
+
+' a condition the optimiser folds into a constant after the IIF was built
+dim shared as ushort w = 7
+dim shared as ubyte u = 3
+print iif((((w mod 1) * iif(((-5) - 2), cbyte(u), cbyte(5))) - 2), 10, 20); iif((w mod 1) * u, 30, 40)
