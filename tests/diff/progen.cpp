@@ -561,8 +561,15 @@ IntExpr divisor(Scope &sc) {
     IntExpr d = genInt(sc, 3);
     Wide m = ((Wide)1 << between(1, 12)) - 1;
     Wide c = chance(70) ? between(1, 9) : -(m + between(2, 9));
-    std::string t = "((" + d.text + " and " + wideText(m) + ") + " + (c < 0 ? "(" + wideText(c) + ")" : wideText(c)) + ")";
-    IntExpr r = binaryResult(t, d, literalExpr(m), false, 0, 0);
+    std::string masked = "(" + d.text + " and " + wideText(m) + ")";
+    IntExpr r = binaryResult(masked, d, literalExpr(m), false, 0, 0);
+    if (c < 0 && (!r.type[0].isSigned || !r.type[1].isSigned)) {
+        // an unsigned sum would wrap below 0
+        masked = "clng" + masked;
+        r.type[0] = r.type[1] = intKinds[kLong].narrow;
+    }
+    std::string t = "(" + masked + " + " + (c < 0 ? "(" + wideText(c) + ")" : wideText(c)) + ")";
+    r.text = t;
     r.type[0] = common(r.type[0], literalExpr(c).type[0], false);
     r.type[1] = common(r.type[1], literalExpr(c).type[1], true);
     r.exact = true;
