@@ -417,7 +417,11 @@ void gas64FloatToInt(int32_t reg, uint32_t dtype, bool single) {
 // constant that fits reads the variable itself. Memory is read later than
 // the tree's order only across operations that write nothing: every
 // operation that writes memory, calls or jumps has the values it does not
-// read itself computed first.
+// read itself computed first. An operation computes the pending values its
+// operands stand on before it holds any register of its own (gas64Settle),
+// so a value computed late nests no holds: however deep the expression,
+// only the registers of the operation at hand are held, and every other
+// value can go to its slot.
 struct Pending {
     bool widen;    // a conversion of a (VAR or REG) into the type; else op of a and b
     int32_t op;
