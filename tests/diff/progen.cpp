@@ -1470,19 +1470,51 @@ void genGosub();
 // the quotient rounded to single precision however wide the operation ran.)
 // The two variables are the statement's own, so no later expression meets
 // a value that is not dyadic.
-void singleStore(Scope &sc) {
+void singleStore(Scope &sc, bool tagLast) {
+    // a variable in the quotient, so that it is computed when the program runs
+    std::vector<const Var *> vs = varsOf(sc, vcFloat);
     FloatExpr f = genFloat(sc, 0, chance(50));
+    if (chance(40)) {
+        // a value the C compiler may fold: a SINGLE of its own set just before
+        std::string nv = newName("sn");
+        double x = std::ldexp((double)between(-400, 400), -between(0, 3));
+        line("dim " + nv + " as single");
+        line(nv + " = " + floatLiteral(x));
+        f = {nv, false, x, x, 3};
+    } else if (!vs.empty() && chance(80)) {
+        const Var &v = *oneOf(vs);
+        f = {v.name, v.isDouble, -v.limit, v.limit, v.frac};
+    }
     std::string sv = newName("sg"), dv = newName("sd");
     line("dim " + sv + " as single");
     line("dim " + dv + " as double");
     line(sv + " = " + f.text + " / " + std::to_string(oneOf(std::vector<int>{3, 5, 7, 9, 10, 11, 13})));
     line(dv + " = " + sv);
-    printLine(sc, dv + "; \" \"; " + sv);
+    // the tag after the values: nothing is called between the store and the
+    // print that could make the compiler store the value in memory first
+    if (tagLast) line("print " + dv + "; \" \"; " + sv + "; \" \"; " + tag());
+    else printLine(sc, dv + "; \" \"; " + sv);
+}
+
+// A small procedure of SINGLE stores alone, in which a C compiler that
+// optimises sees every value at once.
+void genSingleProc() {
+    line("sub singles()");
+    indentLevel++;
+    Scope sc;
+    sc.inProc = true;
+    sc.loopDepth = 0;
+    sc.pure = false;
+    sc.procIndex = -1;
+    for (int i = between(2, 4); i > 0; i--) singleStore(sc, true);
+    indentLevel--;
+    line("end sub");
+    line("");
 }
 
 void genStatement(Scope &sc, int depth) {
     if (on(fSingleStore) && chance(5)) {
-        singleStore(sc);
+        singleStore(sc, false);
         return;
     }
     for (int tries = 0; tries < 20; tries++) {
@@ -1938,8 +1970,10 @@ int main(int argc, char **argv) {
         int n = between(1, 6);
         for (int i = 0; i < n; i++) genProc(i, globals);
     }
+    if (on(fSingleStore)) genSingleProc();
     if (on(fQb)) gosubCount = between(1, 3);
     for (const PtrDef &p : pointers) line(p.name + " = @" + p.target);
+    if (on(fSingleStore)) line(on(fQb) ? "call singles()" : "singles()");
     genBlock(globals, between(25, 60), 0);
     line("print \"end\"");
     if (on(fQb)) {
