@@ -1128,6 +1128,8 @@ void genSelect(Scope &sc, int depth) {
         line(std::string(isConst ? "select case as const " : "select case ") + sel.text);
         int n = between(1, 5);
         Wide lo = std::max(sel.lo, (Wide)-200), hi = std::min(sel.hi, (Wide)200);
+        // an unsigned selector compares unsigned: no CASE value below 0
+        if (!sel.type[0].isSigned || !sel.type[1].isSigned) lo = std::max(lo, (Wide)0);
         std::vector<bool> used(64, false);
         for (int i = 0; i < n; i++) {
             if (isConst) {
