@@ -29,12 +29,25 @@ SyntaxNode *astMakeBranch(int32_t op, SymbolRecord *label, SyntaxNode *expr) {
 }
 
 VirtualReg *astEmitBranch(SyntaxNode *node) {
+    int32_t op = int32_t(node->payload[0]);
+    // A branch on the flags of an operation whose node the optimiser has
+    // since folded into a constant or a plain value has no flags to go by:
+    // it is decided here, or compares the value with 0.
+    bool noFlags = (op == opJne || op == opJeq) && node->l != nullptr && node->l->kind != nkBop;
     VirtualReg *v = astEmitNodeToIr(node->l);
     astReleaseNode(node->l);
     node->l = nullptr;
     if (!emitting()) return v;
-    int32_t op = int32_t(node->payload[0]);
     SymbolRecord *label = astPayloadPtr<SymbolRecord>(node, 2);
+    if (noFlags && label != nullptr && v != nullptr) {
+        if (v->kind == vrImm) {
+            if ((v->imm != 0) == (op == opJne)) irActiveTable.slotBranch(opJmp, label);
+        } else {
+            VirtualReg *zero = irActiveTable.slotNewVregImmInt(typeLow(v->dtype), v->subtype, 0);
+            irActiveTable.slotBinaryOp(op == opJne ? opNe : opEq, v, zero, nullptr, label);
+        }
+        return v;
+    }
     if (label != nullptr) irActiveTable.slotBranch(op, label);
     else if (op == opJumpPtr) irActiveTable.slotJumpIndirect(v);
     else if (op == opRet && irActiveTable.slotGosubReturn != nullptr) irActiveTable.slotGosubReturn(0);

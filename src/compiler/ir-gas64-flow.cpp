@@ -63,7 +63,8 @@ void gas64EmitStackOp(int32_t op, VirtualReg *value, int32_t) {
 }
 
 void gas64EmitBranch(int32_t op, SymbolRecord *label) {
-    gas64FlushPending();
+    // a branch on a value leaves it to its test
+    gas64FlushPending(op == opJne || op == opJeq ? gas64FlagValue() : nullptr);
     std::string name = gas64LabelName(label);
     switch (op) {
     case opJmp:
@@ -79,7 +80,7 @@ void gas64EmitBranch(int32_t op, SymbolRecord *label) {
         break;
     case opJne:
     case opJeq:
-        // on the value the operation before has just written
+        // on the value of the operation before
         if (!gas64TestFlagValue()) gas64Fault("branch on the flags without a value");
         gas64MarkBranchRegs(label);
         emit(std::string(op == opJne ? "jne " : "je ") + name);

@@ -417,7 +417,11 @@ void gas64FloatToInt(int32_t reg, uint32_t dtype, bool single) {
 // constant that fits reads the variable itself. Memory is read later than
 // the tree's order only across operations that write nothing: every
 // operation that writes memory, calls or jumps has the values it does not
-// read itself computed first.
+// read itself computed first. An operation computes the pending values its
+// operands stand on before it holds any register of its own (gas64Settle),
+// so a value computed late nests no holds: however deep the expression,
+// only the registers of the operation at hand are held, and every other
+// value can go to its slot.
 struct Pending {
     bool widen;    // a conversion of a (VAR or REG) into the type; else op of a and b
     int32_t op;
@@ -527,6 +531,22 @@ void gas64MaterializePending(int32_t vreg) {
     VirtualReg v{};
     v.dtype = found->second.dtype;
     materialize(vreg, widthOf(&v));
+}
+
+// Whether the operand of a pending value is read as the low bits of the
+// variable it widens, with no register (gas64Operand's memory form).
+static bool readsWidenedVar(const VirtualReg *v, int32_t width) {
+    const Pending &p = pending.of.at(v->reg);
+    return p.widen && p.a.kind == vrVar && width <= widthOf(&p.a);
+}
+
+void gas64Settle(VirtualReg *v, int32_t width) {
+    if (v == nullptr) return;
+    if (v->kind == vrIdx || v->kind == vrPtr) {
+        if (isPending(v->index)) materialize(v->index->reg, 8);
+        return;
+    }
+    if (isPending(v) && !readsWidenedVar(v, width)) materialize(v->reg, width);
 }
 
 // The pending values an operand stands on, itself included.
@@ -666,10 +686,9 @@ struct OpRegs {
 Gas64Operand gas64Operand(VirtualReg *v, int32_t width) {
     Gas64Operand o;
     if (isPending(v)) {
-        const Pending &p = pending.of.at(v->reg);
-        if (p.widen && p.a.kind == vrVar && width <= widthOf(&p.a)) {
+        if (readsWidenedVar(v, width)) {
             // the low bits of a widened variable are the variable's own
-            VirtualReg src = p.a;
+            VirtualReg src = pending.of.at(v->reg).a;
             pending.of.erase(v->reg);
             o.kind = Gas64Operand::inMem;
             o.text = gas64MemText(&src, 0);
@@ -802,30 +821,46 @@ static bool isCompare(int32_t op) {
     return op == opEq || op == opNe || op == opGt || op == opGe || op == opLt || op == opLe;
 }
 
-// The last integer result written, for a branch on the flags of its
-// operation (JNE and JEQ).
+// The value of the last binary operation, for a branch on it (JNE and
+// JEQ): a register value, perhaps still pending, or the memory an
+// operation worked on in place. Other values may be computed between the
+// operation and the branch, so the branch tests the value itself.
 static struct {
-    int32_t reg = -1;
-    int32_t vreg = -1;
-    int32_t width = 8;
+    bool valid = false;
+    VirtualReg value;
 } flagValue;
 
-static void markResult(VirtualReg *result, int32_t r, int32_t width) {
+static void markResult(VirtualReg *result, int32_t r, int32_t) {
     gas64RegState[r] = result->reg;
     gas64.usedRegMask |= 1 << r;
     gas64SetResultReg(result, r);
-    flagValue.reg = r;
-    flagValue.vreg = result->reg;
-    flagValue.width = width;
 }
 
+static void noteFlagValue(const VirtualReg *v) {
+    flagValue.valid = v != nullptr && (v->kind == vrReg || v->kind == vrVar);
+    if (flagValue.valid) flagValue.value = *v;
+}
+
+const VirtualReg *gas64FlagValue() { return flagValue.valid ? &flagValue.value : nullptr; }
+
 bool gas64TestFlagValue() {
-    int32_t r = flagValue.reg;
-    flagValue.reg = -1;
-    if (r < 0 || gas64RegState[r] != flagValue.vreg) return false;
-    std::string name = rn(r, flagValue.width);
-    emit("test " + name + ", " + name);
-    gas64RegState[r] = kregFree;
+    if (!flagValue.valid) return false;
+    flagValue.valid = false;
+    VirtualReg v = flagValue.value;
+    int32_t w = widthOf(&v);
+    gas64Settle(&v, w);
+    Gas64Operand o = gas64Operand(&v, w);
+    switch (o.kind) {
+    case Gas64Operand::inReg:
+        emit(std::string("test ") + rn(o.reg, w) + ", " + rn(o.reg, w));
+        gas64RegState[o.reg] = kregFree;
+        break;
+    case Gas64Operand::inMem: emit("cmp " + opText(o, w) + ", 0"); break;
+    default:
+        emit(std::string("mov rax, ") + num(o.imm));
+        emit("test rax, rax");
+        break;
+    }
     return true;
 }
 
@@ -881,6 +916,8 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
     bool shift = op == opShl || op == opShr;
     bool divide = op == opIntDiv || op == opMod;
     if (op == opMul && w == 1) w = 4; // no byte form; the low byte of the product is the same
+    gas64Settle(left, w);
+    gas64Settle(right, shift ? widthOf(right) : w);
     std::unique_ptr<FixedReg> fixed;
     if (shift && right->kind != vrImm) fixed = std::make_unique<FixedReg>(kregRcx);
     if (divide) fixed = std::make_unique<FixedReg>(kregRdx);
@@ -1133,7 +1170,8 @@ static void storeFloatResult(VirtualReg *dst, bool single) {
 void gas64EmitBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result, SymbolRecord *label) {
     if (left == nullptr || right == nullptr) return;
     VirtualReg *dst = result != nullptr ? result : left;
-    if (result == nullptr && label == nullptr && isCompare(op) && left->kind != vrReg) {
+    noteFlagValue(label == nullptr ? dst : nullptr);
+    if (result == nullptr && label == nullptr && isCompare(op)) {
         // a comparison is never made in place: its value becomes a register
         // of its own, which the operand record then stands for
         VirtualReg *fresh = irNewVregReg(left->dtype, left->subtype);
@@ -1206,6 +1244,7 @@ void gas64EmitUop(int32_t op, VirtualReg *operand, VirtualReg *result) {
     }
     int32_t w = widthOf(operand);
     bool sign = signedType(operand->dtype);
+    gas64Settle(operand, w);
     OpRegs regs;
     Gas64Operand a = gas64Operand(operand, w);
     regs.hold(a);
@@ -1278,6 +1317,8 @@ static void copyBlock(VirtualReg *dst, VirtualReg *src, int64_t bytes) {
 // integer (cut to the destination's width), float into float of the same
 // precision.
 static void storeSame(VirtualReg *dst, VirtualReg *src, int32_t w) {
+    gas64Settle(src, w);
+    gas64Settle(dst, w);
     OpRegs regs;
     bool floats = gas64IsFloat(dst->dtype);
     // integer sources of another width are read as the destination's type
@@ -1415,6 +1456,7 @@ void gas64EmitAddr(int32_t op, VirtualReg *operand, VirtualReg *result) {
         return;
     }
     // DEREF: the pointer-sized value the operand holds
+    gas64Settle(operand, 8);
     OpRegs regs;
     Gas64Operand a = gas64Operand(operand, 8);
     regs.hold(a);

@@ -214,6 +214,13 @@ int32_t gas64AllocReg(int32_t vreg, int32_t forced) {
                     found = true;
                 }
             }
+            if (!found) {
+                // every register is taken by the operations being written:
+                // nothing may be given up without losing a value
+                gas64Fault("no register left to spill for virtual register=" + num(vreg));
+                if (gas64.argRegsBlocked) gas64BlockArgRegs(1);
+                return kregXxx;
+            }
         }
         gas64SpillReg(reg);
     }

@@ -218,8 +218,10 @@ bool gas64IsUnsigned64(uint32_t dtype);
 void gas64WidenReg(int32_t reg, uint32_t dtype);
 // The float in xmm0 into register reg as an integer of the type.
 void gas64FloatToInt(int32_t reg, uint32_t dtype, bool single);
-// Before a branch on the flags of the last integer result: a test of its
-// register, which it uses up; false when there is none.
+// A branch on the value of the last binary operation: the value (null when
+// there is none at hand), and the test of it, which uses it up; false when
+// there is none.
+const VirtualReg *gas64FlagValue();
 bool gas64TestFlagValue();
 bool gas64InFrame(SymbolRecord *sym);
 // A symbol reached through the global offset table (a dynamic library).
@@ -248,6 +250,10 @@ bool gas64DeferWiden(VirtualReg *dst, VirtualReg *src);
 bool gas64HasPending(int32_t vreg);
 // Computes a pending value at its full width.
 void gas64MaterializePending(int32_t vreg);
+// Before an operation takes the registers of its operands: the pending
+// values an operand stands on (read at the width given) are computed, so
+// that computing them never runs while the operation holds registers.
+void gas64Settle(VirtualReg *v, int32_t width);
 // Before an operation that writes memory, calls or jumps: the pending
 // values it does not read itself are computed.
 void gas64FlushPending(const VirtualReg *keep1 = nullptr, const VirtualReg *keep2 = nullptr);

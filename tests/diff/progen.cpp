@@ -22,11 +22,22 @@
 //   every operation on them is exact in single or double precision, so x87
 //   intermediates and SSE give the same bits. A float converted to an integer
 //   lies well inside the integer type, and never below 0 for unsigned ones.
+//   The one inexact operation is a quotient stored into a SINGLE of its own
+//   (feature single-store), which no other expression reads: rounded once
+//   more to single precision it is the same however wide it was computed.
+// - IIF chooses between two values of one signed kind, so its type holds both;
+//   its condition is a truth value that is no comparison (feature iif).
 // - A call that prints or changes a variable is a statement of its own or the
 //   whole right side of an assignment, so the order of evaluation inside an
 //   expression never shows.
 // - Loops end: their counters are no variable the body assigns, and a FOR
-//   counter never wraps past its limit.
+//   counter never wraps past its limit, whether its STEP is a constant or a
+//   variable set just before (feature step-var).
+// - A pointer (feature chains) points to one shared integer variable from the
+//   start of the main code on; right-nested chains of 14 to 40 operations
+//   (also chains) keep more values waiting than there are registers.
+// - ABS of an unsigned value is the value and SGN 0 or 1, whatever its top
+//   bit (feature unsigned-abs).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,12 +74,16 @@ enum Feature {
     fIntDiv, fShift, fBitwise, fSgnAbs, fUnsignedSgnAbs, fFloat, fFloatToInt,
     fBigUnsignedFloat, fStrings, fSelect, fSelectConst, fLoops, fProcs, fByref,
     fRecursion, fArrays, fDynArrays, fTypes, fTypeInit, fStaticInit, fQb,
+    // chosen from a stream of their own, so that a program without them is
+    // the one its seed gave before they were added
+    fChains, fIif, fUnsignedAbs, fSingleStore, fStepVar,
     featureCount
 };
 const char *featureNames[featureCount] = {
     "intdiv", "shift", "bitwise", "sgnabs", "unsigned-sgnabs", "float", "float-to-int",
     "big-unsigned-float", "strings", "select", "select-const", "loops", "procs", "byref",
-    "recursion", "arrays", "dyn-arrays", "types", "type-init", "static-init", "qb"};
+    "recursion", "arrays", "dyn-arrays", "types", "type-init", "static-init", "qb",
+    "chains", "iif", "unsigned-abs", "single-store", "step-var"};
 bool features[featureCount];
 bool on(Feature f) { return features[f]; }
 
@@ -269,6 +284,15 @@ struct ProcDef {
 };
 std::vector<ProcDef> procs;
 
+// A pointer to a shared integer variable, set at the start of the main code
+// and never changed: its dereference reads the variable as it is then.
+struct PtrDef {
+    std::string name;
+    IntKind kind;
+    std::string target;
+};
+std::vector<PtrDef> pointers;
+
 // The scope code is generated in.
 struct Scope {
     std::vector<Var> vars;
@@ -348,7 +372,14 @@ std::vector<const Var *> varsOf(Scope &sc, VarClass cls) {
     return v;
 }
 
+// The variable a pointer points to, read through it.
+IntExpr derefExpr(const PtrDef &p) {
+    IntExpr e = varExpr(makeIntVar("(*" + p.name + ")", p.kind));
+    return e;
+}
+
 IntExpr intLeaf(Scope &sc) {
+    if (on(fChains) && !pointers.empty() && chance(8)) return derefExpr(oneOf(pointers));
     std::vector<const Var *> vs = varsOf(sc, vcInt);
     if (!vs.empty() && chance(70)) return varExpr(*oneOf(vs));
     return literalExpr(randomLiteral());
@@ -396,9 +427,8 @@ IntExpr binaryResult(const std::string &text, const IntExpr &a, const IntExpr &b
 
 bool small(Wide v) { return v > -((Wide)1 << 62) && v < ((Wide)1 << 62); }
 
-IntExpr arith(Scope &sc, int depth) {
-    IntExpr a = genInt(sc, depth + 1), b = genInt(sc, depth + 1);
-    int op = pick(3);
+// a + b, a - b or a * b (op 0, 1, 2).
+IntExpr arithOf(const IntExpr &a, const IntExpr &b, int op) {
     const char *ops[] = {" + ", " - ", " * "};
     std::string text = "(" + a.text + ops[op] + b.text + ")";
     bool have = a.exact && b.exact && small(a.lo) && small(a.hi) && small(b.lo) && small(b.hi);
@@ -413,6 +443,31 @@ IntExpr arith(Scope &sc, int depth) {
         }
     }
     return binaryResult(text, a, b, have, lo, hi);
+}
+
+IntExpr arith(Scope &sc, int depth) {
+    IntExpr a = genInt(sc, depth + 1), b = genInt(sc, depth + 1);
+    return arithOf(a, b, pick(3));
+}
+
+// a AND b, a OR b or a XOR b (op 0, 1, 2).
+IntExpr bitwiseOf(const IntExpr &a, const IntExpr &b, int op) {
+    const char *ops[] = {" and ", " or ", " xor "};
+    IntExpr r = binaryResult("(" + a.text + ops[op] + b.text + ")", a, b, false, 0, 0);
+    // On signed types of both sizes the bits above extend the sign alike.
+    if (a.exact && b.exact && r.type[0].isSigned && r.type[1].isSigned && promotesExactly(a, r.type[0], r.type[1]) &&
+        promotesExactly(b, r.type[0], r.type[1]) && small(a.lo) && small(a.hi) && small(b.lo) && small(b.hi)) {
+        Wide m = std::max(std::max(-a.lo, a.hi), std::max(-b.lo, b.hi));
+        Wide p = 1;
+        while (p <= m) p <<= 1;
+        if (holds(r.type[0], -p, p - 1)) {
+            r.exact = true;
+            r.lo = -p;
+            r.hi = p - 1;
+            r.bits = 64;
+        }
+    }
+    return r;
 }
 
 IntExpr bitwise(Scope &sc, int depth) {
@@ -431,22 +486,7 @@ IntExpr bitwise(Scope &sc, int depth) {
         return r;
     }
     IntExpr b = genInt(sc, depth + 1);
-    const char *ops[] = {" and ", " or ", " xor "};
-    IntExpr r = binaryResult("(" + a.text + ops[pick(3)] + b.text + ")", a, b, false, 0, 0);
-    // On signed types of both sizes the bits above extend the sign alike.
-    if (a.exact && b.exact && r.type[0].isSigned && r.type[1].isSigned && promotesExactly(a, r.type[0], r.type[1]) &&
-        promotesExactly(b, r.type[0], r.type[1]) && small(a.lo) && small(a.hi) && small(b.lo) && small(b.hi)) {
-        Wide m = std::max(std::max(-a.lo, a.hi), std::max(-b.lo, b.hi));
-        Wide p = 1;
-        while (p <= m) p <<= 1;
-        if (holds(r.type[0], -p, p - 1)) {
-            r.exact = true;
-            r.lo = -p;
-            r.hi = p - 1;
-            r.bits = 64;
-        }
-    }
-    return r;
+    return bitwiseOf(a, b, pick(3));
 }
 
 IntExpr unary(Scope &sc, int depth) {
@@ -521,8 +561,15 @@ IntExpr divisor(Scope &sc) {
     IntExpr d = genInt(sc, 3);
     Wide m = ((Wide)1 << between(1, 12)) - 1;
     Wide c = chance(70) ? between(1, 9) : -(m + between(2, 9));
-    std::string t = "((" + d.text + " and " + wideText(m) + ") + " + (c < 0 ? "(" + wideText(c) + ")" : wideText(c)) + ")";
-    IntExpr r = binaryResult(t, d, literalExpr(m), false, 0, 0);
+    std::string masked = "(" + d.text + " and " + wideText(m) + ")";
+    IntExpr r = binaryResult(masked, d, literalExpr(m), false, 0, 0);
+    if (c < 0 && (!r.type[0].isSigned || !r.type[1].isSigned)) {
+        // an unsigned sum would wrap below 0
+        masked = "clng" + masked;
+        r.type[0] = r.type[1] = intKinds[kLong].narrow;
+    }
+    std::string t = "(" + masked + " + " + (c < 0 ? "(" + wideText(c) + ")" : wideText(c)) + ")";
+    r.text = t;
     r.type[0] = common(r.type[0], literalExpr(c).type[0], false);
     r.type[1] = common(r.type[1], literalExpr(c).type[1], true);
     r.exact = true;
@@ -567,7 +614,27 @@ IntExpr compareValue(Scope &sc, int depth) {
     return e;
 }
 
+// ABS and SGN of an unsigned value of any size: ABS is the value itself and
+// SGN 0 or 1, whatever the top bit.
+IntExpr unsignedSgnAbs(Scope &sc, int depth) {
+    std::vector<IntKind> ks;
+    for (IntKind k : usableKinds())
+        if (!kindRange(k).isSigned) ks.push_back(k);
+    IntKind k = oneOf(ks);
+    std::vector<const Var *> vs;
+    for (const Var &v : sc.vars)
+        if (v.cls == vcInt && v.kind == k) vs.push_back(&v);
+    IntExpr a = !vs.empty() && chance(60) ? varExpr(*oneOf(vs)) : convertTo(k, genInt(sc, depth + 1));
+    if (chance(50)) return exactExpr("clng(sgn(" + a.text + "))", {32, true}, {32, true}, 0, 1);
+    IntExpr r = a;
+    r.text = "abs(" + a.text + ")";
+    r.type[0] = promote(a.type[0], false);
+    r.type[1] = promote(a.type[1], true);
+    return r;
+}
+
 IntExpr sgnAbs(Scope &sc, int depth) {
+    if (on(fUnsignedAbs) && chance(40)) return unsignedSgnAbs(sc, depth);
     if (on(fFloat) && chance(30)) {
         FloatExpr f = genFloat(sc, depth + 1, chance(50));
         if (chance(50)) return exactExpr("clng(sgn(" + f.text + "))", {32, true}, {32, true}, -1, 1);
@@ -647,9 +714,78 @@ IntExpr floatToInt(Scope &sc, int depth) {
 }
 
 IntExpr pureCall(Scope &sc, int depth);
+std::string intComparison(Scope &sc, int depth);
+std::string caseLiteral(Wide v);
+
+// A truth value that is no comparison: an exact integer (true when it is not
+// 0), alone, masked, or combined with a comparison or a constant, as long as
+// the combination stays exact (the bits above a 32-bit unsigned value
+// differ between the sizes).
+std::string truthValue(Scope &sc, int depth) {
+    IntExpr c = genInt(sc, depth + 1);
+    if (!c.exact) c = convertTo(oneOf(usableKinds()), c);
+    IntExpr r = c;
+    switch (pick(5)) {
+    case 0: break;
+    case 1: r.text = "(" + c.text + " and " + std::to_string(between(1, 15)) + ")"; break; // the low bits agree
+    case 2: {
+        IntExpr cmp = literalExpr(0);
+        cmp.text = "(" + intComparison(sc, depth + 1) + ")";
+        cmp.lo = -1;
+        r = bitwiseOf(c, cmp, 2);
+        break;
+    }
+    case 3: r = bitwiseOf(c, literalExpr(between(0, 3)), 1); break;
+    default: r = arithOf(c, literalExpr(between(-3, 3)), 1); break;
+    }
+    return r.exact ? r.text : c.text;
+}
+
+// IIF between two values of one signed kind, on a truth value that is no
+// comparison: the result's type holds both.
+IntExpr iifExpr(Scope &sc, int depth) {
+    std::string cond = truthValue(sc, depth);
+    std::vector<IntKind> ks;
+    for (IntKind k : usableKinds())
+        if (kindRange(k).isSigned) ks.push_back(k);
+    IntKind k = oneOf(ks);
+    IntExpr a = convertTo(k, genInt(sc, depth + 1)), b = convertTo(k, genInt(sc, depth + 1));
+    return exactExpr("iif(" + cond + ", " + a.text + ", " + b.text + ")", intKinds[k].narrow, intKinds[k].wide,
+                     std::min(a.lo, b.lo), std::max(a.hi, b.hi));
+}
+
+// A right-nested chain, l1 op (l2 op (... (innermost))), longer than there are
+// registers: every operand waits for the value inside it. The operands are
+// mostly variables of one kind, so every width gets its turn; the innermost
+// value is a call, an IIF, a division or a dereference.
+IntExpr deepChain(Scope &sc) {
+    IntKind k = oneOf(usableKinds());
+    std::vector<const Var *> vs;
+    for (const Var &v : sc.vars)
+        if (v.cls == vcInt && v.kind == k) vs.push_back(&v);
+    IntExpr e;
+    switch (pick(4)) {
+    case 0: e = on(fProcs) ? pureCall(sc, 0) : intLeaf(sc); break;
+    case 1: e = on(fIif) ? iifExpr(sc, 1) : compareValue(sc, 1); break;
+    case 2: e = on(fIntDiv) ? division(sc, 1) : intLeaf(sc); break;
+    default: e = !pointers.empty() ? derefExpr(oneOf(pointers)) : intLeaf(sc); break;
+    }
+    int n = between(14, 40);
+    for (int i = 0; i < n; i++) {
+        IntExpr l = !vs.empty() && chance(75) ? varExpr(*oneOf(vs)) : chance(50) ? convertTo(k, intLeaf(sc)) : intLeaf(sc);
+        int op = pick(11);
+        if (op < 4) e = arithOf(l, e, op < 2 ? 0 : 1);
+        else if (op == 4) e = arithOf(l, e, 2);
+        else if (on(fBitwise)) e = bitwiseOf(l, e, (op - 5) % 3);
+        else e = arithOf(l, e, op % 2);
+    }
+    return e;
+}
 
 IntExpr genInt(Scope &sc, int depth) {
     if (depth >= 3 || chance(25)) return intLeaf(sc);
+    if (on(fChains) && depth == 0 && chance(12)) return deepChain(sc);
+    if (on(fIif) && chance(8)) return iifExpr(sc, depth);
     for (;;) {
         switch (pick(12)) {
         case 0: case 1: case 2: return arith(sc, depth);
@@ -760,6 +896,8 @@ std::string stringLiteral() {
 
 // A small exact integer for a string function's count or position.
 std::string smallInt(Scope &sc, int lo, int hi) {
+    if (on(fIif) && chance(15))
+        return "iif(" + truthValue(sc, 2) + ", " + std::to_string(between(lo, hi)) + ", " + std::to_string(between(lo, hi)) + ")";
     if (chance(60)) return std::to_string(between(lo, hi));
     IntExpr e = genInt(sc, 3);
     int m = 7;
@@ -775,6 +913,8 @@ std::string genString(Scope &sc, int depth) {
         if (!vs.empty() && chance(60)) return oneOf(vs)->name;
         return stringLiteral();
     }
+    if (on(fIif) && chance(8))
+        return "iif(" + truthValue(sc, depth) + ", " + genString(sc, depth + 1) + ", " + genString(sc, depth + 1) + ")";
     switch (pick(14)) {
     case 0: case 1: return "(" + genString(sc, depth + 1) + " + " + genString(sc, depth + 1) + ")";
     case 2: return sf("left") + genString(sc, depth + 1) + ", " + smallInt(sc, 0, 6) + ")";
@@ -988,6 +1128,8 @@ void genSelect(Scope &sc, int depth) {
         line(std::string(isConst ? "select case as const " : "select case ") + sel.text);
         int n = between(1, 5);
         Wide lo = std::max(sel.lo, (Wide)-200), hi = std::min(sel.hi, (Wide)200);
+        // an unsigned selector compares unsigned: no CASE value below 0
+        if (!sel.type[0].isSigned || !sel.type[1].isSigned) lo = std::max(lo, (Wide)0);
         std::vector<bool> used(64, false);
         for (int i = 0; i < n; i++) {
             if (isConst) {
@@ -1076,6 +1218,19 @@ void genFor(Scope &sc, int depth) {
         if (!w.isSigned && b < std::max(0, -step)) b = std::max(0, -step); // an unsigned counter stays at or above 0
         std::string name = counterVar(sc, k).name;
         std::string st = step == 1 && chance(50) ? "" : " step " + caseLiteral(step);
+        if (on(fStepVar) && chance(60)) {
+            // the step in a variable of the counter's kind or another one: the
+            // loop's direction is decided when it runs
+            std::vector<IntKind> sks;
+            for (IntKind sk : usableKinds())
+                if (sk == k || (kindRange(sk).isSigned && sk != kLongint && sk != kUlongint) || step > 0) sks.push_back(sk);
+            IntKind sk = oneOf(sks);
+            if (step < 0 && !kindRange(sk).isSigned) sk = on(fQb) ? kShort : kLong;
+            std::string sv = newName("stp");
+            line("dim " + sv + " as " + kindName(sk));
+            line(sv + " = " + caseLiteral(step));
+            st = " step " + sv;
+        }
         line("for " + name + " = " + caseLiteral(a) + " to " + caseLiteral(b) + st);
     }
     indentLevel++;
@@ -1311,7 +1466,59 @@ void genTypeStmt(Scope &sc) {
 
 void genGosub();
 
+// A quotient that no SINGLE holds exactly, stored into a SINGLE: the store
+// rounds it to single precision on every configuration, as the DOUBLE it is
+// read into shows. (One inexact operation, rounded once more: the SINGLE is
+// the quotient rounded to single precision however wide the operation ran.)
+// The two variables are the statement's own, so no later expression meets
+// a value that is not dyadic.
+void singleStore(Scope &sc, bool tagLast) {
+    // a variable in the quotient, so that it is computed when the program runs
+    std::vector<const Var *> vs = varsOf(sc, vcFloat);
+    FloatExpr f = genFloat(sc, 0, chance(50));
+    if (chance(40)) {
+        // a value the C compiler may fold: a SINGLE of its own set just before
+        std::string nv = newName("sn");
+        double x = std::ldexp((double)between(-400, 400), -between(0, 3));
+        line("dim " + nv + " as single");
+        line(nv + " = " + floatLiteral(x));
+        f = {nv, false, x, x, 3};
+    } else if (!vs.empty() && chance(80)) {
+        const Var &v = *oneOf(vs);
+        f = {v.name, v.isDouble, -v.limit, v.limit, v.frac};
+    }
+    std::string sv = newName("sg"), dv = newName("sd");
+    line("dim " + sv + " as single");
+    line("dim " + dv + " as double");
+    line(sv + " = " + f.text + " / " + std::to_string(oneOf(std::vector<int>{3, 5, 7, 9, 10, 11, 13})));
+    line(dv + " = " + sv);
+    // the tag after the values: nothing is called between the store and the
+    // print that could make the compiler store the value in memory first
+    if (tagLast) line("print " + dv + "; \" \"; " + sv + "; \" \"; " + tag());
+    else printLine(sc, dv + "; \" \"; " + sv);
+}
+
+// A small procedure of SINGLE stores alone, in which a C compiler that
+// optimises sees every value at once.
+void genSingleProc() {
+    line("sub singles()");
+    indentLevel++;
+    Scope sc;
+    sc.inProc = true;
+    sc.loopDepth = 0;
+    sc.pure = false;
+    sc.procIndex = -1;
+    for (int i = between(2, 4); i > 0; i--) singleStore(sc, true);
+    indentLevel--;
+    line("end sub");
+    line("");
+}
+
 void genStatement(Scope &sc, int depth) {
+    if (on(fSingleStore) && chance(5)) {
+        singleStore(sc, false);
+        return;
+    }
     for (int tries = 0; tries < 20; tries++) {
         int what = pick(16);
         size_t before = out.size();
@@ -1549,6 +1756,21 @@ void declareGlobals(Scope &sc) {
     }
 }
 
+// Pointers to a few of the shared integer variables.
+void declarePointers(Scope &sc) {
+    std::vector<const Var *> vs;
+    for (const Var &v : sc.vars)
+        if (v.cls == vcInt && v.name.find_first_of(".(") == std::string::npos) vs.push_back(&v);
+    if (vs.empty()) return;
+    int n = between(1, 3);
+    for (int i = 0; i < n; i++) {
+        const Var &v = *oneOf(vs);
+        PtrDef p{newName("ptr"), v.kind, v.name};
+        line("dim shared " + p.name + " as " + kindName(p.kind) + " ptr");
+        pointers.push_back(p);
+    }
+}
+
 std::string paramDecl(const Param &p) {
     std::string s = std::string(p.byref ? "byref " : "byval ") + p.var.name + " as ";
     if (p.typeIndex >= 0) return s + typeDefs[p.typeIndex].name;
@@ -1712,15 +1934,21 @@ int main(int argc, char **argv) {
     rng.state = seed * 0x2545F4914F6CDD1Dull + 1;
     // Each program uses a random choice of the features, so a fault shows in
     // a program that holds little else; one in eight is a qb program.
-    for (int f = 0; f < featureCount; f++) features[f] = chance(70);
+    for (int f = 0; f <= fQb; f++) features[f] = chance(70);
     features[fQb] = pick(8) == 0;
+    Random saved = rng;
+    rng.state = seed * 0x9E3779B97F4A7C15ull + 7;
+    for (int f = fQb + 1; f < featureCount; f++) features[f] = chance(70);
+    rng = saved;
     for (int f = 0; f < featureCount; f++)
         if (without.find("," + std::string(featureNames[f]) + ",") != std::string::npos) features[f] = false;
     if (on(fQb)) {
-        // The dialect has no unsigned types, no initialisers and no TYPE results here.
+        // The dialect has no unsigned types, no initialisers, no TYPE results and
+        // no IIF here.
         features[fTypeInit] = features[fStaticInit] = features[fShift] = false;
         features[fUnsignedSgnAbs] = features[fBigUnsignedFloat] = false;
         features[fSelectConst] = false;
+        features[fUnsignedAbs] = features[fIif] = false;
     }
     if (!on(fTypes)) features[fTypeInit] = false;
 
@@ -1738,12 +1966,16 @@ int main(int argc, char **argv) {
     globals.procIndex = -1;
     if (on(fTypes)) declareTypes();
     declareGlobals(globals);
+    if (on(fChains) && !on(fQb)) declarePointers(globals);
     line("");
     if (on(fProcs)) {
         int n = between(1, 6);
         for (int i = 0; i < n; i++) genProc(i, globals);
     }
+    if (on(fSingleStore)) genSingleProc();
     if (on(fQb)) gosubCount = between(1, 3);
+    for (const PtrDef &p : pointers) line(p.name + " = @" + p.target);
+    if (on(fSingleStore)) line(on(fQb) ? "call singles()" : "singles()");
     genBlock(globals, between(25, 60), 0);
     line("print \"end\"");
     if (on(fQb)) {

@@ -100,6 +100,24 @@ TEST_F(Gas64Regs, SpillsRoundRobinAndReloads) {
     EXPECT_NE(gas64.procBodyText.find("FOUND AN ERROR : virtual register=999"), std::string::npos);
 }
 
+// Registers an operation holds for its operands are never given up: the
+// victim is a register that only waits; with every register held, the
+// request is a fault and no held value is overwritten.
+TEST_F(Gas64Regs, HeldRegistersAreNeverSpilled) {
+    for (int32_t i = 0; i < 13; i++) gas64AllocReg(i, -1);
+    for (int32_t i = 0; i < 13; i++)
+        if (gas64AllocOrder[i] != kregR13) gas64RegState[gas64AllocOrder[i]] = kregReserved;
+    EXPECT_EQ(gas64AllocReg(50, -1), kregR13);
+    EXPECT_NE(gas64.procBodyText.find("mov QWORD PTR -48[rbp], r13"), std::string::npos);
+    gas64.procBodyText.clear();
+    gas64RegState[kregR13] = kregReserved;
+    EXPECT_EQ(gas64AllocReg(51, -1), kregXxx);
+    EXPECT_NE(gas64.procBodyText.find("FOUND AN ERROR : no register left to spill"), std::string::npos);
+    EXPECT_EQ(gas64.procBodyText.find("mov QWORD PTR"), std::string::npos) << "nothing is stored";
+    for (int32_t r : gas64AllocOrder) EXPECT_EQ(gas64RegState[r], kregReserved);
+    for (int32_t r : gas64AllocOrder) gas64RegState[r] = kregFree;
+}
+
 TEST_F(Gas64Regs, BlockedArgumentRegistersAreNotHandedOut) {
     gas64.argRegsBlocked = 1;
     EXPECT_EQ(gas64AllocReg(1, -1), kregR11);
