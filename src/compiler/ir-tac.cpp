@@ -29,6 +29,10 @@ struct TacState {
     RegisterClass *classes[2];
     zqbool active;
     uint32_t paramRegs; // integer registers held for register parameters until the call
+    // Registers of its own the record being flushed holds besides its
+    // operands (the widened operands of byte and word arithmetic): no
+    // register it asks for next may take them.
+    VirtualReg *held[2];
 };
 
 static TacState tac;
@@ -78,6 +82,7 @@ static zqbool sseMode() {
 
 zqbool tacIsCurrentOperand(VirtualReg *v) {
     if (v == nullptr || tac.current == nullptr) return zqFalse;
+    if (v == tac.held[0] || v == tac.held[1]) return zqTrue;
     for (const VregUseNode &use : tac.current->uses)
         if (use.vreg == v || (use.parent != nullptr && use.parent == v)) return zqTrue;
     return zqFalse;
@@ -466,6 +471,7 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
     uint32_t wide = x86TypeSigned(left->dtype) ? btLong : btUlong;
     VirtualReg *wl = newVreg(wide, nullptr, vrReg);
     takeRegs(wl);
+    tac.held[0] = wl;
     asmqAddLoad(wl, left);
     VirtualReg *wr;
     if (right->kind == vrImm) {
@@ -477,6 +483,7 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
     } else {
         wr = newVreg(wide, nullptr, vrReg);
         takeRegs(wr);
+        tac.held[1] = wr;
         asmqAddLoad(wr, right);
     }
     asmqAddBinOp(op, wl, wr);
@@ -496,6 +503,7 @@ static zqbool byteArith(int32_t op, VirtualReg *left, VirtualReg *right, Virtual
         asmqAddStore(left, wl);
     }
     tacReleaseIfDead(wl, zqTrue);
+    tac.held[0] = tac.held[1] = nullptr;
     release(left, right, result);
     return zqTrue;
 }
