@@ -152,55 +152,51 @@ static int32_t tableFits(const void *a, const ZQARRAY *arr, size_t entry)
     return 0;
 }
 
-/* PALETTE USING: one colour an entry; -1 leaves the entry as it is. */
-int32_t zq_GfxPaletteUsing(const int32_t *a, const ZQARRAY *arr)
+/* PALETTE USING: one colour an entry, of 4 bytes or (wide) 8; -1 leaves
+   the entry as it is. */
+static int32_t paletteUsing(const void *a, const ZQARRAY *arr, int wide)
 {
     if (!zq_gfx.open || zq_gfx.bpp != 1)
         return 0;
-    int32_t err = tableFits(a, arr, sizeof *a);
+    int32_t err = tableFits(a, arr, wide ? sizeof(int64_t) : sizeof(int32_t));
     if (err)
         return zq_errSet(err);
-    for (int i = 0; i < zq_gfx.colours; i++)
-        if (a[i] >= 0)
-            zq_gfx.palette[i] = fromProgram((uint32_t)a[i]);
+    for (int i = 0; i < zq_gfx.colours; i++) {
+        int64_t c = wide ? ((const int64_t *)a)[i] : ((const int32_t *)a)[i];
+        if (c >= 0)
+            zq_gfx.palette[i] = fromProgram((uint32_t)c);
+    }
     gfxPresent();
     return 0;
 }
+
+/* PALETTE GET USING: the same table filled with the screen's colours. */
+static int32_t paletteGetUsing(void *a, const ZQARRAY *arr, int wide)
+{
+    if (!zq_gfx.open || zq_gfx.bpp != 1)
+        return 0;
+    int32_t err = tableFits(a, arr, wide ? sizeof(int64_t) : sizeof(int32_t));
+    if (err)
+        return zq_errSet(err);
+    for (int i = 0; i < zq_gfx.colours; i++) {
+        if (wide)
+            ((int64_t *)a)[i] = toProgram(zq_gfx.palette[i]);
+        else
+            ((int32_t *)a)[i] = (int32_t)toProgram(zq_gfx.palette[i]);
+    }
+    return 0;
+}
+
+int32_t zq_GfxPaletteUsing(const int32_t *a, const ZQARRAY *arr) { return paletteUsing(a, arr, 0); }
 
 int32_t zq_GfxPaletteUsing64(const int64_t *a, const ZQARRAY *arr)
 {
-    if (!zq_gfx.open || zq_gfx.bpp != 1)
-        return 0;
-    int32_t err = tableFits(a, arr, sizeof *a);
-    if (err)
-        return zq_errSet(err);
-    for (int i = 0; i < zq_gfx.colours; i++)
-        if (a[i] >= 0)
-            zq_gfx.palette[i] = fromProgram((uint32_t)a[i]);
-    gfxPresent();
-    return 0;
+    return paletteUsing(a, arr, 1);
 }
 
-int32_t zq_GfxPaletteGetUsing(int32_t *a, const ZQARRAY *arr)
-{
-    if (!zq_gfx.open || zq_gfx.bpp != 1)
-        return 0;
-    int32_t err = tableFits(a, arr, sizeof *a);
-    if (err)
-        return zq_errSet(err);
-    for (int i = 0; i < zq_gfx.colours; i++)
-        a[i] = (int32_t)toProgram(zq_gfx.palette[i]);
-    return 0;
-}
+int32_t zq_GfxPaletteGetUsing(int32_t *a, const ZQARRAY *arr) { return paletteGetUsing(a, arr, 0); }
 
 int32_t zq_GfxPaletteGetUsing64(int64_t *a, const ZQARRAY *arr)
 {
-    if (!zq_gfx.open || zq_gfx.bpp != 1)
-        return 0;
-    int32_t err = tableFits(a, arr, sizeof *a);
-    if (err)
-        return zq_errSet(err);
-    for (int i = 0; i < zq_gfx.colours; i++)
-        a[i] = toProgram(zq_gfx.palette[i]);
-    return 0;
+    return paletteGetUsing(a, arr, 1);
 }
