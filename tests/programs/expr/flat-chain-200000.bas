@@ -1,5 +1,5 @@
-' configs: gcc-linux gcc-linux-x86_64 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
-' (not at -O 2: llc's optimiser takes minutes over a block of 200 000 additions)
+' configs: gcc-linux gcc-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64 llvm-linux llvm-linux-x86_64
+' (not through llvm at -O 2: llc's optimiser takes minutes over a block of 200 000 additions)
 ' A sum of 200 000 terms, flat in the source, compiles on every backend:
 ' every pass over its tree holds one that deep, and the C written for it
 ' nests a few dozen levels deep, not 200 000.
