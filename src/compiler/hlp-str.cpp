@@ -18,6 +18,7 @@ struct TextHelperState {
     WString wencoded;       // wlitEncodeEscapes
     std::string octal;      // litToOctalEscapes
     std::string woctal;     // wlitToOctalEscapes
+    std::string wutf8;      // wlitToUtf8Escapes
     std::string decoded;    // litDecodeBytes
     std::vector<uint32_t> wdecoded; // wlitDecodeBytes
 };
@@ -514,10 +515,24 @@ const char *litDecodeBytes(const char *text, int32_t *length) {
     return out.c_str();
 }
 
-std::vector<uint32_t> wlitDecodeCodes(const HostWChar *text) {
+const char *wlitToUtf8Escapes(const HostWChar *text) {
     std::vector<uint32_t> codes;
     decodeWide(text, codes);
-    return codes;
+    std::string &out = textHelpers.wutf8;
+    out.clear();
+    for (uint32_t code : codes) {
+        if (code > 0x10FFFF) code = '?';
+        if (code < 0x80) {
+            appendQuotedByte(out, static_cast<unsigned char>(code));
+            continue;
+        }
+        int32_t tail = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+        static const unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
+        appendQuotedByte(out, static_cast<unsigned char>(lead[tail] | (code >> (6 * tail))));
+        for (int32_t k = tail - 1; k >= 0; k--)
+            appendQuotedByte(out, static_cast<unsigned char>(0x80 | ((code >> (6 * k)) & 0x3F)));
+    }
+    return out.c_str();
 }
 
 const uint32_t *wlitDecodeBytes(const HostWChar *text, int32_t *length) {

@@ -76,9 +76,10 @@ const char *litDecodeBytes(const char *text, int32_t *length);
 // single byte, too narrow for codes up to 65535, so the codes come as 32-bit
 // values (a 0 terminates the array; length counts every unit).
 const uint32_t *wlitDecodeBytes(const HostWChar *text, int32_t *length);
-// Wide internal form -> the code points of its characters, whatever the
-// target's wide character (a \U escape is one code point).
-std::vector<uint32_t> wlitDecodeCodes(const HostWChar *text);
+// Wide internal form -> the UTF-8 bytes of its characters (a \U escape is
+// one code point) as text between double quotes, as litToOctalEscapes
+// writes bytes.
+const char *wlitToUtf8Escapes(const HostWChar *text);
 // a 7, b 8, f 12, l 10, n 10, r 13, t 9, v 11; anything else stands for itself.
 int32_t escLetterValue(int32_t letter);
 // The first four characters read as hex digits (not validated).

@@ -288,15 +288,16 @@ static void numberText(AsmToken *out) {
     if (tree != nullptr) out->text = astConstAsText(tree);
 }
 
-// The characters of a narrow literal for an assembler string: a backslash
-// written in the source stays the assembler's own escape, so it passes as it
-// is; the escapes of an escaped literal and its other characters are written
-// as the literal's text is everywhere else.
-static std::string asmStringBody(const char *chars) {
+// The characters of a literal for an assembler string, each piece between
+// two backslashes written by encode (a narrow literal's bytes, or a wide
+// literal's characters as UTF-8, the narrow form the runtime gives wide
+// text); a backslash written in the source reaches the assembler as its own
+// escape.
+static std::string asmStringBody(const char *chars, const char *(*encode)(const char *)) {
     std::string body, piece;
     for (const char *c = chars; *c != 0; c++) {
         if (*c == '\\') {
-            body += litToOctalEscapes(piece.c_str());
+            body += encode(piece.c_str());
             body += '\\';
             piece.clear();
             continue;
@@ -305,60 +306,7 @@ static std::string asmStringBody(const char *chars) {
         // The character after an escape mark is part of its escape.
         if (*c == char(27) && c[1] != 0) piece += *++c;
     }
-    return body + litToOctalEscapes(piece.c_str());
-}
-
-// The bytes of the characters of a piece of a wide literal, as UTF-8 (the
-// narrow form the runtime gives wide text) in assembler-string form.
-static std::string utf8Body(const std::string &piece) {
-    std::string body;
-    auto byte = [&body](uint32_t b) {
-        if (b >= 32 && b < 127 && b != '"' && b != '\\') {
-            body += char(b);
-            return;
-        }
-        body += '\\';
-        body += char('0' + ((b >> 6) & 7));
-        body += char('0' + ((b >> 3) & 7));
-        body += char('0' + (b & 7));
-    };
-    for (uint32_t code : wlitDecodeCodes(piece.c_str())) {
-        if (code > 0x10FFFF) code = '?';
-        if (code < 0x80) {
-            byte(code);
-        } else if (code < 0x800) {
-            byte(0xC0 | (code >> 6));
-            byte(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            byte(0xE0 | (code >> 12));
-            byte(0x80 | ((code >> 6) & 0x3F));
-            byte(0x80 | (code & 0x3F));
-        } else {
-            byte(0xF0 | (code >> 18));
-            byte(0x80 | ((code >> 12) & 0x3F));
-            byte(0x80 | ((code >> 6) & 0x3F));
-            byte(0x80 | (code & 0x3F));
-        }
-    }
-    return body;
-}
-
-// The characters of a wide literal for an assembler string: the bytes of
-// each character, escapes decoded; a backslash written in the source passes
-// as it is, as in a narrow literal.
-static std::string asmWideStringBody(const char *chars) {
-    std::string body, piece;
-    for (const char *c = chars; *c != 0; c++) {
-        if (*c == '\\') {
-            body += utf8Body(piece);
-            body += '\\';
-            piece.clear();
-            continue;
-        }
-        piece += *c;
-        if (*c == char(27) && c[1] != 0) piece += *++c;
-    }
-    return body + utf8Body(piece);
+    return body + encode(piece.c_str());
 }
 
 // A string literal: its characters between double quotes.
@@ -368,9 +316,9 @@ static void stringText(AsmToken *out) {
     if (literal != nullptr) {
         const char *chars = literal->var.text != nullptr ? literal->var.text : "";
         if (typeLow(literal->type) == btWstring) {
-            out->text = "\"" + asmWideStringBody(chars) + "\"";
+            out->text = "\"" + asmStringBody(chars, wlitToUtf8Escapes) + "\"";
         } else {
-            out->text = "\"" + asmStringBody(chars) + "\"";
+            out->text = "\"" + asmStringBody(chars, litToOctalEscapes) + "\"";
         }
     }
     astDiscardTree(tree);
