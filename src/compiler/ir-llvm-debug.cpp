@@ -282,13 +282,7 @@ static int32_t locationNode(int64_t line, int32_t scope) {
                 ref(scope) + ")");
 }
 
-// The type of a procedure: its result and its parameters as they are passed
-// (a BYREF parameter as a reference), so that the debugger shows the value
-// a function returns and can call it. A structure result is given by value
-// even where it comes back through a hidden pointer: the debugger knows that
-// convention. A parameter of no type the debugger knows ends the list as
-// unspecified ones, as a variadic procedure's "..." does.
-// What a BYREF parameter of type (t, st) is to the debugger, given the node
+// What a BYREF parameter of type t is to the debugger, given the node
 // of the value it refers to: a reference, but a ZSTRING's text as a pointer
 // to its characters, which the debugger shows as the string.
 static int32_t byRefNode(TypeWord t, int32_t type) {
@@ -298,6 +292,12 @@ static int32_t byRefNode(TypeWord t, int32_t type) {
                 std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) + ")");
 }
 
+// The type of a procedure: its result and its parameters as they are passed
+// (a BYREF parameter as a reference), so that the debugger shows the value
+// a function returns and can call it. A structure result is given by value
+// even where it comes back through a hidden pointer: the debugger knows that
+// convention. A parameter of no type the debugger knows ends the list as
+// unspecified ones, as a variadic procedure's "..." does.
 static int32_t subroutineNode(SymbolRecord *proc, int32_t depth) {
     std::string types;
     int32_t result = -1;
