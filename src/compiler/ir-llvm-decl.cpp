@@ -595,8 +595,9 @@ std::string llbeCallee(SymbolRecord *proc) {
     return lateMarker(addLateText(lkCallee, proc, llbeFunctionType(proc)));
 }
 
-// A procedure written before the module's later DATA statements names a
-// DATA array a RESTORE made with one record, that its DATA statement sizes.
+// The type of a DATA array, as a marker: a procedure written before the
+// module's later DATA statements may name an array that a RESTORE made with
+// one record and that its DATA statement sizes afterwards.
 static std::string lateDataType(SymbolRecord *array) {
     auto found = llbe.lateDataTypes.find(array);
     if (found == llbe.lateDataTypes.end())
