@@ -140,6 +140,9 @@ void astDataFlushStmt(SyntaxNode *stmt);
 SymbolRecord *astDataDescArrayFor(SymbolRecord *label, int32_t flags);
 // The DATA array emitted before this one, or null.
 SymbolRecord *astDataArrayPrevious(SymbolRecord *array);
+// Every DATA array of the module, the newest filled first, then those of
+// RESTORE labels no DATA statement follows.
+void astDataForEachArray(void (*fn)(SymbolRecord *array));
 
 // ---- code a procedure gets implicitly ----
 

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ast-expr.h"
 #include "ast-typeini.h"
@@ -19,8 +20,11 @@
 
 // The DATA arrays of the module, each linked to the one made before it (the
 // first to null); an array is in the table once a DATA statement filled it.
+// A RESTORE to a label makes the array of the DATA that follows the label;
+// one no DATA statement fills holds just the end record.
 struct DataArrays {
     std::unordered_map<SymbolRecord *, SymbolRecord *> previous;
+    std::vector<SymbolRecord *> restored;
 };
 
 static DataArrays dataArrays;
@@ -51,6 +55,7 @@ void astDataStart() {
     astState.astFirstDataArray = nullptr;
     astState.lastDataLabel = nullptr;
     dataArrays.previous.clear();
+    dataArrays.restored.clear();
     astState.astDataDescType = createDescType();
     symtabHooks.dataDescType = dataDescTypeHook;
     symtabHooks.labelDeleted = labelDeletedHook;
@@ -59,6 +64,14 @@ void astDataStart() {
 SymbolRecord *astDataArrayPrevious(SymbolRecord *array) {
     auto found = dataArrays.previous.find(array);
     return found != dataArrays.previous.end() ? found->second : nullptr;
+}
+
+void astDataForEachArray(void (*fn)(SymbolRecord *array)) {
+    for (SymbolRecord *array = astState.astLastDataArray; array != nullptr;
+         array = astDataArrayPrevious(array))
+        fn(array);
+    for (SymbolRecord *array : dataArrays.restored)
+        if (dataArrays.previous.count(array) == 0) fn(array);
 }
 
 SyntaxNode *astMakeDataStmt() {
@@ -83,6 +96,8 @@ SyntaxNode *astDataAddItem(SyntaxNode *stmt, SyntaxNode *value) {
     stmt->payload[0]++;
     return item;
 }
+
+static SyntaxNode *recordsOf(SymbolRecord *array, SyntaxNode *item);
 
 static SymbolRecord *findGlobalVar(const std::string &id) {
     const HashTable *table = &symtab.globalNs.table.hash.table;
@@ -121,6 +136,14 @@ SymbolRecord *astDataDescArrayFor(SymbolRecord *label, int32_t count) {
         std::string alias = symtabNewLabelName();
         array = symtabCreateVariable(id.c_str(), alias.c_str(), btStruct, descType, 0, 1, &dim,
                                      saShared | saStatic, vcoKeepCase | vcoGlobalNs);
+        if (array != nullptr && label != nullptr && descType != nullptr) {
+            SyntaxNode *end = astMakeDataStmt();
+            astDataAddItem(end, nullptr);
+            array->var.initTree = recordsOf(array, end->l);
+            end->l = end->r = nullptr;
+            astReleaseNode(end);
+            dataArrays.restored.push_back(array);
+        }
     } else if (label == nullptr) {
         symtabSetDims(array, 1, &dim);
         symtabEnsureArrayDescVar(array);
@@ -144,23 +167,16 @@ static SyntaxNode *lastNodeValue(SyntaxNode *ini, SymbolRecord *nodeField) {
     return found;
 }
 
-void astDataFlushStmt(SyntaxNode *stmt) {
-    astDataAddItem(stmt, nullptr);
-    SymbolRecord *array = astDataDescArrayFor(nullptr, int32_t(stmt->payload[0]));
+// The static initialiser of an array: one record per item, first to last;
+// the items are released.
+static SyntaxNode *recordsOf(SymbolRecord *array, SyntaxNode *item) {
     SymbolRecord *descType = astState.astDataDescType;
-    if (array == nullptr || descType == nullptr) {
-        astDiscardTree(stmt->l);
-        stmt->l = stmt->r = nullptr;
-        return;
-    }
     SymbolRecord *typeField = symtabFirstField(descType);
     SymbolRecord *nodeField = typeField != nullptr ? symtabNextField(typeField) : nullptr;
     int64_t wcharSize = symtabTypeTable[btWstring].size > 0 ? symtabTypeTable[btWstring].size : 1;
 
     SyntaxNode *ini = astInitListOpen(array->type, array->subtype, zqTrue, 0);
     astInitListAddScopeOpen(ini, array, zqTrue);
-    SyntaxNode *item = stmt->l;
-    stmt->l = stmt->r = nullptr;
     while (item != nullptr) {
         SyntaxNode *next = item->r;
         SyntaxNode *value = item->l;
@@ -205,6 +221,22 @@ void astDataFlushStmt(SyntaxNode *stmt) {
     }
     astInitListAddScopeClose(ini, array);
     astInitListClose(ini, zqTrue);
+    return ini;
+}
+
+void astDataFlushStmt(SyntaxNode *stmt) {
+    astDataAddItem(stmt, nullptr);
+    SymbolRecord *array = astDataDescArrayFor(nullptr, int32_t(stmt->payload[0]));
+    SymbolRecord *descType = astState.astDataDescType;
+    if (array == nullptr || descType == nullptr) {
+        astDiscardTree(stmt->l);
+        stmt->l = stmt->r = nullptr;
+        return;
+    }
+    SyntaxNode *ini = recordsOf(array, stmt->l);
+    stmt->l = stmt->r = nullptr;
+    SymbolRecord *typeField = symtabFirstField(descType);
+    SymbolRecord *nodeField = typeField != nullptr ? symtabNextField(typeField) : nullptr;
     if (array->var.initTree != nullptr) astDiscardTree(array->var.initTree);
     array->var.initTree = ini;
 

@@ -114,6 +114,7 @@ void llbeDebugModuleEnd() {
 // ---- types ----
 
 static int32_t typeNode(TypeWord t, SymbolRecord *st, int32_t depth);
+static int32_t subroutineNode(SymbolRecord *proc, int32_t depth);
 
 static int32_t basicNode(const char *name, int64_t bytes, const char *encoding) {
     return node("!DIBasicType(name: " + mdString(name) + ", size: " + std::to_string(8 * bytes) +
@@ -208,7 +209,11 @@ static int32_t typeNode(TypeWord t, SymbolRecord *st, int32_t depth) {
         if (typeLow(to) == btAny) {
             base = "null";
         } else if (typeBase(to) == btFunction && typePtrDepth(to) == 0) {
-            base = ref(node("!DISubroutineType(types: !{null})"));
+            // a procedure pointer: the debugger calls through it with the
+            // prototype's parameters and shows its result
+            base = st != nullptr && st->symClass == scProc
+                       ? ref(subroutineNode(st, depth + 1))
+                       : ref(node("!DISubroutineType(types: !{null})"));
         } else {
             int32_t b = typeNode(to, st, depth + 1);
             base = b >= 0 ? ref(b) : "null";
@@ -277,21 +282,31 @@ static int32_t locationNode(int64_t line, int32_t scope) {
                 ref(scope) + ")");
 }
 
+// What a BYREF parameter of type t is to the debugger, given the node
+// of the value it refers to: a reference, but a ZSTRING's text as a pointer
+// to its characters, which the debugger shows as the string.
+static int32_t byRefNode(TypeWord t, int32_t type) {
+    const char *tag = typeLow(t) == btZstring ? "DW_TAG_pointer_type" : "DW_TAG_reference_type";
+    if (typeLow(t) == btZstring) type = charNode();
+    return node(std::string("!DIDerivedType(tag: ") + tag + ", baseType: " + ref(type) + ", size: " +
+                std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) + ")");
+}
+
 // The type of a procedure: its result and its parameters as they are passed
 // (a BYREF parameter as a reference), so that the debugger shows the value
 // a function returns and can call it. A structure result is given by value
 // even where it comes back through a hidden pointer: the debugger knows that
 // convention. A parameter of no type the debugger knows ends the list as
 // unspecified ones, as a variadic procedure's "..." does.
-static int32_t subroutineNode(SymbolRecord *proc) {
+static int32_t subroutineNode(SymbolRecord *proc, int32_t depth) {
     std::string types;
     int32_t result = -1;
     if (symtabProcHasHiddenResult(proc) && typeLow(proc->type) == btStruct) {
-        result = typeNode(proc->type, proc->subtype, 0);
+        result = typeNode(proc->type, proc->subtype, depth);
     } else {
         TypeWord t = proc->proc.realType != typeNone ? proc->proc.realType : proc->type;
         SymbolRecord *st = proc->proc.realType != typeNone ? proc->proc.realSubtype : proc->subtype;
-        if (t != typeNone && typeLow(t) != btAny) result = typeNode(t, st, 0);
+        if (t != typeNone && typeLow(t) != btAny) result = typeNode(t, st, depth);
     }
     types = result >= 0 ? ref(result) : "null";
     std::vector<SymbolRecord *> order;
@@ -304,14 +319,11 @@ static int32_t subroutineNode(SymbolRecord *proc) {
             TypeWord t;
             SymbolRecord *st;
             if (p->param.mode == pmByRef) {
-                type = typeNode(p->type, p->subtype, 0);
-                if (type >= 0)
-                    type = node("!DIDerivedType(tag: DW_TAG_reference_type, baseType: " + ref(type) +
-                                ", size: " + std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) +
-                                ")");
+                type = typeNode(p->type, p->subtype, depth);
+                if (type >= 0) type = byRefNode(p->type, type);
             } else {
                 symtabParamPassType(p, &t, &st);
-                type = typeNode(t, st, 0);
+                type = typeNode(t, st, depth);
             }
         }
         if (type < 0) {
@@ -335,7 +347,7 @@ void llbeDebugProcBegin(SymbolRecord *proc) {
     std::string linkage = llbeMangled(proc);
     if (!linkage.empty() && linkage[0] == '@') linkage.erase(0, 1);
     if (linkage.size() >= 2 && linkage.front() == '"') linkage = linkage.substr(1, linkage.size() - 2);
-    int32_t type = subroutineNode(proc);
+    int32_t type = subroutineNode(proc, 0);
     std::string name = llbeSymbolName(proc);
     if (proc->status & ssMainProc) name = linkage;
     define(d.sub, "distinct !DISubprogram(name: " + mdString(name) + ", linkageName: " +
@@ -406,9 +418,7 @@ void llbeDebugDeclare(SymbolRecord *sym, const std::string &storage, int32_t arg
     if (sym->status & ssNoDebug) return;
     int32_t type = varTypeNode(sym, 0);
     if (type < 0) return;
-    if (byRef)
-        type = node("!DIDerivedType(tag: DW_TAG_reference_type, baseType: " + ref(type) + ", size: " +
-                    std::to_string(8 * symtabTypeSize(typeAddPtr(btAny), nullptr)) + ")");
+    if (byRef) type = byRefNode(sym->type, type);
     int64_t line = firstLine(llbe.proc);
     std::string arg = argNo > 0 ? ", arg: " + std::to_string(argNo) : "";
     // one variable per symbol, even where two blocks of a procedure use one name

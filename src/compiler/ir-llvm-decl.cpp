@@ -3,6 +3,7 @@
 // private string constants, procedure statics) and external declarations.
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "hlp-str.h"
@@ -168,7 +169,10 @@ std::string llbeArrayTypeFrom(SymbolRecord *sym, int32_t first) {
     return text;
 }
 
+static std::string lateDataType(SymbolRecord *array);
+
 std::string llbeVarType(SymbolRecord *sym) {
+    if (sym->symClass == scVariable && symtabIsDataDescVar(sym)) return lateDataType(sym);
     return llbeArrayTypeFrom(sym, 0);
 }
 
@@ -540,6 +544,8 @@ void llbeEmitVariable(SymbolRecord *sym) {
 // procedure's statics are written, literals).
 void llbeEnsureStorage(SymbolRecord *sym) {
     if (sym == nullptr || sym->symClass != scVariable) return;
+    // written at module end, once every DATA statement filled and linked it
+    if (symtabIsDataDescVar(sym)) return;
     if (isWritten(llbe.emittedVars, sym) || isWritten(llbe.procVars, sym)) return;
     if (sym->attrs & (saParamByDesc | saParamByVal | saParamByRef)) return;
     emitVariable(sym, true);
@@ -575,29 +581,63 @@ static bool mayChangeType(const SymbolRecord *proc) {
     return false;
 }
 
-std::string llbeCallee(SymbolRecord *proc) {
-    if (!mayChangeType(proc)) return llbeMangled(proc);
-    llbe.forwardCalls.emplace_back(proc, llbeFunctionType(proc));
-    return std::string(llbeForwardCallMarker) + std::to_string(llbe.forwardCalls.size() - 1) +
-           "\x01";
+static std::string lateMarker(size_t entry) {
+    return std::string(llbeLateMarker) + std::to_string(entry) + "\x01";
 }
 
-void llbeResolveForwardCalls() {
-    for (size_t i = 0; i < llbe.forwardCalls.size(); i++) {
-        SymbolRecord *proc = llbe.forwardCalls[i].first;
-        const std::string &written = llbe.forwardCalls[i].second;
-        std::string defined = llbeFunctionType(proc);
-        std::string name = llbeMangled(proc);
-        std::string callee = defined == written
-                                 ? name
-                                 : "bitcast (" + defined + "* " + name + " to " + written + "*)";
-        std::string marker = std::string(llbeForwardCallMarker) + std::to_string(i) + "\x01";
-        for (std::string &section : llbe.sections)
-            for (size_t at = section.find(marker); at != std::string::npos;
-                 at = section.find(marker, at + callee.size()))
-                section.replace(at, marker.size(), callee);
+static size_t addLateText(int32_t kind, SymbolRecord *sym, std::string written) {
+    llbe.lateTexts.push_back({kind, sym, std::move(written)});
+    return llbe.lateTexts.size() - 1;
+}
+
+std::string llbeCallee(SymbolRecord *proc) {
+    if (!mayChangeType(proc)) return llbeMangled(proc);
+    return lateMarker(addLateText(lkCallee, proc, llbeFunctionType(proc)));
+}
+
+// The type of a DATA array, as a marker: a procedure written before the
+// module's later DATA statements may name an array that a RESTORE made with
+// one record and that its DATA statement sizes afterwards.
+static std::string lateDataType(SymbolRecord *array) {
+    auto found = llbe.lateDataTypes.find(array);
+    if (found == llbe.lateDataTypes.end())
+        found = llbe.lateDataTypes.emplace(array, addLateText(lkDataType, array, "")).first;
+    return lateMarker(found->second);
+}
+
+static std::string lateTextOf(const LlbeLateText &late) {
+    if (late.kind == lkDataType) return llbeArrayTypeFrom(late.sym, 0);
+    std::string defined = llbeFunctionType(late.sym);
+    std::string name = llbeMangled(late.sym);
+    if (defined == late.written) return name;
+    return "bitcast (" + defined + "* " + name + " to " + late.written + "*)";
+}
+
+void llbeResolveLateTexts() {
+    if (llbe.lateTexts.empty()) return;
+    std::vector<std::string> texts;
+    for (const LlbeLateText &late : llbe.lateTexts) texts.push_back(lateTextOf(late));
+    size_t markerLength = std::strlen(llbeLateMarker);
+    for (std::string &section : llbe.sections) {
+        size_t at = section.find(llbeLateMarker);
+        if (at == std::string::npos) continue;
+        std::string out;
+        size_t from = 0;
+        while (at != std::string::npos) {
+            size_t digits = at + markerLength;
+            size_t end = section.find('\x01', digits);
+            if (end == std::string::npos) break;
+            size_t entry = std::strtoul(section.c_str() + digits, nullptr, 10);
+            out.append(section, from, at - from);
+            if (entry < texts.size()) out += texts[entry];
+            from = end + 1;
+            at = section.find(llbeLateMarker, from);
+        }
+        out.append(section, from, std::string::npos);
+        section.swap(out);
     }
-    llbe.forwardCalls.clear();
+    llbe.lateTexts.clear();
+    llbe.lateDataTypes.clear();
 }
 
 void llbeDeclareProc(SymbolRecord *sym) {

@@ -190,7 +190,8 @@ static zqbool llbeModuleBegin() {
     llbe.procLocalTypes.clear();
     llbe.typeNamesTaken.clear();
     llbe.asmAliases.clear();
-    llbe.forwardCalls.clear();
+    llbe.lateTexts.clear();
+    llbe.lateDataTypes.clear();
     llbeDebugModuleBegin();
     if (coreOptionGet(optDebugInfo)) llbeDebugLine(opDbgLineIni, nullptr, 0, 0);
     llbeEmitLine(coreCpuIs64() ? "%ZQSTRING = type { i8*, i64, i64 }"
@@ -240,7 +241,7 @@ static void llbeModuleEnd() {
     emitCtorList("@llvm.global_dtors", llbe.dtorCount, llbe.dtorList);
     llbeEmitAsmAliases();
     llbeDebugModuleEnd();
-    llbeResolveForwardCalls();
+    llbeResolveLateTexts();
     llbe.sectionSelector = lsTail;
     if (core.outFileNumber > 0) {
         for (int32_t s = lsHead; s <= lsTail; s++)

@@ -47,6 +47,19 @@ struct LlbeDebug {
     std::vector<int32_t> blocks; // the lexical blocks open in the procedure, innermost last
 };
 
+// A text an instruction needs before it is known: a marker stands for it
+// until module end.
+enum LlbeLateKind : int32_t {
+    lkCallee = 0,   // a callee whose body, still to come, may give it another type
+    lkDataType = 1, // the type of a DATA array that a later DATA statement sizes
+};
+
+struct LlbeLateText {
+    int32_t kind;        // LlbeLateKind
+    SymbolRecord *sym;   // the procedure or the array
+    std::string written; // lkCallee: the function type the call was written with
+};
+
 // The one module-global state record of the LLVM backend.
 struct LlbeContext {
     int32_t indent;           // TABs before every non-empty line
@@ -79,9 +92,9 @@ struct LlbeContext {
     std::vector<const SymbolRecord *> procLocalTypes;
     std::unordered_set<std::string> typeNamesTaken;
     std::unordered_map<const SymbolRecord *, std::string> asmAliases; // globals named like registers
-    // Calls written before their procedure's body, with the function type
-    // they were written with (llbeForwardCallee)
-    std::vector<std::pair<SymbolRecord *, std::string>> forwardCalls;
+    // Texts written before they are known, replaced at module end
+    std::vector<LlbeLateText> lateTexts;
+    std::unordered_map<const SymbolRecord *, size_t> lateDataTypes; // DATA array -> its entry
     LlbeDebug dbg;
 };
 
@@ -89,9 +102,9 @@ extern LlbeContext llbe;
 
 // Marker in a body where the destinations of its computed jumps go.
 constexpr const char *llbeJumpListMarker = "\x01JUMPS\x01";
-// Marker of a callee written before its procedure's body, followed by the
-// number of its forwardCalls entry and another \x01.
-constexpr const char *llbeForwardCallMarker = "\x01" "CALLEE";
+// Marker of a late text, followed by the number of its lateTexts entry and
+// another \x01.
+constexpr const char *llbeLateMarker = "\x01" "LATE";
 
 // ---- line writer (ir-llvm.cpp) ----
 
@@ -150,9 +163,10 @@ void llbeCollectCtorDtor(SymbolRecord *sym);
 // The callee text of a direct call: the procedure's name, or a marker for
 // one whose definition, still to come, may give it another type.
 std::string llbeCallee(SymbolRecord *proc);
-// At module end: every marker becomes the name, cast from the type the
-// procedure was defined with to the one its call was written with.
-void llbeResolveForwardCalls();
+// At module end: every marker becomes its text, a callee the name cast from
+// the type the procedure was defined with to the one its call was written
+// with, a DATA array's type the one its last DATA statement gave it.
+void llbeResolveLateTexts();
 void llbeAllocParam(SymbolRecord *proc, SymbolRecord *sym);
 void llbeAllocLocal(SymbolRecord *proc, SymbolRecord *sym);
 

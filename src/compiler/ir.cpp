@@ -159,9 +159,7 @@ void irTakeQueuedArgs(int32_t level, void (*fn)(const QueuedArg *arg, void *cont
 }
 
 void irForEachDataArray(void (*fn)(SymbolRecord *array)) {
-    for (SymbolRecord *array = astState.astLastDataArray; array != nullptr;
-         array = astDataArrayPrevious(array))
-        fn(array);
+    astDataForEachArray(fn);
 }
 
 void irEmitSymbolInitializer(SymbolRecord *sym) {

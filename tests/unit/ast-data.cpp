@@ -99,6 +99,28 @@ TEST_F(DataTest, RestoreBeforeItsDataMakesTheArray) {
     EXPECT_EQ(early->var.dims[0].upper, 2);
 }
 
+// RESTORE of a label no DATA statement follows: its array holds just the
+// end record, so READ finds the data exhausted, and it is walked with the
+// module's arrays so that every backend writes it.
+TEST_F(DataTest, RestoreWithoutDataAfterItsLabelIsAnEndRecord) {
+    symtab.lastLabel = symtabCreateLabel("L1", lcfDefine);
+    SyntaxNode *stmt = astMakeDataStmt();
+    astDataAddItem(stmt, ic(1));
+    astDataFlushStmt(stmt);
+    astReleaseNode(stmt);
+    SymbolRecord *filled = astState.astLastDataArray;
+    SymbolRecord *empty = astDataDescArrayFor(symtabCreateLabel("L9", lcfDefine), 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->var.dims[0].upper, 0);
+    Lines data = emitted(empty);
+    EXPECT_NE(std::find(data.begin(), data.end(), "slotVarInitInt TYPE -1"), data.end());
+    std::vector<SymbolRecord *> walked;
+    static std::vector<SymbolRecord *> *seen;
+    seen = &walked;
+    irForEachDataArray([](SymbolRecord *a) { seen->push_back(a); });
+    EXPECT_EQ(walked, (std::vector<SymbolRecord *>{filled, empty}));
+}
+
 TEST_F(DataTest, ModuleWithoutDataHasNoArrays) {
     EXPECT_EQ(astState.astFirstDataArray, nullptr);
     EXPECT_NE(astState.astDataDescType, nullptr);
