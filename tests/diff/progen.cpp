@@ -38,6 +38,22 @@
 //   (also chains) keep more values waiting than there are registers.
 // - ABS of an unsigned value is the value and SGN 0 or 1, whatever its top
 //   bit (feature unsigned-abs).
+// - A float FOR counter may take its STEP from a float variable of either
+//   sign (feature float-step); its values stay dyadic.
+// - A file of a known length is written and reopened in binary mode, and
+//   LOF, SEEK and LOC, LONGINT values, are divided with \ and MOD (feature
+//   file-div), in the qb dialect too.
+// - DATA blocks with labels lie before, between and after the procedures;
+//   procedures of their own RESTORE (to any label, one further down too, or
+//   to the start) and READ, and only the straight-line main code calls them,
+//   so the item each READ takes is known (feature data).
+// - Integer arithmetic wraps: the minimum divided by -1 is the minimum and
+//   its remainder 0; a divisor may be -1 when it runs. The program built
+//   with -e ends, after printing "end", with a division by zero: error 11
+//   (feature div-trap).
+// - A pointer set 2 GB and more before an array reaches its elements
+//   through indexes that large (feature big-offset); the address wraps alike
+//   on both CPU sizes.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -77,13 +93,15 @@ enum Feature {
     // chosen from a stream of their own, so that a program without them is
     // the one its seed gave before they were added
     fChains, fIif, fUnsignedAbs, fSingleStore, fStepVar,
+    fFloatStep, fFileDiv, fData, fDivTrap, fBigOffset,
     featureCount
 };
 const char *featureNames[featureCount] = {
     "intdiv", "shift", "bitwise", "sgnabs", "unsigned-sgnabs", "float", "float-to-int",
     "big-unsigned-float", "strings", "select", "select-const", "loops", "procs", "byref",
     "recursion", "arrays", "dyn-arrays", "types", "type-init", "static-init", "qb",
-    "chains", "iif", "unsigned-abs", "single-store", "step-var"};
+    "chains", "iif", "unsigned-abs", "single-store", "step-var",
+    "float-step", "file-div", "data", "div-trap", "big-offset"};
 bool features[featureCount];
 bool on(Feature f) { return features[f]; }
 
@@ -581,7 +599,9 @@ IntExpr divisor(Scope &sc) {
 
 IntExpr division(Scope &sc, int depth) {
     IntExpr a = genInt(sc, depth + 1);
-    IntExpr d = divisor(sc);
+    // a LONG that holds -1 when the program runs
+    bool minusOne = on(fDivTrap) && chance(15);
+    IntExpr d = minusOne ? exactExpr("dvm1", intKinds[kLong].narrow, intKinds[kLong].wide, -1, -1) : divisor(sc);
     Width t0 = common(a.type[0], d.type[0], false), t1 = common(a.type[1], d.type[1], true);
     if (!promotesExactly(a, t0, t1) || !promotesExactly(d, t0, t1)) {
         a = convertTo(kLong, a);
@@ -589,6 +609,9 @@ IntExpr division(Scope &sc, int depth) {
         t1 = common(a.type[1], d.type[1], true);
         if (!promotesExactly(a, t0, t1) || !promotesExactly(d, t0, t1)) return a;
     }
+    // the type's minimum divided by -1 wraps: only the minimum-1-statement
+    // shows that, where the result is known
+    if (minusOne && (a.lo <= typeMin(t0) || a.lo <= typeMin(t1))) return a;
     bool isMod = chance(50);
     IntExpr r = binaryResult("(" + a.text + (isMod ? " mod " : " \\ ") + d.text + ")", a, d, false, 0, 0);
     Wide dm = std::max(-d.lo, d.hi), dmin = d.lo > 0 ? d.lo : -d.hi;
@@ -1204,7 +1227,16 @@ void genFor(Scope &sc, int depth) {
         line("dim " + v.name + " as " + floatName(v.isDouble));
         double a = between(-8, 8) / 2.0, step = between(1, 6) / 4.0 * (chance(30) ? -1 : 1);
         double b = a + step * between(0, 12);
-        line("for " + v.name + " = " + floatLiteral(a) + " to " + floatLiteral(b) + " step " + floatLiteral(step));
+        std::string st = floatLiteral(step);
+        if (on(fFloatStep) && chance(60)) {
+            // the step in a float variable: the direction is decided when the
+            // loop runs
+            std::string sv = newName("fst");
+            line("dim " + sv + " as " + floatName(chance(50)));
+            line(sv + " = " + st);
+            st = sv;
+        }
+        line("for " + v.name + " = " + floatLiteral(a) + " to " + floatLiteral(b) + " step " + st);
         sc.vars.push_back(v);
     } else {
         std::vector<IntKind> ks = usableKinds();
@@ -1514,9 +1546,266 @@ void genSingleProc() {
     line("");
 }
 
+// A file of a known length reopened in binary mode: LOF, SEEK and LOC are
+// LONGINT values that \ and MOD divide.
+void fileDiv(Scope &sc) {
+    int n = between(1, 3000), at = between(1, n);
+    line("open \"fd.tmp\" for output as #1");
+    line("print #1, " + sf("string") + std::to_string(n) + ", \"x\");");
+    line("close #1");
+    line("open \"fd.tmp\" for binary as #1");
+    line("seek #1, " + std::to_string(at));
+    std::vector<std::string> values = {"lof(1)", "seek(1)", "loc(1)", "(lof(1) - 1)"};
+    std::string items;
+    for (int i = between(2, 4); i > 0; i--) {
+        std::string v = oneOf(values);
+        // a LONGINT times a 16-bit value stays far inside LONGINT
+        if (chance(30)) v = "(" + v + " * " + convertTo(kShort, genInt(sc, 2)).text + ")";
+        Wide d = chance(40) ? 512 : (Wide)between(2, 1000) * (chance(20) ? -1 : 1);
+        items += (items.empty() ? "" : "; \" \"; ") + v + (chance(50) ? " \\ " : " mod ") + caseLiteral(d);
+    }
+    printLine(sc, items);
+    line("close #1");
+}
+
+// --- DATA ---------------------------------------------------------------------------------
+
+// The DATA items in the order of the source, the labels before them, and
+// the procedures that RESTORE and READ.
+struct DataItem {
+    int cls; // 0 integer, 1 string, 2 float
+    std::string text;
+};
+std::vector<DataItem> dataItems;
+struct DataBlock {
+    std::string label;
+    int first, count; // items
+    int slot;         // where it stands: before procedure slot, or at the end
+};
+std::vector<DataBlock> dataBlocks;
+struct DataProc {
+    std::string name;
+    int target; // the item its RESTORE goes to
+    std::string restore;
+    int count; // the items it reads
+    int slot;
+};
+std::vector<DataProc> dataProcs;
+int dataNext; // the item the main code's next READ takes
+
+const char *dataVarType(int cls) { return cls == 0 ? "long" : cls == 1 ? "string" : "double"; }
+
+// Reads the items from `at` on into variables of their own, and prints them.
+void readItems(int at, int count, bool pure) {
+    std::string names, shown;
+    for (int i = 0; i < count; i++) {
+        std::string v = newName("dr");
+        line("dim " + v + " as " + dataVarType(dataItems[at + i].cls));
+        names += (i ? ", " : "") + v;
+        shown += std::string(i ? "; \" \"; " : "") + (dataItems[at + i].cls == 1 ? "\"[\"; " + v + "; \"]\"" : v);
+    }
+    line("read " + names);
+    if (!pure) line("print " + tag() + "; " + shown);
+}
+
+// Plans the DATA blocks and the procedures that read them, for procCount
+// procedures: slot i stands before procedure i, slot procCount after the
+// last one, and slot procCount + 1 at the end of the program.
+void planData(int procCount) {
+    int nb = between(2, 4), slot = 0;
+    const char *words[] = {"a", "Zq", "hello", "x y z", "42", "-3.5", "  lead"};
+    for (int b = 0; b < nb; b++) {
+        DataBlock db;
+        db.label = newName("dl");
+        db.first = (int)dataItems.size();
+        db.count = between(1, 5);
+        slot = std::min(procCount + 1, slot + pick(2));
+        db.slot = slot;
+        for (int i = 0; i < db.count; i++) {
+            int cls = pick(on(fFloat) ? 3 : 2);
+            std::string t = cls == 0 ? caseLiteral(between(-500, 500)) : cls == 1 ? std::string("\"") + words[pick(7)] + "\""
+                                                                               : floatLiteral(std::ldexp((double)between(-400, 400), -2));
+            if (cls == 0 && t[0] == '(') t = t.substr(1, t.size() - 2);
+            dataItems.push_back({cls, t});
+        }
+        dataBlocks.push_back(db);
+    }
+    for (int i = between(1, 2); i > 0; i--) {
+        DataProc p;
+        p.name = newName("rd");
+        const DataBlock &b = oneOf(dataBlocks);
+        bool toStart = chance(25);
+        p.target = toStart ? 0 : b.first;
+        p.restore = toStart ? "restore" : "restore " + b.label;
+        p.count = std::min(between(1, 3), (int)dataItems.size() - p.target);
+        p.slot = between(0, procCount);
+        dataProcs.push_back(p);
+    }
+}
+
+// The DATA blocks and data procedures of the slot.
+void emitDataSlot(int slot) {
+    for (const DataProc &p : dataProcs) {
+        if (p.slot != slot) continue;
+        line("sub " + p.name + "()");
+        indentLevel++;
+        line(p.restore);
+        readItems(p.target, p.count, false);
+        indentLevel--;
+        line("end sub");
+        line("");
+    }
+    for (const DataBlock &b : dataBlocks) {
+        if (b.slot != slot) continue;
+        line(b.label + ":");
+        std::string items;
+        for (int i = 0; i < b.count; i++) {
+            if (i == 3) {
+                line("data " + items);
+                items.clear();
+            }
+            items += (items.empty() ? "" : ", ") + dataItems[b.first + i].text;
+        }
+        line("data " + items);
+    }
+}
+
+// In the straight-line main code: a RESTORE, a call of a data procedure, or
+// nothing, then READs of what follows.
+void dataStmt() {
+    int total = (int)dataItems.size();
+    switch (pick(3)) {
+    case 0: {
+        const DataBlock &b = oneOf(dataBlocks);
+        line("restore " + b.label);
+        dataNext = b.first;
+        break;
+    }
+    case 1: {
+        const DataProc &p = oneOf(dataProcs);
+        line(on(fQb) ? "call " + p.name + "()" : p.name + "()");
+        dataNext = p.target + p.count;
+        break;
+    }
+    default: break;
+    }
+    if (dataNext >= total) {
+        line("restore");
+        dataNext = 0;
+    }
+    int n = std::min(between(1, 4), total - dataNext);
+    readItems(dataNext, n, false);
+    dataNext += n;
+}
+
+// --- wrapping division ---------------------------------------------------------------------
+
+// The minimum of LONG and LONGINT divided by -1: the minimum, remainder 0,
+// whether the optimiser sees the values or not.
+void minimumByMinusOne(Scope &sc) {
+    std::vector<std::string> forms = {"clng(dvminl \\ dvm1)", "clng(dvminl mod dvm1)", "clng(dvminl \\ (-1))",
+                                      "clng(dvminl mod (-1))", "clng(clng(-2147483647 - 1) \\ clng(-1))"};
+    if (!on(fQb)) {
+        forms.push_back("(dvminq \\ dvm1q)");
+        forms.push_back("(dvminq mod dvm1q)");
+        forms.push_back("(dvminq \\ (-1))");
+        forms.push_back("((clngint(-9223372036854775807ll) - 1) \\ (-1))");
+        forms.push_back("((clngint(-9223372036854775807ll) - 1) mod dvm1)");
+    }
+    std::string items;
+    for (int i = between(1, 3); i > 0; i--) items += (items.empty() ? "" : "; \" \"; ") + oneOf(forms);
+    if (!on(fQb) && chance(30)) {
+        // the compound forms
+        std::string v = newName("dvc");
+        bool wide = chance(50);
+        line("dim " + v + " as " + (wide ? "longint" : "long"));
+        line(v + " = " + (wide ? "dvminq" : "dvminl"));
+        line(v + (chance(50) ? " \\= " : " mod= ") + (wide ? "dvm1q" : "dvm1"));
+        items += "; \" \"; " + v;
+    }
+    printLine(sc, items);
+}
+
+// The last statement of a program built with -e: a division by zero, seen
+// by the optimiser or not, whose result is printed or not.
+void divisionByZero() {
+    bool wide = !on(fQb) && chance(40);
+    std::string z = "dvz";
+    if (chance(40)) {
+        z = newName("dz");
+        line("dim " + z + " as " + (wide ? "longint" : "long"));
+        line(z + " = 0");
+    }
+    std::string op = chance(50) ? " \\ " : " mod ";
+    std::string e = std::to_string(between(1, 99)) + op + z;
+    if (chance(50)) {
+        line("print " + e);
+    } else {
+        std::string r = newName("dq");
+        line("dim " + r + " as " + (wide ? "longint" : "long"));
+        line(r + " = " + e);
+    }
+    line("print \"after\"");
+}
+
+// --- offsets past 2 GB ------------------------------------------------------------------------
+
+// A pointer that far before an array reaches its elements through an index
+// that large, constant or not, and through a pointer to a TYPE.
+void bigOffset(Scope &sc) {
+    Wide k = (Wide)between(2200, 6000) * 1000000 + between(0, 999);
+    int i = between(0, 7);
+    std::string kt = wideText(k);
+    switch (pick(4)) {
+    case 0:
+        line("bop = @bob(0) - " + kt);
+        line("bop[" + wideText(k + i) + "] = " + std::to_string(between(-9999, 9999)));
+        printLine(sc, "bob(" + std::to_string(i) + "); \" \"; bop[" + kt + " + " + std::to_string(i) + "]");
+        break;
+    case 1: {
+        std::string idx = "(" + convertTo(kLong, genInt(sc, 2)).text + " and 7)";
+        line("bop = @bob(0) - " + kt);
+        printLine(sc, "bop[" + kt + " + " + idx + "]");
+        break;
+    }
+    case 2: {
+        Wide m = (Wide)between(150, 400) * 1000000 + between(0, 999);
+        int j = between(0, 3);
+        std::string mt = wideText(m);
+        line("botp = @bot(0) - " + mt);
+        line("botp[" + wideText(m + j) + "].x = " + std::to_string(between(-9999, 9999)));
+        line("botp[" + mt + " + " + std::to_string(j) + "].y = " + floatLiteral(std::ldexp((double)between(-400, 400), -2)));
+        printLine(sc, "bot(" + std::to_string(j) + ").x; \" \"; bot(" + std::to_string(j) + ").y; \" \"; botp[" +
+                          wideText(m + j) + "].z");
+        break;
+    }
+    default:
+        line("boq = " + kt);
+        line("bop = @bob(0) + boq");
+        printLine(sc, "bop[-boq + " + std::to_string(i) + "]");
+        break;
+    }
+}
+
 void genStatement(Scope &sc, int depth) {
     if (on(fSingleStore) && chance(5)) {
         singleStore(sc, false);
+        return;
+    }
+    if (on(fFileDiv) && !sc.pure && chance(3)) {
+        fileDiv(sc);
+        return;
+    }
+    if (on(fData) && !sc.inProc && depth == 0 && chance(6)) {
+        dataStmt();
+        return;
+    }
+    if (on(fDivTrap) && !sc.pure && chance(3)) {
+        minimumByMinusOne(sc);
+        return;
+    }
+    if (on(fBigOffset) && !sc.pure && chance(3)) {
+        bigOffset(sc);
         return;
     }
     for (int tries = 0; tries < 20; tries++) {
@@ -1949,6 +2238,7 @@ int main(int argc, char **argv) {
         features[fUnsignedSgnAbs] = features[fBigUnsignedFloat] = false;
         features[fSelectConst] = false;
         features[fUnsignedAbs] = features[fIif] = false;
+        features[fBigOffset] = false; // no pointers
     }
     if (!on(fTypes)) features[fTypeInit] = false;
 
@@ -1957,7 +2247,7 @@ int main(int argc, char **argv) {
         if (on((Feature)f)) list += std::string(list.empty() ? "" : " ") + featureNames[f];
     line("' generated by zqc-progen from seed " + std::to_string(seed));
     line("' features: " + list);
-    line(on(fQb) ? "' opts: -lang qb" : "' opts:");
+    line(std::string(on(fQb) ? "' opts: -lang qb" : "' opts:") + (on(fDivTrap) ? " -e" : ""));
 
     Scope globals;
     globals.inProc = false;
@@ -1967,17 +2257,39 @@ int main(int argc, char **argv) {
     if (on(fTypes)) declareTypes();
     declareGlobals(globals);
     if (on(fChains) && !on(fQb)) declarePointers(globals);
-    line("");
-    if (on(fProcs)) {
-        int n = between(1, 6);
-        for (int i = 0; i < n; i++) genProc(i, globals);
+    if (on(fDivTrap)) {
+        line("dim shared dvm1 as long, dvz as long, dvminl as long");
+        if (!on(fQb)) line("dim shared dvm1q as longint, dvminq as longint");
     }
+    if (on(fBigOffset)) {
+        line("type BigPt");
+        line("  x as long");
+        line("  y as double");
+        line("  z as short");
+        line("end type");
+        line("dim shared bob(0 to 7) as long, bop as long ptr, boq as longint");
+        line("dim shared bot(0 to 3) as BigPt, botp as BigPt ptr");
+    }
+    line("");
+    int procCount = on(fProcs) ? between(1, 6) : 0;
+    if (on(fData)) planData(procCount);
+    for (int i = 0; i < procCount; i++) {
+        if (on(fData)) emitDataSlot(i);
+        genProc(i, globals);
+    }
+    if (on(fData)) emitDataSlot(procCount);
     if (on(fSingleStore)) genSingleProc();
     if (on(fQb)) gosubCount = between(1, 3);
     for (const PtrDef &p : pointers) line(p.name + " = @" + p.target);
     if (on(fSingleStore)) line(on(fQb) ? "call singles()" : "singles()");
+    if (on(fDivTrap)) {
+        line("dvm1 = -1");
+        line("dvminl = -2147483647 - 1");
+        if (!on(fQb)) line("dvm1q = -1 : dvminq = clngint(-9223372036854775807ll) - 1");
+    }
     genBlock(globals, between(25, 60), 0);
     line("print \"end\"");
+    if (on(fDivTrap)) divisionByZero();
     if (on(fQb)) {
         line("end");
         for (int i = 1; i <= gosubCount; i++) {
@@ -1991,6 +2303,7 @@ int main(int argc, char **argv) {
             indentLevel--;
         }
     }
+    if (on(fData)) emitDataSlot(procCount + 1);
     std::fputs(out.c_str(), stdout);
     return 0;
 }
