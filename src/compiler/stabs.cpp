@@ -232,6 +232,19 @@ static bool isParamVar(const SymbolRecord *s) {
     return (s->attrs & (saParamByDesc | saParamByVal | saParamByRef)) != 0;
 }
 
+// A parameter's record. A BYREF ZSTRING is described as the pointer its
+// slot holds, so the debugger shows the whole text, not its first character.
+static void paramVar(SymbolRecord *s) {
+    std::string kind = (s->attrs & saParamByVal) ? "p" : "v", type;
+    if ((s->attrs & saParamByRef) && typeBase(s->type) == btZstring && typePtrDepth(s->type) == 0) {
+        kind = "p";
+        type = typeOf(typeAddPtr(s->type), s->subtype, 0);
+    } else {
+        type = typeText(s, 0);
+    }
+    putStabs(160, std::string(s->id != nullptr ? s->id : "") + ":" + kind + type, 0, 0, std::to_string(s->offset));
+}
+
 void stabsProcOpen(SymbolRecord *proc) {
     if (!on()) return;
     sourceFile(proc->proc.ext != nullptr ? proc->proc.ext->sourceFile : nullptr);
@@ -247,18 +260,11 @@ void stabsProcOpen(SymbolRecord *proc) {
     }
     putStabs(36, name + ((proc->attrs & saPublic) ? ":F" : ":f") + typeText(proc, 0), 0,
              int32_t(word(proc, xfFirstLine)), x86SymName(proc));
-    for (SymbolRecord *s = proc->proc.locals.head; s != nullptr; s = s->next) {
-        if (s->symClass != scVariable || !isParamVar(s)) continue;
-        putStabs(160, std::string(s->id != nullptr ? s->id : "") + ":" + ((s->attrs & saParamByVal) ? "p" : "v") +
-                          typeText(s, 0),
-                 0, 0, std::to_string(s->offset));
-    }
+    for (SymbolRecord *s = proc->proc.locals.head; s != nullptr; s = s->next)
+        if (s->symClass == scVariable && isParamVar(s)) paramVar(s);
     for (SymbolRecord *p = proc->proc.params.head; p != nullptr; p = p->next) {
         SymbolRecord *s = p->param.var;
-        if (s == nullptr || s->symClass != scVariable || !isParamVar(s) || s->list == &proc->proc.locals) continue;
-        putStabs(160, std::string(s->id != nullptr ? s->id : "") + ":" + ((s->attrs & saParamByVal) ? "p" : "v") +
-                          typeText(s, 0),
-                 0, 0, std::to_string(s->offset));
+        if (s != nullptr && s->symClass == scVariable && isParamVar(s) && s->list != &proc->proc.locals) paramVar(s);
     }
     stabs.needLabel = true;
     stabs.pendingLine = 0;
