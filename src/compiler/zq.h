@@ -830,6 +830,7 @@ struct ParameterPart {
     int32_t dimCount;
     SymbolRecord *descType;
     int32_t position;         // 1-based; the hidden THIS is 1
+    int64_t elementLength;    // an array's declared ZSTRING * n or WSTRING * n length, else 0
 };
 
 struct DefineParam {
