@@ -356,8 +356,7 @@ static bool dimsMatch(int32_t a, int32_t b) {
 static bool elementLengthsMatch(const SymbolRecord *param, const SymbolRecord *sym) {
     uint32_t low = typeLow(sym->type);
     if (low != btZstring && low != btWstring && low != btFixString) return true;
-    int64_t length = sym->length > 0 ? sym->length : symtabTypeSize(sym->type, sym->subtype);
-    return length == symtabParamElementLength(param);
+    return sym->length == symtabParamElementLength(param);
 }
 
 // A descriptor for a fixed-size array field, made and filled in place.

@@ -233,7 +233,8 @@ static bool otherFixedLength(const Declarator *d, const SymbolRecord *ex) {
 static void matchExtern(Declarator *d, SymbolRecord *ext) {
     bool ok = true;
     bool refA = (d->attrs & saRefVar) != 0, refB = (ext->attrs & saRefVar) != 0;
-    if (d->dtype != ext->type || d->subtype != ext->subtype || refA != refB || otherFixedLength(d, ext)) {
+    if (d->dtype != ext->type || d->subtype != ext->subtype || refA != refB ||
+        otherFixedLength(d, ext)) {
         diagError(20, false, nullptr);
         ok = false;
     } else if (((d->attrs ^ ext->attrs) & saDynamic) != 0) {

@@ -241,7 +241,8 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
                                          subtype, dimCount, mode, attrs);
     if (param == nullptr) return nullptr;
     // The elements of an array of ZSTRING * n or WSTRING * n are n long.
-    if (mode == pmByDesc && lengthGiven && !failed && typePtrDepth(dtype) == 0) param->param.elementLength = length;
+    if (mode == pmByDesc && lengthGiven && !failed && typePtrDepth(dtype) == 0)
+        param->param.elementLength = length;
     if (isPrototype && hasName && param->id == nullptr) symtabSetId(param, name);
     if (failed) {
         parseRecoverTo(',', zqFalse, lfNone, zqFalse);
@@ -409,8 +410,9 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
             if (callShell) a->param.mode = b->param.mode;
         } else if (a->type != b->type || a->subtype != b->subtype ||
                    a->param.mode != b->param.mode ||
-                   (a->param.mode == pmByDesc && (a->param.dimCount != b->param.dimCount ||
-                                                  symtabParamElementLength(a) != symtabParamElementLength(b)))) {
+                   (a->param.mode == pmByDesc &&
+                    (a->param.dimCount != b->param.dimCount ||
+                     symtabParamElementLength(a) != symtabParamElementLength(b)))) {
             diagErrorInParam(proto, pos, b->id, 58);
         }
         if (b->id != nullptr) symtabSetId(a, b->id);

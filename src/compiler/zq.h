@@ -1276,7 +1276,7 @@ struct SyntaxNode {
     int32_t kind;          // SyntaxNodeKind
     uint32_t dtype;        // TypeWord of the value; astNoType for statements
     SymbolRecord *subtype; // structure, enum, procedure type or forward reference of dtype
-    SymbolRecord *sym;     // per kind: variable, procedure, label, field, scope, the array of a DEREF element ...
+    SymbolRecord *sym;     // per kind: variable, procedure, label, field, scope, an element's array ...
     int32_t vectorWidth;   // 0 scalar, 2..4 after vectorising
     int64_t payload[astPayloadWords];
     SyntaxNode *l, *r;     // children
