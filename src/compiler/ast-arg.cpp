@@ -350,6 +350,15 @@ static bool dimsMatch(int32_t a, int32_t b) {
     return a == b || a == -1 || b == -1;
 }
 
+// Whether an array of sym's elements can stand for the parameter: elements
+// of a fixed-length string kind must be as long as the parameter's, which
+// indexes them and writes them by its own length.
+static bool elementLengthsMatch(const SymbolRecord *param, const SymbolRecord *sym) {
+    uint32_t low = typeLow(sym->type);
+    if (low != btZstring && low != btWstring && low != btFixString) return true;
+    return sym->length == symtabParamElementLength(param);
+}
+
 // A descriptor for a fixed-size array field, made and filled in place.
 static SyntaxNode *fieldArrayDesc(SyntaxNode *fieldExpr, SymbolRecord *field) {
     SymbolRecord *desc = symtabCreateArrayDescVar(field);
@@ -367,7 +376,7 @@ static bool matchDescriptor(SyntaxNode *call, SymbolRecord *param, SyntaxNode *a
     if (sym == nullptr || (e->kind != nkVar && e->kind != nkField)) return false;
     if (call->payload[cnwRuntime] == 0 && typeLow(param->type) != btAny) {
         if (typeClassOf(e->dtype) != typeClassOf(param->type) ||
-            typeSizeOf(e->dtype) != typeSizeOf(param->type))
+            typeSizeOf(e->dtype) != typeSizeOf(param->type) || !elementLengthsMatch(param, sym))
             return false;
     }
     if (typeLow(e->dtype) == btStruct && typeLow(param->type) == btStruct &&

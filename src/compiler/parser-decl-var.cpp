@@ -220,15 +220,21 @@ static void checkConstDynamic(const SymbolRecord *sym) {
 
 // ---- declare or reuse ----
 
+// Whether the declaration gives a ZSTRING * n, WSTRING * n or STRING * n
+// of another length than the earlier symbol's.
+static bool otherFixedLength(const Declarator *d, const SymbolRecord *ex) {
+    int32_t base = typeBase(d->dtype);
+    bool sized = base == btZstring || base == btWstring || base == btFixString;
+    return sized && typePtrDepth(d->dtype) == 0 && d->length != ex->length;
+}
+
 // An earlier EXTERN declaration must agree with this one; on a mismatch the
 // declaration goes on with the earlier symbol's type and dimensions.
 static void matchExtern(Declarator *d, SymbolRecord *ext) {
     bool ok = true;
     bool refA = (d->attrs & saRefVar) != 0, refB = (ext->attrs & saRefVar) != 0;
-    int32_t base = typeBase(d->dtype);
-    bool sized = base == btZstring || base == btWstring || base == btFixString;
     if (d->dtype != ext->type || d->subtype != ext->subtype || refA != refB ||
-        (sized && typePtrDepth(d->dtype) == 0 && d->length != ext->length)) {
+        otherFixedLength(d, ext)) {
         diagError(20, false, nullptr);
         ok = false;
     } else if (((d->attrs ^ ext->attrs) & saDynamic) != 0) {
@@ -282,6 +288,9 @@ static SymbolRecord *declareOrReuse(Declarator *d, int32_t keyword) {
         (keyword == dkRedim || (ex->attrs & saCommon))) {
         if ((ex->attrs & saDynamic) && ex->var.dimCount == -1) ex->var.dimCount = d->dimCount;
         else symtabCheckDimCount(ex, d->dimCount);
+        // Its elements keep their length: another one is another element
+        // type, as a REDIM with another type would be.
+        if (!d->noTypeGiven && otherFixedLength(d, ex)) diagError(4, false, nullptr);
         d->alreadyDeclared = true;
         return ex;
     }

@@ -182,6 +182,7 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
     uint32_t dtype = typeNone;
     SymbolRecord *subtype = nullptr;
     int64_t length = 0;
+    zqbool lengthGiven = zqFalse;
     uint32_t attrs = 0;
     bool failed = false;
     if (lexerTokenId(lfNone) == dkAs) {
@@ -193,7 +194,6 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
         lexerAdvance(lfCheckSuffix);
         int32_t flags = mode == pmByRef ? dtsNoFixedLength | (isPrototype ? dtsFwdRefAllowed : 0)
                                         : dtsStringNeedsPtr;
-        zqbool lengthGiven = zqFalse;
         procState.paramNesting++;
         bool ok = declDataTypeSpec(&dtype, &subtype, &length, &lengthGiven, flags) != zqFalse;
         procState.paramNesting--;
@@ -240,6 +240,9 @@ SymbolRecord *paramParseOne(SymbolRecord *proc, int32_t callConv, bool isPrototy
     SymbolRecord *param = symtabAddParam(proc, isPrototype || !hasName ? nullptr : name, dtype,
                                          subtype, dimCount, mode, attrs);
     if (param == nullptr) return nullptr;
+    // The elements of an array of ZSTRING * n or WSTRING * n are n long.
+    if (mode == pmByDesc && lengthGiven && !failed && typePtrDepth(dtype) == 0)
+        param->param.elementLength = length;
     if (isPrototype && hasName && param->id == nullptr) symtabSetId(param, name);
     if (failed) {
         parseRecoverTo(',', zqFalse, lfNone, zqFalse);
@@ -407,7 +410,9 @@ static void matchPrototype(SymbolRecord *proto, SymbolRecord *def, const char *a
             if (callShell) a->param.mode = b->param.mode;
         } else if (a->type != b->type || a->subtype != b->subtype ||
                    a->param.mode != b->param.mode ||
-                   (a->param.mode == pmByDesc && a->param.dimCount != b->param.dimCount)) {
+                   (a->param.mode == pmByDesc &&
+                    (a->param.dimCount != b->param.dimCount ||
+                     symtabParamElementLength(a) != symtabParamElementLength(b)))) {
             diagErrorInParam(proto, pos, b->id, 58);
         }
         if (b->id != nullptr) symtabSetId(a, b->id);

@@ -238,23 +238,28 @@ static bool isProcPtr(uint32_t dtype) {
 }
 
 // The element of sym at the byte offset given by index (or the variable
-// itself for a null index).
+// itself for a null index). An array element reached through an address
+// keeps sym on its DEREF, as an IDX does: the declared length of a
+// STRING * n, ZSTRING * n or WSTRING * n element is that of its array.
 static SyntaxNode *elementNode(SymbolRecord *sym, SyntaxNode *index, bool viaDescriptor) {
+    SyntaxNode *at = nullptr;
     if (viaDescriptor) {
         SyntaxNode *desc = descriptorAddress(sym);
         SyntaxNode *data = astMakeDeref(desc, typeAddPtr(btByte), nullptr, 0);
-        SyntaxNode *at = index != nullptr ? astMakeBinOp(opAdd, data, index, nullptr, bopResultReg) : data;
+        at = index != nullptr ? astMakeBinOp(opAdd, data, index, nullptr, bopResultReg) : data;
         at = astMakeConversion(typeAddPtr(sym->type), sym->subtype, at, convNoCheck, nullptr);
-        return astMakeDeref(at, sym->type, sym->subtype, 0);
-    }
-    if (holdsAddress(sym)) {
-        SyntaxNode *pointer = astMakeVar(sym, 0, typeNone, nullptr);
+    } else if (holdsAddress(sym)) {
+        at = astMakeVar(sym, 0, typeNone, nullptr);
         if (index != nullptr) {
-            pointer = astMakeConversion(typeAddPtr(btByte), nullptr, pointer, convNoCheck, nullptr);
-            pointer = astMakeBinOp(opAdd, pointer, index, nullptr, bopResultReg);
-            pointer = astMakeConversion(typeAddPtr(sym->type), sym->subtype, pointer, convNoCheck, nullptr);
+            at = astMakeConversion(typeAddPtr(btByte), nullptr, at, convNoCheck, nullptr);
+            at = astMakeBinOp(opAdd, at, index, nullptr, bopResultReg);
+            at = astMakeConversion(typeAddPtr(sym->type), sym->subtype, at, convNoCheck, nullptr);
         }
-        return astMakeDeref(pointer, sym->type, sym->subtype, 0);
+    }
+    if (at != nullptr) {
+        SyntaxNode *element = astMakeDeref(at, sym->type, sym->subtype, 0);
+        if (element->kind == nkDeref && (viaDescriptor || index != nullptr)) element->sym = sym;
+        return element;
     }
     SyntaxNode *var = astMakeVar(sym, 0, sym->type, sym->subtype);
     if (index == nullptr) return var;
@@ -365,7 +370,9 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
             uint32_t dtype = field->type | outerConst;
             SyntaxNode *at = astMakeBinOp(opAdd, data, index, nullptr, bopResultReg);
             at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
-            return astMakeDeref(at, dtype, field->subtype, 0);
+            // A FIELD as for a fixed array field: the element's declared
+            // length is the field's.
+            return astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field);
         } else {
             lexerAdvance(lfNone);
             SyntaxNode *index = linearIndex(field, nullptr, elementLength(field));

@@ -94,6 +94,7 @@ SymbolRecord *symtabAddParam(SymbolRecord *shell, const char *id, TypeWord type,
     param->param.var = nullptr;
     param->param.defaultValue = nullptr;
     param->param.dimCount = dimCount;
+    param->param.elementLength = 0;
     param->param.descType =
         mode == pmByDesc ? symtabArrayDescType(dimCount, type, subtype) : nullptr;
     if (mode == pmByVal && typeLow(type) == btStruct && subtype == symtab.currentContext &&
@@ -482,6 +483,7 @@ SymbolRecord *symtabCloneProcPtrType(SymbolRecord *proto)
                                          p->param.mode, p->attrs);
         if (!q)
             continue;
+        q->param.elementLength = p->param.elementLength;
         q->status |= p->status & ssCExtern;
         if (p->param.defaultValue && symtabTreeHooks.copyTree)
             symtabSetParamDefault(shell, q, symtabTreeHooks.copyTree(p->param.defaultValue));
@@ -601,7 +603,9 @@ int32_t symtabProcTypeMatch(SymbolRecord *a, SymbolRecord *b, ErrorId *errorId)
     for (; pa && pb; pa = pa->next, pb = pb->next) {
         int32_t s = symtabTypeMatchScore(pb->type, pb->subtype, pb->param.mode, pa->type,
                                          pa->subtype);
-        bool dimsDiffer = pa->param.mode == pmByDesc && pa->param.dimCount != pb->param.dimCount;
+        bool dimsDiffer = pa->param.mode == pmByDesc &&
+                          (pa->param.dimCount != pb->param.dimCount ||
+                           symtabParamElementLength(pa) != symtabParamElementLength(pb));
         if (s <= 0 || pa->param.mode != pb->param.mode || dimsDiffer) {
             *errorId = 231;
             return 0;
@@ -721,8 +725,9 @@ SymbolRecord *symtabParamToVar(SymbolRecord *param)
         return nullptr;
     }
     attrs |= param->attrs & saSuffixed;
-    SymbolRecord *var = symtabCreateVariable(param->id, nullptr, param->type, param->subtype, 0,
-                                             param->param.dimCount, nullptr, attrs, 0);
+    SymbolRecord *var = symtabCreateVariable(param->id, nullptr, param->type, param->subtype,
+                                             param->param.elementLength, param->param.dimCount,
+                                             nullptr, attrs, 0);
     if (!var)
         return nullptr;
     var->var.descType = param->param.descType;
@@ -780,6 +785,13 @@ int64_t symtabParamStackSize(TypeWord type, const SymbolRecord *subtype, int32_t
 int64_t symtabParamLength(TypeWord type, const SymbolRecord *subtype, int32_t mode)
 {
     return mode == pmVarArg ? 0 : symtabParamStackSize(type, subtype, mode);
+}
+
+int64_t symtabParamElementLength(const SymbolRecord *param)
+{
+    if (param->param.elementLength > 0)
+        return param->param.elementLength;
+    return symtabTypeSize(param->type, param->subtype);
 }
 
 int64_t symtabProcArgBytes(const SymbolRecord *proc)

@@ -92,6 +92,9 @@ SymbolRecord *symtabAddResultVar(SymbolRecord *proc);
 // Stack sizes.
 int64_t symtabParamStackSize(TypeWord type, const SymbolRecord *subtype, int32_t mode);
 int64_t symtabParamLength(TypeWord type, const SymbolRecord *subtype, int32_t mode);
+// The byte length of an array parameter's element: its declared ZSTRING * n
+// or WSTRING * n length, else the size of its type.
+int64_t symtabParamElementLength(const SymbolRecord *param);
 int64_t symtabProcArgBytes(const SymbolRecord *proc);
 int64_t symtabProcPopBytes(const SymbolRecord *proc);
 

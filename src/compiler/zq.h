@@ -830,6 +830,7 @@ struct ParameterPart {
     int32_t dimCount;
     SymbolRecord *descType;
     int32_t position;         // 1-based; the hidden THIS is 1
+    int64_t elementLength;    // an array's declared ZSTRING * n or WSTRING * n length, else 0
 };
 
 struct DefineParam {
@@ -1275,7 +1276,7 @@ struct SyntaxNode {
     int32_t kind;          // SyntaxNodeKind
     uint32_t dtype;        // TypeWord of the value; astNoType for statements
     SymbolRecord *subtype; // structure, enum, procedure type or forward reference of dtype
-    SymbolRecord *sym;     // per kind: variable, procedure, label, field, scope ...
+    SymbolRecord *sym;     // per kind: variable, procedure, label, field, scope, an element's array ...
     int32_t vectorWidth;   // 0 scalar, 2..4 after vectorising
     int64_t payload[astPayloadWords];
     SyntaxNode *l, *r;     // children
