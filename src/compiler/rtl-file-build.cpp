@@ -129,6 +129,18 @@ static SyntaxNode *dataLength(SyntaxNode *data, SyntaxNode *count, bool isString
     return count ? astMakeBinOp(opMul, count, len, nullptr, 0) : len;
 }
 
+// The byte count of a PUT of wide text: the characters of a fixed-length
+// one without its terminator, else as many as the text holds now.
+static SyntaxNode *wideDataLength(SyntaxNode *data, SyntaxNode *count)
+{
+    int64_t charSize = symtabTypeSize(btWstring, nullptr);
+    int64_t chars = rtlCalcStrLenArg(data, data->dtype);
+    SyntaxNode *len = chars > 0 ? astMakeIntConst((chars - 1) * charSize, btUinteger, nullptr)
+                                : astMakeBinOp(opMul, rtlBuildWstrLen(astCopyTree(data)),
+                                               astMakeIntConst(charSize, btUinteger, nullptr), nullptr, 0);
+    return count ? astMakeBinOp(opMul, count, len, nullptr, 0) : len;
+}
+
 SyntaxNode *rtlBuildFilePut(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNode *data,
                             SyntaxNode *count, zqbool isFunction)
 {
@@ -137,16 +149,19 @@ SyntaxNode *rtlBuildFilePut(SyntaxNode *fileNum, SyntaxNode *position, SyntaxNod
         return nullptr;
     }
     bool isString = symtabIsStringType(data->dtype) != zqFalse;
+    // Wide text goes out as the bytes of its characters: the string rows
+    // count narrow characters.
+    bool isWide = isString && rtlIsWstring(data->dtype);
     bool large = isLarge(position);
     static const FileProc procs[2][2] = {
         {{"zq_FilePut", rpiFilePut}, {"zq_FilePutLarge", rpiFilePutLarge}},
         {{"zq_FilePutStr", rpiFilePutStr}, {"zq_FilePutStrLarge", rpiFilePutStrLarge}}};
-    const FileProc &proc = procs[isString][large];
+    const FileProc &proc = procs[isString && !isWide][large];
     if (!position)
         position = rtlIntConst(0);
     SymbolRecord *sym = rtlFindProc(proc.name, proc.index);
     warnAboutData(sym, data);
-    SyntaxNode *length = dataLength(data, count, isString);
+    SyntaxNode *length = isWide ? wideDataLength(data, count) : dataLength(data, count, isString);
     return finish(rtlCallProcWith(sym, {{fileNum}, {position}, {data, data->dtype}, {length}}),
                   isFunction);
 }
