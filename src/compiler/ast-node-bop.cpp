@@ -221,9 +221,12 @@ static int64_t foldInteger(int32_t op, int64_t a, int64_t b, bool isSigned, int3
             diagError(100, false, nullptr);
             return 0;
         }
-        if (isSigned && b == -1 && (a == INT64_MIN || (size <= 4 && a == INT32_MIN))) {
-            if (astState.astFoldDepth == 0) diagWarning(25, nullptr, 0, nullptr);
-            return 0;
+        // The smallest value divided by -1 wraps to itself, as the backends
+        // divide at run time; the remainder is 0.
+        if (isSigned && b == -1) {
+            if ((a == INT64_MIN || (size <= 4 && a == INT32_MIN)) && astState.astFoldDepth == 0)
+                diagWarning(25, nullptr, 0, nullptr);
+            return op == opIntDiv ? int64_t(0 - ua) : 0;
         }
         if (op == opIntDiv) return isSigned ? a / b : int64_t(ua / ub);
         return isSigned ? a % b : int64_t(ua % ub);
@@ -686,7 +689,11 @@ static SyntaxNode *makeBinOp(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRec
         }
     }
 
-    if ((op == opIntDiv || op == opMod) && (typeLow(dtype) == btLongint || typeLow(dtype) == btUlongint)) {
+    // 32-bit code divides 64-bit integers through the compiler-support
+    // routines; 64-bit code has the instruction (in the qb dialect, whose
+    // operands are not promoted, the result type can still be longint).
+    if ((op == opIntDiv || op == opMod) && !coreCpuIs64() &&
+        (typeLow(dtype) == btLongint || typeLow(dtype) == btUlongint)) {
         if (op == opIntDiv) return rtlBuildLongDiv(dtype, l, l->dtype, r, r->dtype);
         return rtlBuildLongMod(dtype, l, l->dtype, r, r->dtype);
     }

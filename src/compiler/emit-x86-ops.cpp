@@ -624,7 +624,9 @@ static void mulL(VirtualReg *d, VirtualReg *s) {
 // D := D / S or D MOD S for 4-byte operands (narrower ones are widened by
 // the three-address layer). Both values go through the stack, so no
 // register of the operands is read after eax or edx changed; every
-// register other than a register destination keeps its value.
+// register other than a register destination keeps its value. A signed
+// division by -1 does not reach idiv, which would fault on the smallest
+// dividend: the quotient is the negated dividend (wrapping), the remainder 0.
 static void divMod(VirtualReg *d, VirtualReg *s, bool isMod) {
     int32_t dReg = isReg(d) ? d->reg : -1;
     bool dMem = dReg < 0;
@@ -640,9 +642,24 @@ static void divMod(VirtualReg *d, VirtualReg *s, bool isMod) {
     x86PutPush(isImm(s) ? std::to_string(int32_t(s->imm)) : Tat(s, btUinteger));
     x86PutPush(isReg(d) ? r32(d->reg) : Tat(d, btUinteger));
     ins("pop eax");
-    if (sgn(d)) {
+    const char *byMinusOne = isMod ? "xor edx, edx" : "neg eax";
+    if (sgn(d) && isImm(s) && int32_t(s->imm) == -1) {
+        ins(byMinusOne);
+    } else if (sgn(d)) {
+        bool check = !isImm(s);
+        string minusOne = check ? newLabel() : "", done = check ? newLabel() : "";
+        if (check) {
+            ins("cmp dword ptr [esp], -1");
+            ins1("je", minusOne);
+        }
         ins("cdq");
         ins1("idiv", "dword ptr [esp]");
+        if (check) {
+            ins1("jmp", done);
+            x86PutLabel(minusOne);
+            ins(byMinusOne);
+            x86PutLabel(done);
+        }
     } else {
         ins("xor edx, edx");
         ins1("div", "dword ptr [esp]");

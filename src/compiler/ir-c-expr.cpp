@@ -575,6 +575,19 @@ static void renderInto(std::string &out, CbeExprItem *item, bool parens) {
             renderInto(out, item->right, true);
             out += ")";
             break;
+        case opIntDiv:
+        case opMod: {
+            // a guarded division (the macros of the module's head), signed
+            // or unsigned as C divides the two operands
+            bool isSigned = row(item->dtype).isSigned;
+            if (item->op == opIntDiv) out += isSigned ? "zq_SDIV( " : "zq_DIV( ";
+            else out += isSigned ? "zq_SMOD( " : "zq_MOD( ";
+            renderInto(out, item->left, true);
+            out += ", ";
+            renderInto(out, item->right, true);
+            out += " )";
+            break;
+        }
         case opVaEnd:
             out += "__builtin_va_end( ";
             renderInto(out, item->left, true);

@@ -81,15 +81,20 @@ void cbeEmitLoadResult(VirtualReg *value, VirtualReg *result) {
 
 // ---- operations ----
 
-// A constant divisor that stays nonzero through the integer casts around it.
-static bool isNonzeroConstant(const CbeExprItem *e) {
+// A constant divisor that stays nonzero, and not -1, through the integer
+// casts around it: the division needs no guard.
+static bool isPlainDivisor(const CbeExprItem *e) {
     uint64_t mask = ~uint64_t(0);
-    for (; e->kind == cekCast && !hasPtr(e->dtype) && e->left != nullptr; e = e->left) {
+    for (;; e = e->left) {
+        if (e->dtype == typeNone || hasPtr(e->dtype) ||
+            symtabTypeRow(e->dtype)->typeClass != typeClassInteger)
+            return false;
         int64_t size = symtabTypeRow(e->dtype)->size;
-        if (symtabTypeRow(e->dtype)->typeClass != typeClassInteger) return false;
         if (size > 0 && size < 8) mask &= (uint64_t(1) << (8 * size)) - 1;
+        if (e->kind != cekCast || e->left == nullptr) break;
     }
-    return e->kind == cekConst && (uint64_t(e->intValue) & mask) != 0;
+    uint64_t value = uint64_t(e->intValue) & mask;
+    return e->kind == cekConst && value != 0 && value != mask;
 }
 
 // The test of setjmp's result against 0 (a GOSUB) is the whole condition of
@@ -139,13 +144,14 @@ void cbeEmitBop(int32_t op, VirtualReg *first, VirtualReg *second, VirtualReg *r
         break;
     case opIntDiv:
     case opMod:
-        // A divisor that may be zero is checked first: C leaves the division
-        // undefined, and the optimiser then need not trap at all.
-        if (!isNonzeroConstant(b)) {
+        // Through the guard unless the divisor is a safe constant: C leaves
+        // a division by zero, or of the smallest value by -1, undefined.
+        if (isPlainDivisor(b)) {
+            tree = cbeNewBinaryItem(op, a, b);
+        } else {
             cbe.usedFlags |= cufDivisor;
-            b = cbeNewTextItem(b->dtype, b->subtype, "zq_DIVISOR( " + cbeRenderExpr(b, false) + " )");
+            tree = cbeNewBuiltinItem(op, cbeBopResultType(op, a->dtype, b->dtype), nullptr, a, b);
         }
-        tree = cbeNewBinaryItem(op, a, b);
         break;
     case opShl:
     case opShr: {

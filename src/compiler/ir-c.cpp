@@ -273,24 +273,33 @@ static constexpr FloatToIntRow floatToIntRows[] = {
 
 // An integer division by zero raises SIGFPE, as the divide instruction
 // does on x86 with the other backends, instead of leaving C's undefined
-// behaviour to the optimiser; the divisor is read once.
-static void emitDivisorGuard() {
+// behaviour to the optimiser; a signed division by -1 wraps (the smallest
+// value divided by -1 is itself, its remainder 0). Each operand is read
+// once and named once, so nested divisions do not repeat their text.
+static void emitDivisionGuards() {
     std::string raiseName = core.symbolsUnderscored ? "_raise" : "raise";
-    // DJGPP numbers its signals from 288.
-    const char *sigfpe = coreOptionGet(optTargetOs) == osDos ? "289" : "8";
     cbeEmitLine("", zqTrue);
     cbeEmitLine("int32 zq_raise( int32 ) __asm__( \"" + raiseName + "\" );", zqTrue);
     cbeEmitLine("static void zq_DivByZero( void ) __attribute__(( noreturn, cold ));", zqTrue);
     cbeEmitLine("static void zq_DivByZero( void )", zqTrue);
     cbeEmitLine("{", zqTrue);
     cbeIndent();
-    cbeEmitLine(std::string("zq_raise( ") + sigfpe + " );", zqTrue);
+    cbeEmitLine("zq_raise( " + std::to_string(irTargetSigfpe()) + " );", zqTrue);
     cbeEmitLine("__builtin_trap();", zqTrue);
     cbeUnindent();
     cbeEmitLine("}", zqTrue);
-    cbeEmitLine("#define zq_DIVISOR( d ) __extension__ ({ __typeof__( d ) zq_d = ( d ); "
-                "if( zq_d == 0 ) zq_DivByZero(); zq_d; })",
-                zqTrue);
+    static const char *const guards[] = {
+        "#define zq_DIV( a, d ) __extension__ ({ __auto_type zq_a = ( a ); __auto_type zq_d = ( d ); "
+        "if( zq_d == 0 ) zq_DivByZero(); zq_a / zq_d; })",
+        "#define zq_MOD( a, d ) __extension__ ({ __auto_type zq_a = ( a ); __auto_type zq_d = ( d ); "
+        "if( zq_d == 0 ) zq_DivByZero(); zq_a % zq_d; })",
+        "#define zq_SDIV( a, d ) __extension__ ({ __auto_type zq_a = ( a ); __auto_type zq_d = ( d ); "
+        "if( zq_d == 0 ) zq_DivByZero(); "
+        "zq_d == -1 ? ( __typeof__( zq_a / zq_d ) )-( uint64 )zq_a : zq_a / zq_d; })",
+        "#define zq_SMOD( a, d ) __extension__ ({ __auto_type zq_a = ( a ); __auto_type zq_d = ( d ); "
+        "if( zq_d == 0 ) zq_DivByZero(); zq_d == -1 ? 0 : zq_a % zq_d; })",
+    };
+    for (const char *line : guards) cbeEmitLine(line, zqTrue);
 }
 
 // One line of the .drectve export block for an exported procedure.
@@ -305,7 +314,7 @@ static void cbeModuleEnd() {
     int32_t saved = cbeSectionSwitch(0);
     for (const FloatToIntRow &row : floatToIntRows)
         if (cbe.usedFlags & row.flag) emitFloatToIntHelper(row.name, row.resultType, row.argType);
-    if (cbe.usedFlags & cufDivisor) emitDivisorGuard();
+    if (cbe.usedFlags & cufDivisor) emitDivisionGuards();
     symtabForEachGlobal(scProc, cbeEmitProcProto);
     for (int32_t pass = 1; pass <= 2; pass++) {
         cbe.declPass = pass;

@@ -71,7 +71,7 @@ constexpr int32_t cbeMaxExprDepth = 64;
 enum CbeUsedFlags : int32_t {
     cufF2I = 0x1, cufF2L = 0x2, cufF2UL = 0x4, cufD2I = 0x8, cufD2L = 0x10, cufD2UL = 0x20,
     cufStaticAssert = 0x40,
-    cufDivisor = 0x80, // zq_DIVISOR, the guard of an integer divisor
+    cufDivisor = 0x80, // zq_DIV and its kin, the guarded integer divisions
 };
 
 // The one module-global state record of the C backend.

@@ -889,14 +889,40 @@ static void shiftLines(int32_t op, const std::string &target, const Gas64Operand
     emit(mnem + target + ", cl");
 }
 
+// What a signed division knows of its divisor being -1.
+enum MinusOneDivisor { divisorNotMinusOne, divisorMinusOne, divisorMaybeMinusOne };
+
 // Integer division: the dividend in rax, the quotient left in rax and the
-// remainder in rdx, which the caller has emptied.
-static void divideLines(const Gas64Operand &divisor, int32_t width, bool sign) {
+// remainder in rdx, which the caller has emptied. A signed division by -1
+// does not reach idiv, which would fault on the smallest dividend: the
+// quotient is the negated dividend (wrapping), the remainder 0. Narrower
+// operands are divided in 32 bits, where their smallest value has room.
+static void divideLines(const Gas64Operand &divisor, int32_t width, bool sign, bool isMod,
+                        MinusOneDivisor minusOne) {
     int32_t w = width < 4 ? 4 : width;
     std::string d = divisor.kind == Gas64Operand::inMem && width == w ? opText(divisor, w) : rn(divisor.reg, w);
+    if (!sign || width < 4) minusOne = divisorNotMinusOne;
+    std::string byMinusOne = isMod ? "xor edx, edx" : std::string("neg ") + rn(kregRax, w);
+    if (minusOne == divisorMinusOne) {
+        emit(byMinusOne);
+        return;
+    }
+    std::string special, done;
+    if (minusOne == divisorMaybeMinusOne) {
+        special = symtabNewLabelName();
+        done = symtabNewLabelName();
+        emit("cmp " + d + ", -1");
+        emit("je " + special);
+    }
     if (sign) emit(w == 8 ? "cqo" : "cdq");
     else emit("xor edx, edx");
     emit(std::string(sign ? "idiv " : "div ") + d);
+    if (minusOne == divisorMaybeMinusOne) {
+        emit("jmp " + done);
+        gas64EmitRaw(special + ":");
+        emit(byMinusOne);
+        gas64EmitRaw(done + ":");
+    }
 }
 
 static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result, SymbolRecord *label,
@@ -965,6 +991,9 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
     OpRegs regs;
     Gas64Operand a = gas64Operand(left, w);
     regs.hold(a);
+    MinusOneDivisor minusOne = divisorMaybeMinusOne;
+    if (right->kind == vrImm)
+        minusOne = immAt(immValue(right), w) == -1 ? divisorMinusOne : divisorNotMinusOne;
     Gas64Operand b = gas64Operand(right, shift ? widthOf(right) : w);
     regs.hold(b);
     if (divide && b.kind != Gas64Operand::inReg && !(b.kind == Gas64Operand::inMem && w >= 4)) {
@@ -1071,7 +1100,7 @@ static void intBop(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *
             if (w < 4) gas64WidenReg(r, typed->dtype);
             emit(std::string("mov ") + rn(kregRax, wide) + ", " + rn(r, wide));
         }
-        divideLines(b, w, sign);
+        divideLines(b, w, sign, op == opMod, minusOne);
         const char *from = rn(op == opMod ? kregRdx : kregRax, w);
         if (memTarget) emit("mov " + target + ", " + from);
         else emit(std::string("mov ") + rn(r, wide) + ", " + rn(op == opMod ? kregRdx : kregRax, wide));

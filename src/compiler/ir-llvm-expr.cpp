@@ -415,6 +415,59 @@ static void emitInstr(const VirtualReg *dst, const std::string &name, TypeWord t
     llbeInstr(llbeVregName(dst) + " = " + name + " " + llbeTypeName(t, st) + " " + a + ", " + b);
 }
 
+// An integer division or remainder dst = x op y in the type t. LLVM leaves
+// a division by zero and the smallest value divided by -1 undefined (llc
+// may drop them), so a divisor not known to be safe is checked: zero calls
+// the module's zq_DivByZero, which raises SIGFPE as the divide instruction
+// does; a signed division by -1 divides by 1 instead, and the quotient is
+// then negated (wrapping), the remainder 0.
+static void emitGuardedDivision(int32_t op, const VirtualReg *dst, TypeWord t, SymbolRecord *st,
+                                const std::string &x, const std::string &y, bool known,
+                                int64_t divisor) {
+    bool s = llbeIsSigned(t);
+    std::string type = llbeTypeName(t, st);
+    if (!known || divisor == 0) {
+        VirtualReg *zero = newReg(btBoolean, nullptr);
+        llbeInstr(llbeVregName(zero) + " = icmp eq " + type + " " + y + ", 0");
+        std::string trap = ".Lb" + std::to_string(llbe.freshLabels++);
+        std::string go = ".Lb" + std::to_string(llbe.freshLabels++);
+        llbeTerminator("br i1 " + llbeVregName(zero) + ", label %" + trap + ", label %" + go);
+        llbeLabelLine(trap);
+        llbeInstr("call void @zq_DivByZero()");
+        llbeTerminator("unreachable");
+        llbeLabelLine(go);
+        llbe.divisionGuarded = true;
+    }
+    if (!s || (known && divisor != -1)) {
+        emitInstr(dst, arithName(op, t), t, st, x, y);
+        return;
+    }
+    VirtualReg *minusOne = newReg(btBoolean, nullptr);
+    llbeInstr(llbeVregName(minusOne) + " = icmp eq " + type + " " + y + ", -1");
+    VirtualReg *safe = newReg(t, st);
+    llbeInstr(llbeVregName(safe) + " = select i1 " + llbeVregName(minusOne) + ", " + type + " 1, " +
+              type + " " + y);
+    if (op == opMod) {
+        emitInstr(dst, "srem", t, st, x, llbeVregName(safe));
+        return;
+    }
+    VirtualReg *q = newReg(t, st);
+    emitInstr(q, "sdiv", t, st, x, llbeVregName(safe));
+    VirtualReg *neg = newReg(t, st);
+    emitInstr(neg, "sub", t, st, "0", llbeVregName(q));
+    llbeInstr(llbeVregName(dst) + " = select i1 " + llbeVregName(minusOne) + ", " + type + " " +
+              llbeVregName(neg) + ", " + type + " " + llbeVregName(q));
+}
+
+// A constant divisor as the type t reads it.
+static int64_t divisorIn(TypeWord t, int64_t value) {
+    int32_t bits = 8 * llbeTypeSize(t);
+    if (bits <= 0 || bits >= 64) return value;
+    uint64_t low = uint64_t(value) & ((uint64_t(1) << bits) - 1);
+    if (llbeIsSigned(t) && (low >> (bits - 1)) != 0) low |= ~uint64_t(0) << bits;
+    return int64_t(low);
+}
+
 // One instruction dst = a op b in the type (t, st); a and b are loaded and
 // converted to it first. Pointer arithmetic runs on the pointer-sized integer.
 static void emitBinaryInstr(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg *dst, TypeWord t,
@@ -433,9 +486,15 @@ static void emitBinaryInstr(int32_t op, VirtualReg *a, VirtualReg *b, VirtualReg
         becomeValue(dst, p);
         return;
     }
+    bool knownDivisor = b->kind == vrImm;
+    int64_t divisor = divisorIn(t, b->imm);
     llbeSetVregType(a, t, st);
     llbeSetVregType(b, t, st);
     std::string x = llbeVregOperand(a), y = llbeVregOperand(b);
+    if ((op == opIntDiv || op == opMod) && !llbeIsFloat(t)) {
+        emitGuardedDivision(op, dst, t, st, x, y, knownDivisor, divisor);
+        return;
+    }
     bool boolean = typeLow(t) == btBoolean;
     std::string ones = boolean ? "1" : "-1";
     switch (op) {

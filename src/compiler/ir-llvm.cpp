@@ -51,6 +51,7 @@ static constexpr LlbeIntrinsic intrinsicDecls[liCount] = {
     {"declare void @llvm.va_end(i8*) nounwind"},
     {"declare void @llvm.va_copy(i8*, i8*) nounwind"},
     {"declare void @llvm.dbg.declare(metadata, metadata, metadata) nounwind readnone"},
+    {"declare void @llvm.trap() cold noreturn nounwind"},
 };
 
 // ---- line writer ----
@@ -186,6 +187,7 @@ static zqbool llbeModuleBegin() {
     llbe.addressedLabels.clear();
     llbe.emittedVars.clear();
     llbe.declaredNames.clear();
+    llbe.divisionGuarded = false;
     llbe.udtNames.clear();
     llbe.procLocalTypes.clear();
     llbe.typeNamesTaken.clear();
@@ -227,8 +229,28 @@ static void emitCtorList(const char *name, int32_t count, const std::string &lis
                  " x { i32, void ()*, i8* }] [" + list + "]");
 }
 
+// The target of a guarded division by zero: the C library's raise with
+// SIGFPE (a handler that returns is followed by a trap). raise is declared
+// here unless the module declares it itself.
+static void emitDivByZero() {
+    int32_t os = coreOptionGet(optTargetOs);
+    bool quoted = os == osWin32 || os == osCygwin || os == osXbox;
+    std::string raise = std::string("@") + (quoted ? "\"\x01" : "") +
+                        (core.symbolsUnderscored ? "_" : "") + "raise" + (quoted ? "\"" : "");
+    if (llbe.declaredNames.insert(raise).second) llbeEmitLine("declare i32 " + raise + "(i32)");
+    llbeEmitLine("define internal void @zq_DivByZero() cold noinline noreturn nounwind {");
+    llbeEmitLine("\tcall i32 " + raise + "(i32 " + std::to_string(irTargetSigfpe()) + ")");
+    llbeEmitLine("\tcall void @llvm.trap()");
+    llbeEmitLine("\tunreachable");
+    llbeEmitLine("}");
+}
+
 static void llbeModuleEnd() {
     llbe.sectionSelector = lsHead;
+    if (llbe.divisionGuarded) {
+        llbeMarkIntrinsic(liTrap);
+        emitDivByZero();
+    }
     for (int32_t row = 0; row < liCount; row++)
         if (llbe.intrinsicUsed[row]) llbeEmitLine(intrinsicDecls[row].decl);
     llbeEmitLine("");

@@ -26,8 +26,8 @@ constexpr int32_t llbeMaxIniScopes = 128;
 // The rows of the intrinsic declaration table.
 enum LlbeIntrinsicRow : int32_t {
     liMemset = 0, liMemmove = 1, liSinF = 2, liNearbyintF = 16, liNearbyintD = 17,
-    liVaStart = 18, liVaEnd = 19, liVaCopy = 20, liDbgDeclare = 21,
-    liCount = 22,
+    liVaStart = 18, liVaEnd = 19, liVaCopy = 20, liDbgDeclare = 21, liTrap = 22,
+    liCount = 23,
 };
 
 // Debug information of the module being written (-g).
@@ -85,6 +85,7 @@ struct LlbeContext {
     std::unordered_set<const SymbolRecord *> procVars; // its stack slots
     std::unordered_set<const SymbolRecord *> emittedVars;
     std::unordered_set<std::string> declaredNames;
+    bool divisionGuarded;      // a division calls zq_DivByZero, defined at module end
     std::unordered_map<const SymbolRecord *, std::string> udtNames;
     // The local types named (or described for the debugger) while the
     // procedure is written: their symbols are freed when it ends, and a

@@ -186,6 +186,10 @@ static const char *const asmReservedWords[] = {
 static const char *const asmRegisterFamilies[] = {"MM", "XMM", "YMM", "ZMM", "CR", "DR", "TR", "K",
                                                   "BND", "R"};
 
+int32_t irTargetSigfpe() {
+    return coreOptionGet(optTargetOs) == osDos ? 289 : 8;
+}
+
 bool irAsmNameIsReserved(const char *name) {
     if (name == nullptr) return false;
     std::string upper;

@@ -58,6 +58,9 @@ void irTakeQueuedArgs(int32_t level, void (*fn)(const QueuedArg *arg, void *cont
 void irForEachDataArray(void (*fn)(SymbolRecord *array));
 // Emits the static initialiser kept on the symbol and clears it.
 void irEmitSymbolInitializer(SymbolRecord *sym);
+// The number of SIGFPE on the target, which the C and LLVM backends raise
+// for an integer division by zero (DJGPP numbers its signals from 288).
+int32_t irTargetSigfpe();
 // Whether GNU as reads the name, whatever its case, as a register, a size
 // keyword or an operator in Intel syntax (x86 and x86-64 alike), so that an
 // assembler text must not name a symbol by it bare.

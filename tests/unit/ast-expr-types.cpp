@@ -111,6 +111,14 @@ const PairTable pairTables[] = {
       "i i i i i ui i i i ui i i", "i i i i i ui i i i ui i i",
       "ui ui ui ui ui ui ui ui ui ui ui ui", "i i i i i ui i i i ui i i",
       "i i i i i ui i i i ui i i"}},
+    // unpromoted operands: 64-bit code divides longint itself
+    {"\\ qb 64-bit", cpuX86_64, dlQb, opIntDiv,
+     {"b ub sh us i ui l ul li uli i i", "ub ub sh us i ui l ul li uli i i",
+      "sh sh sh us i ui l ul li uli i i", "us us us us i ui l ul li uli i i",
+      "i i i i i ui i i i uli i i", "ui ui ui ui ui ui ui ui ui ui ui ui",
+      "l l l l i ui l ul li uli i i", "ul ul ul ul i ui ul ul li uli i i",
+      "li li li li i ui li li li uli i i", "uli uli uli uli uli ui uli uli uli uli uli uli",
+      "i i i i i ui i i i uli i i", "i i i i i ui i i i uli i i"}},
     {"SHL 32-bit", cpu686, dlZq, opShl,
      {"i i i i i ui i ui li uli i i", "i i i i i ui i ui li uli i i", "i i i i i ui i ui li uli i i",
       "i i i i i ui i ui li uli i i", "i i i i i ui i ui li uli i i",
@@ -244,20 +252,44 @@ TEST_F(ExprTypesTest, FoldedArithmeticWrapsAtTheResultWidth) {
     }
 }
 
-TEST_F(ExprTypesTest, SmallestValueByMinusOneOverflowsOnlyInItsOwnWidth) {
-    start(cpu686);
-    testing::internal::CaptureStdout();
-    SyntaxNode *n = astMakeBinOp(opIntDiv, ic(INT32_MIN, btInteger), ic(-1, btInteger), nullptr, 0);
-    EXPECT_EQ(n->payload[0], 0);
-    astDiscardTree(n);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("warning 25"), std::string::npos);
-    TearDown();
-    start(cpuX86_64);
-    testing::internal::CaptureStdout();
-    n = astMakeBinOp(opIntDiv, ic(INT32_MIN, btInteger), ic(-1, btInteger), nullptr, 0);
-    EXPECT_EQ(n->payload[0], int64_t(INT32_MAX) + 1) << "a 64-bit integer holds the quotient";
-    astDiscardTree(n);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+// The smallest value divided by -1 wraps to itself in its own width (with
+// warning 25), its remainder is 0; a wider integer holds the quotient.
+struct MinByMinusOneCase {
+    int32_t cpu;
+    int32_t dialect;
+    int32_t op;
+    uint32_t type;
+    int64_t smallest;
+    int64_t result;
+    bool warns;
+};
+
+TEST_F(ExprTypesTest, SmallestValueByMinusOneWrapsInItsOwnWidth) {
+    const MinByMinusOneCase cases[] = {
+        {cpu686, dlZq, opIntDiv, btInteger, INT32_MIN, INT32_MIN, true},
+        {cpu686, dlZq, opMod, btInteger, INT32_MIN, 0, true},
+        {cpu686, dlZq, opIntDiv, btLong, INT32_MIN, INT32_MIN, true},
+        {cpu686, dlZq, opIntDiv, btLongint, INT64_MIN, INT64_MIN, true},
+        {cpu686, dlZq, opMod, btLongint, INT64_MIN, 0, true},
+        {cpuX86_64, dlZq, opIntDiv, btInteger, INT64_MIN, INT64_MIN, true},
+        {cpuX86_64, dlZq, opIntDiv, btLong, INT32_MIN, int64_t(INT32_MAX) + 1, false},
+        {cpuX86_64, dlQb, opIntDiv, btLong, INT32_MIN, INT32_MIN, true},
+        {cpuX86_64, dlQb, opMod, btLongint, INT64_MIN, 0, true},
+        {cpu686, dlQb, opIntDiv, btShort, INT16_MIN, INT16_MIN, false},
+        {cpu686, dlQb, opIntDiv, btByte, INT8_MIN, INT8_MIN, false},
+        {cpu686, dlZq, opIntDiv, btInteger, -7, 7, false},
+    };
+    for (const MinByMinusOneCase &c : cases) {
+        start(c.cpu, c.dialect);
+        testing::internal::CaptureStdout();
+        SyntaxNode *n = astMakeBinOp(c.op, ic(c.smallest, c.type), ic(-1, c.type), nullptr, 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(n->kind, nkConst);
+        EXPECT_EQ(n->payload[0], c.result) << c.op << " on " << shortName(c.type);
+        EXPECT_EQ(out.find("warning 25") != std::string::npos, c.warns) << shortName(c.type) << ": " << out;
+        astDiscardTree(n);
+        TearDown();
+    }
 }
 
 // ---- conversions between the scalar types ----

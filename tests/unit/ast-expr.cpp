@@ -100,7 +100,7 @@ TEST_F(ExprTest, FoldingWrapsAndWarnsOnlyAtTheOutermostLevel) {
     EXPECT_EQ(out, "");
     out = printed([&] {
         SyntaxNode *n = astMakeBinOp(opIntDiv, ic(INT64_MIN, btLongint), ic(-1, btLongint), nullptr, 0);
-        EXPECT_EQ(n->payload[0], 0);
+        EXPECT_EQ(n->payload[0], INT64_MIN);
         astDiscardTree(n);
     });
     EXPECT_TRUE(mentions(out, "warning 25"));
