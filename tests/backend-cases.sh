@@ -266,7 +266,8 @@ gas|linux|f.asm
 CASES
 
 # A tool that takes its time: it writes a part of its output (-o, also
-# inside a response file), tells its process id and waits to be stopped.
+# inside a response file) unless SLOW_QUIET is set, tells its process id
+# and waits to be stopped.
 cat > slow-tool <<'SH'
 #!/bin/sh
 out=""; prev=""
@@ -275,22 +276,25 @@ for a in "$@"; do
     case $a in @*) out=$(sed -n 's/.*-o "\([^"]*\)".*/\1/p' "${a#@}" | head -n 1) ;; esac
     prev=$a
 done
-echo "partial" > "$out"
+[ -z "$SLOW_QUIET" ] && echo "partial" > "$out"
 echo $$ > "$SLOW_PID"
 exec sleep 30
 SH
 chmod +x slow-tool
 echo 'print "hi"' > m.bas
-# Runs zqc in sig/ with the slow tool in the variable TOOL, and sends the
-# signal once the tool runs (job control on, so SIGINT reaches it). Prints
-# the exit, the files in sig/ and what those other than m.bas hold.
+# Runs zqc in sig/ with the slow tool in the variable TOOL ("TOOL quiet":
+# one that writes nothing), and sends the signal once the tool runs (job
+# control on, so SIGINT reaches it). Prints the exit, the files in sig/ and
+# what those other than m.bas hold.
 signal_case() { # SIGNAL TOOL OPTIONS...
-    local sig=$1 tool=$2; shift 2
+    local sig=$1 tool=${2%% *} quiet=""
+    [ "$tool" != "$2" ] && quiet=1
+    shift 2
     rm -f slow.pid zqc.pid zqc.rc
     (
         set -m
         cd sig
-        env "$tool=$work/slow-tool" SLOW_PID=$work/slow.pid TMPDIR=$work/sigtmp \
+        env "$tool=$work/slow-tool" SLOW_QUIET=$quiet SLOW_PID=$work/slow.pid TMPDIR=$work/sigtmp \
             "$zqc" "$@" < /dev/null > /dev/null 2>&1 &
         echo $! > "$work/zqc.pid"; wait $!; echo "exit $?" > "$work/zqc.rc"
     ) 2> /dev/null &
@@ -306,7 +310,7 @@ while IFS='|' read -r sig tool own opts want; do
     rm -rf sig sigtmp/* && mkdir sig && cp m.bas sig/
     for f in $own; do echo "own $f" > "sig/$f"; done
     check "$sig during $tool: $opts${own:+ (own $own)}" "$(printf "$want")" \
-        "$(signal_case $sig $tool $opts < /dev/null)"
+        "$(signal_case $sig "$tool" $opts < /dev/null)"
 done <<'CASES'
 TERM|GCC||-target linux-x86_64 -gen gcc m.bas|exit 143\nm.bas
 INT|GCC||-target linux-x86_64 -gen gcc m.bas|exit 130\nm.bas
@@ -315,6 +319,8 @@ TERM|GCC|m.c m.asm|-target linux-x86_64 -gen gcc m.bas|exit 143\nm.asm m.bas m.c
 TERM|LLC||-target linux-x86_64 -gen llvm m.bas|exit 143\nm.bas
 TERM|AS||-target linux-x86_64 -c m.bas|exit 143\nm.bas
 TERM|GCC|m.o|-target linux-x86_64 -gen gcc -c m.bas|exit 143\nm.bas m.o\nown m.o
+TERM|AS quiet|m.o|-target linux-x86_64 -c m.bas|exit 143\nm.bas m.o\nown m.o
+TERM|AS|m.o|-target linux-x86_64 -c m.bas|exit 143\nm.bas
 TERM|LD||-target linux-x86_64 m.bas -x prog|exit 143\nm.bas
 TERM|LD|ldopt.tmp|-target linux-x86_64 m.bas -x prog|exit 143\nldopt.tmp m.bas\nown ldopt.tmp
 CASES

@@ -20,6 +20,9 @@ struct CallTemp {
 
 void astCallTempsRelease(SyntaxNode *call);
 void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy);
+// The call's temporaries (the hidden result and the copy-back records) and
+// their targets name newSym where they named oldSym.
+void astCallTempsSwap(SyntaxNode *call, SymbolRecord *oldSym, SymbolRecord *newSym);
 // A CALL of proc (typed as its result), or of the pointer expression.
 SyntaxNode *astMakeCall(SymbolRecord *proc, SyntaxNode *ptrExpr);
 // Binds the next parameter of the call; the ARG, or null when refused.

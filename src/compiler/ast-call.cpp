@@ -106,6 +106,14 @@ void astCallTempsCopy(const SyntaxNode *source, SyntaxNode *copy) {
     astSetPayloadPtr(copy, cnwLastArg, last);
 }
 
+void astCallTempsSwap(SyntaxNode *call, SymbolRecord *oldSym, SymbolRecord *newSym) {
+    if (astCallResultTemp(call) == oldSym) astSetPayloadPtr(call, cnwResultTemp, newSym);
+    for (CallTemp *t = astPayloadPtr<CallTemp>(call, cnwCopyBack); t != nullptr; t = t->next) {
+        if (t->sym == oldSym) t->sym = newSym;
+        astSwapSymbolInTree(t->expr, oldSym, newSym);
+    }
+}
+
 SyntaxNode *astCallHiddenResultValue(SyntaxNode *call) {
     SymbolRecord *temp = astCallResultTemp(call);
     if (temp == nullptr) return call;

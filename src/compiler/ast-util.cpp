@@ -432,11 +432,7 @@ void astSwapSymbolInTree(SyntaxNode *tree, SymbolRecord *oldSym, SymbolRecord *n
         }
         if (labelWord >= 0 && astPayloadPtr<SymbolRecord>(tree, labelWord) == oldSym)
             astSetPayloadPtr(tree, labelWord, newSym);
-        if (tree->kind == nkCall)
-            for (CallTemp *t = astPayloadPtr<CallTemp>(tree, 4); t != nullptr; t = t->next) {
-                if (t->sym == oldSym) t->sym = newSym;
-                astSwapSymbolInTree(t->expr, oldSym, newSym);
-            }
+        if (tree->kind == nkCall) astCallTempsSwap(tree, oldSym, newSym);
         astSwapSymbolInTree(tree->l, oldSym, newSym);
     }
 }

@@ -12,6 +12,7 @@
 #include "symb-lookup.h"
 #include "symb-proc.h"
 #include "symb-type.h"
+#include "symb-var.h"
 #include "symb.h"
 
 namespace {
@@ -358,7 +359,10 @@ SyntaxNode *declTypeOrExpr(int32_t keyword, uint32_t *dtype, SymbolRecord **subt
         for (LookupResult *r = lexerCurrent->current->lookup; r != nullptr; r = r->next)
             for (SymbolRecord *sym = r->symbol; sym != nullptr; sym = sym->nextSame) {
                 int32_t c = sym->symClass;
-                if (value == nullptr && (c == scVariable || c == scConstant)) value = sym;
+                // A variable declared before a type of its name sits behind
+                // the type; one the procedure cannot use is no candidate.
+                bool usable = c == scConstant || (c == scVariable && symtabVarUsableInProc(sym) != zqFalse);
+                if (value == nullptr && usable) value = sym;
                 if (type == nullptr && (c == scStruct || c == scClass || c == scTypeAlias || c == scFwdRef))
                     type = sym;
             }

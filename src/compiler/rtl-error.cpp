@@ -29,8 +29,11 @@ extern constexpr DeclTableRow rtlErrorDeclTable[] = {
             {byVal(ptrTo(btAny)), byVal(cst(ptrTo(btAny)))}),
     declRow("zq_ErrorGetNum", nullptr, btLong, ccDefault, nullptr, 0),
     declRow("zq_ErrorSetNum", nullptr, btLong, ccDefault, nullptr, 0, {byVal(cst(btLong))}),
-    declRow("zq_ErrorResume", nullptr, ptrTo(btAny), ccCdecl, nullptr, 0),
-    declRow("zq_ErrorResumeNext", nullptr, ptrTo(btAny), ccCdecl, nullptr, 0),
+    // line and module name of the RESUME, named when it has nothing to resume
+    declRow("zq_ErrorResume", nullptr, ptrTo(btAny), ccCdecl, nullptr, 0,
+            {byVal(cst(btLong)), byVal(cst(ptrTo(btZstring)))}),
+    declRow("zq_ErrorResumeNext", nullptr, ptrTo(btAny), ccCdecl, nullptr, 0,
+            {byVal(cst(btLong)), byVal(cst(ptrTo(btZstring)))}),
     declRow("erl", "zq_ErrorGetLineNum", btLong, ccDefault, nullptr, 0),
     declRow("erfn", "zq_ErrorGetFuncName", ptrTo(btZstring), ccDefault, nullptr, DeclQbPrefixed),
     declRow("ermn", "zq_ErrorGetModName", ptrTo(btZstring), ccDefault, nullptr, DeclQbPrefixed),
@@ -202,10 +205,14 @@ void rtlBuildErrSet(SyntaxNode *number)
     rtlAddStatement(rtlCallWith(rpiErrorSetNum, "zq_ErrorSetNum", {{number}}));
 }
 
+// The line and module go with the call: a RESUME with nothing to resume
+// is the failing statement.
 void rtlBuildResume(zqbool isNext)
 {
-    SyntaxNode *call = isNext ? rtlCallWith(rpiErrorResumeNext, "zq_ErrorResumeNext", {})
-                              : rtlCallWith(rpiErrorResume, "zq_ErrorResume", {});
+    SyntaxNode *line = rtlLongConst(rtlCurrentLine());
+    SyntaxNode *module = astMakeZstrLiteral(rtlModuleFileName());
+    SyntaxNode *call = isNext ? rtlCallWith(rpiErrorResumeNext, "zq_ErrorResumeNext", {{line}, {module}})
+                              : rtlCallWith(rpiErrorResume, "zq_ErrorResume", {{line}, {module}});
     if (call)
         rtlAddStatement(astMakeBranch(opJumpPtr, nullptr, call));
 }

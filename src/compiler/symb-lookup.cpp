@@ -99,6 +99,23 @@ static SymbolRecord *findIn(const SymbolHash *hash, const char *name, uint32_t n
     return static_cast<SymbolRecord *>(htabFindHashed(&hash->table, name, nameHash));
 }
 
+// The records of a same-name chain the current procedure can see, from the
+// first: a variable of module-level code that is not SHARED cannot be used
+// inside a procedure, so there it is no record of the name at all and hides
+// nothing behind it or in the tables further out.
+static bool hiddenHere(const SymbolRecord *r)
+{
+    return r->symClass == scVariable && !symtabHooks.varUsableInProc(r);
+}
+
+static SymbolRecord *findVisibleIn(const SymbolHash *hash, const char *name, uint32_t nameHash)
+{
+    SymbolRecord *r = findIn(hash, name, nameHash);
+    while (r && hiddenHere(r))
+        r = r->nextSame;
+    return r;
+}
+
 LookupResult *symtabImportChain(const char *name, uint32_t nameHash)
 {
     auto *node = static_cast<ImportNode *>(htabFindHashed(&symtab.importTable, name, nameHash));
@@ -173,7 +190,7 @@ LookupResult *symtabLookupNormal(const char *name, int32_t *tokenId, int32_t *to
     // global table seen from inside another context: then imports join in.
     SymbolRecord *kept = nullptr;
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev) {
-        SymbolRecord *first = findIn(t, buffer, h);
+        SymbolRecord *first = findVisibleIn(t, buffer, h);
         if (!first)
             continue;
         if (t->owner != &symtab.globalNs ||
@@ -199,13 +216,10 @@ LookupResult *symtabLookupInUdt(const char *name, int32_t *tokenId, int32_t *tok
     if (LookupResult *kw = keywordPass(buffer, h, tokenId, tokenClass))
         return kw;
 
-    // Locals of the method body come first. A variable of module-level code
-    // is local to the implicit main procedure: the body cannot use it, so it
-    // hides no member of the same name.
+    // Locals of the method body come first.
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev)
-        for (SymbolRecord *r = findIn(t, buffer, h); r; r = r->nextSame)
-            if ((r->attrs & saLocal) &&
-                !(r->symClass == scVariable && !symtabHooks.varUsableInProc(r)))
+        for (SymbolRecord *r = findVisibleIn(t, buffer, h); r; r = r->nextSame)
+            if ((r->attrs & saLocal) && !hiddenHere(r))
                 return symtabNewLookupResult(r);
 
     // Then the structure's own members.
@@ -225,7 +239,7 @@ LookupResult *symtabLookupInUdt(const char *name, int32_t *tokenId, int32_t *tok
     }
 
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev)
-        if (SymbolRecord *first = findIn(t, buffer, h)) {
+        if (SymbolRecord *first = findVisibleIn(t, buffer, h)) {
             if (t->owner == &symtab.globalNs && onlyKeywords(first))
                 return keywordsThenImports(first, buffer, h);
             return symtabNewLookupResult(first);
@@ -242,7 +256,7 @@ LookupResult *symtabLookupOldRules(const char *name, int32_t *tokenId, int32_t *
 
     LookupResult *kept = nullptr;
     for (SymbolHash *t = symtab.chainLast; t; t = t->prev) {
-        SymbolRecord *first = findIn(t, buffer, h);
+        SymbolRecord *first = findVisibleIn(t, buffer, h);
         if (!first)
             continue;
         LookupResult *node = symtabNewLookupResult(first);

@@ -284,22 +284,26 @@ int32_t zq_ErrorSetNum(int32_t errnum)
     return zq_errSet(errnum);
 }
 
-static void *resumeTo(void *target)
+/* RESUME [NEXT] at line of module: the recorded address, which serves
+   once; without one (no error to resume, or the raising statement was
+   compiled without RESUME support) the RESUME itself fails. */
+static void *resumeTo(void *target, int32_t line, const char *module)
 {
     if (!target)
-        zq_errFatal(ZQ_ERR_ILLEGAL_RESUME, err.line, err.module);
+        zq_errFatal(ZQ_ERR_ILLEGAL_RESUME, line, module);
     zq_errSet(0);
+    err.resume = err.resumeNext = NULL;
     return target;
 }
 
-void *zq_ErrorResume(void)
+void *zq_ErrorResume(int32_t line, const char *module)
 {
-    return resumeTo(err.resume);
+    return resumeTo(err.resume, line, module);
 }
 
-void *zq_ErrorResumeNext(void)
+void *zq_ErrorResumeNext(int32_t line, const char *module)
 {
-    return resumeTo(err.resumeNext);
+    return resumeTo(err.resumeNext, line, module);
 }
 
 int32_t zq_ErrorGetLineNum(void)

@@ -317,8 +317,8 @@ void *zq_ErrorThrowEx(int32_t errnum, int32_t line, const char *module, const vo
 void *zq_ErrorSetHandler(void *handler, const void *frame);
 int32_t zq_ErrorGetNum(void);
 int32_t zq_ErrorSetNum(int32_t errnum);
-void *zq_ErrorResume(void);
-void *zq_ErrorResumeNext(void);
+void *zq_ErrorResume(int32_t line, const char *module);
+void *zq_ErrorResumeNext(int32_t line, const char *module);
 int32_t zq_ErrorGetLineNum(void);
 char *zq_ErrorGetFuncName(void);
 char *zq_ErrorGetModName(void);

@@ -27,7 +27,7 @@ next:
     return;
 handler:
     handled = zq_ErrorGetNum();
-    goto *zq_ErrorResumeNext();
+    goto *zq_ErrorResumeNext(12, "t.bas");
 }
 
 /* ERROR 5 with RESUME to the statement, which then passes; a bound check
@@ -58,7 +58,7 @@ handler:
         zq_ErrorSetNum(0);
         goto afterBound;
     }
-    goto *zq_ErrorResume();
+    goto *zq_ErrorResume(22, "t.bas");
 }
 
 static __attribute__((noinline)) void *failingCallee(void)
@@ -134,7 +134,25 @@ static void boundCheck(void)
 
 static void resumeWithoutLabel(void)
 {
-    goto *zq_ErrorResume();
+    goto *zq_ErrorResume(55, "r.bas");
+}
+
+/* RESUME NEXT serves once: a second RESUME has no error to resume. */
+static void resumeTwice(void)
+{
+    void *marker = NULL;
+    int resumed = 0;
+    zq_ErrorSetHandler(&&handler, &marker);
+    zq_ErrorSetNum(3);
+    goto *zq_ErrorThrowAt(70, "twice.bas", &&again, &&next, &marker);
+again:
+next:
+    if (resumed++ == 0)
+        goto handler;
+    CHECK(0);
+    return;
+handler:
+    goto *zq_ErrorResumeNext(72, "twice.bas");
 }
 
 /* A procedure with ON ERROR saves the module's handler and gives it back
@@ -169,7 +187,7 @@ after:
     return;
 handler:
     handled = zq_ErrorGetNum();
-    goto *zq_ErrorResumeNext();
+    goto *zq_ErrorResumeNext(52, "m.bas");
 }
 
 /* A procedure whose saving ON ERROR never ran installs a handler through
@@ -210,7 +228,7 @@ after:
     return;
 handler:
     handled = zq_ErrorGetNum();
-    goto *zq_ErrorResumeNext();
+    goto *zq_ErrorResumeNext(63, "stale.bas");
 }
 
 /* The ended procedure's handler is never jumped to from a new frame. */
@@ -238,7 +256,8 @@ static void testErrors(void)
         {returnedFrame, 3, "\nRuntime error 3 (file I/O error) in line 40 of ret.bas\n"},
         {boundCheck, 6, "\nRuntime error 6 (out of bounds array access) in line 7 of arr.bas, "
                         "procedure MAIN\n"},
-        {resumeWithoutLabel, 5, "\nRuntime error 5 (illegal resume) in line 50 of m.bas\n"},
+        {resumeWithoutLabel, 5, "\nRuntime error 5 (illegal resume) in line 55 of r.bas\n"},
+        {resumeTwice, 5, "\nRuntime error 5 (illegal resume) in line 72 of twice.bas\n"},
     };
     for (size_t i = 0; i < sizeof fatal / sizeof fatal[0]; i++) {
         CHECK_INT(rtInChild(fatal[i].fn, err, sizeof err), fatal[i].status);
