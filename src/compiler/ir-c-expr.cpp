@@ -129,6 +129,13 @@ std::string cbeCastTypeText(const CbeExprItem *cast) {
 }
 
 CbeExprItem *cbePlainValue(CbeExprItem *item) {
+    if (item->marks & cemWide) {
+        // rounded to its type as C rounds it without the temporary, also
+        // where no conversion would (a variadic argument)
+        CbeExprItem *cast = cbeNewExprItem(cekCast, item->dtype, item->subtype);
+        cast->left = item;
+        return withDepth(cast);
+    }
     if ((item->marks & cemIntoVolatile) == 0) return item;
     if (item->dtype == typeNone || typePtrDepth(item->dtype) == 0 || item->kind == cekCast) {
         item->marks &= ~uint32_t(cemIntoVolatile);
@@ -218,6 +225,7 @@ CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
     CbeExprItem *item = cbeNewExprItem(cekUnary, t, child->subtype);
     item->left = child;
     item->op = op;
+    if (op == opNeg) item->marks |= child->marks & cemWide;
     if (op == opAddrOf && child->kind == cekSymbol && cbeIsVolatileLocal(child->sym))
         item->marks |= cemIntoVolatile;
     return withDepth(item);
@@ -238,6 +246,8 @@ CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right)
     // Address arithmetic stays inside the volatile local it starts from.
     if ((op == opAdd || op == opSub) && ((left->marks | right->marks) & cemIntoVolatile))
         item->marks |= cemIntoVolatile;
+    // C computes in the wider type of its operands.
+    if (isFloat(item->dtype)) item->marks |= (left->marks | right->marks) & cemWide;
     return withDepth(item);
 }
 

@@ -33,6 +33,14 @@ static std::string vregTemp(const VirtualReg *v) {
 
 // ---- stores ----
 
+static bool isFloatType(TypeWord t) {
+    return t != typeNone && !hasPtr(t) && symtabTypeRow(t)->typeClass == typeClassFloat;
+}
+
+bool cbeFloatTempsKeepWidth() {
+    return coreCpuFamily() == afX86 && coreOptionGet(optFpu) != 1;
+}
+
 // Whether a temporary of the type can hold a computed value: numbers,
 // booleans and pointers (what long chains of operations compute).
 static bool scalarTemp(TypeWord t) {
@@ -55,11 +63,20 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
                 return;
             }
         }
-        // A vreg computed into again (an operation in place) reuses its temporary.
+        // A vreg computed into again (an operation in place) reuses its
+        // temporary. One that splits a long floating-point expression (not
+        // a call result, whose value is rounded already) keeps the width
+        // the expression is computed in.
         std::string type;
-        if (cbe.declaredTemps.insert(dst->reg).second) type = cbeTypeName(dst->dtype, dst->subtype) + " ";
+        auto [temp, added] = cbe.declaredTemps.try_emplace(dst->reg, false);
+        if (added) {
+            temp->second = !materialise && isFloatType(dst->dtype) && cbeFloatTempsKeepWidth();
+            type = temp->second ? "long double " : cbeTypeName(dst->dtype, dst->subtype) + " ";
+        }
         cbeEmitLine(type + vregTemp(dst) + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
-        cbeMapVreg(dst->reg, cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst)));
+        CbeExprItem *name = cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst));
+        if (temp->second) name->marks |= cemWide;
+        cbeMapVreg(dst->reg, name);
         return;
     }
     CbeExprItem *lhs = cbeVregToExpr(dst, true);
@@ -205,10 +222,6 @@ static void floatToIntRoutine(int32_t index, const char **name, TypeWord *type, 
         *type = btLong;
         *flag = single ? cufF2I : cufD2I;
     }
-}
-
-static bool isFloatType(TypeWord t) {
-    return t != typeNone && !hasPtr(t) && symtabTypeRow(t)->typeClass == typeClassFloat;
 }
 
 void cbeEmitConvert(VirtualReg *dst, VirtualReg *src) {

@@ -36,6 +36,10 @@ enum CbeExprMarks : uint32_t {
     cemIntoVolatile = 0x1,
     // The call of the runtime's setjmp, not yet written.
     cemSetjmpCall = 0x2,
+    // A SINGLE or DOUBLE value C holds as a long double: a temporary that
+    // keeps the x87 width of what it was computed in (cbeFloatTempsKeepWidth),
+    // or arithmetic on one. It leaves the expression at its own type.
+    cemWide = 0x4,
 };
 
 // One node of an expression tree; a node owns its children and its text.
@@ -91,8 +95,9 @@ struct CbeContext {
     PoolList vregExprs;               // CbeVregExpr entries
     // The oldest entry of vregExprs for each register number that has one.
     std::unordered_map<int32_t, CbeVregExpr *> vregIndex;
-    // The REG numbers whose temporary vr$N the procedure has declared.
-    std::unordered_set<int32_t> declaredTemps;
+    // The REG numbers whose temporary vr$N the procedure has declared, each
+    // with whether it is declared long double for a SINGLE or DOUBLE (cemWide).
+    std::unordered_map<int32_t, bool> declaredTemps;
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.
@@ -216,6 +221,12 @@ int32_t cbeSizedIndex(TypeWord dtype);
 int32_t cbeWcharSize();
 
 // ---- statements, calls and procedures (ir-c-stmt.cpp) ----
+
+// Whether gcc carries SINGLE and DOUBLE arithmetic at the x87 width and
+// rounds only on a store (32-bit x86 without -fpu sse): a temporary that
+// splits a long expression then keeps that width, so the split changes no
+// value.
+bool cbeFloatTempsKeepWidth();
 
 void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise);
 void cbeEmitConvert(VirtualReg *dst, VirtualReg *src);
