@@ -2,7 +2,7 @@
 ' temporaries; the split changes no value: the deep chain gives what its
 ' short form gives on the same configuration (where the x87 carries excess
 ' precision inside an expression, both carry it), stored, in a condition,
-' an IIF, a result, a by-value argument and a variadic one. Chains of
+' an IIF, a result (of a method too), a by-value argument and a variadic one. Chains of
 ' integers and pointers split as before.
 #define T10(v) + v + v + v + v + v + v + v + v + v + v
 #define T70(v) T10(v) T10(v) T10(v) T10(v) T10(v) T10(v) T10(v)
@@ -38,6 +38,15 @@ function vfirst cdecl(byval n as long, ...) as double
 end function
 print sdeep() = short1; ddeep(x) = short2; same(a + b T70(z) - a, x + y T70(w) - x)
 print vfirst(1, x + y T70(w) - x) = short2; vfirst(1, cdbl(a + b T70(z) - a)) = short1
+type holder
+    as single s
+    declare function deep() as single
+end type
+function holder.deep() as single
+    return s + b T70(z) - s
+end function
+dim as holder h = (16777216)
+print h.deep() = short1
 
 dim as long i = 5
 print i T70(i)
