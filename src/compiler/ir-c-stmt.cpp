@@ -75,7 +75,7 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
         }
         cbeEmitLine(type + vregTemp(dst) + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
         CbeExprItem *name = cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst));
-        if (temp->second) name->marks |= cemWide;
+        name->marks |= temp->second ? cemTemp | cemWide : cemTemp;
         cbeMapVreg(dst->reg, name);
         return;
     }

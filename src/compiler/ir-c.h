@@ -28,6 +28,10 @@ enum CbeExprKind : int32_t {
     cekBuiltin = 6,
 };
 
+// The operator of a cekBinary node that computes its left operand, then
+// gives its right one (C's comma).
+constexpr int32_t cbeOpSequence = -2;
+
 // Bits of CbeExprItem::marks.
 enum CbeExprMarks : uint32_t {
     // The value is an address inside a volatile local (or an integer made
@@ -40,6 +44,9 @@ enum CbeExprMarks : uint32_t {
     // keeps the x87 width of what it was computed in (cbeFloatTempsKeepWidth),
     // or arithmetic on one. It leaves the expression at its own type.
     cemWide = 0x4,
+    // The name of a temporary vr$N: reading it does nothing but read it
+    // (any other text item may be a call).
+    cemTemp = 0x8,
 };
 
 // One node of an expression tree; a node owns its children and its text.
