@@ -453,9 +453,13 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeEmitLine("", zqTrue);
     if (coreOptionGet(optDebugInfo) && proc->proc.ext != nullptr)
         cbe.lineNumber = int32_t(proc->proc.ext->backend[cbeExtFirstLine]);
+    cbeAsmSectionsReset();
     if (proc->procFlags & pfNaked) {
+        // The body goes into the code section; on ELF it then leaves gcc in
+        // the section it was in.
         std::string name = cbeAsmName(proc);
-        cbeEmitLine("__asm__( \".text\" );", zqFalse);
+        cbeEmitLine(coreObjFormatElf() ? "__asm__( \".pushsection .text\" );" : "__asm__( \".text\" );",
+                    zqFalse);
         cbeEmitLine("__asm__( \".globl " + name + "\" );", zqFalse);
         cbeEmitLine("__asm__( \"" + name + ":\" );", zqFalse);
         return;
@@ -463,7 +467,10 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeSectionPush();
     cbe.volatileFrame = proc->proc.ext != nullptr && proc->proc.ext->gosubVar != nullptr;
     if (cbeHasAsmLabel(proc)) cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
-    cbeEmitLine(cbeProcHeader(proc, 0), zqFalse);
+    std::string header = cbeProcHeader(proc, 0);
+    cbeEmitLine(header, zqFalse);
+    const CbeSection &body = cbe.sections[size_t(cbe.current)];
+    cbe.procHeaderAt = body.text.size() - header.size() - 2; // before its CR LF
     cbeEmitLine("{", zqFalse);
     cbeIndent();
 }
@@ -474,16 +481,18 @@ void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
             std::string name = cbeAsmName(proc);
             cbeEmitLine("__asm__( \".size " + name + ", .-" + name + "\" );", zqTrue);
         }
+        if (coreObjFormatElf()) cbeEmitLine("__asm__( \".popsection\" );", zqTrue);
         return;
     }
     cbeUnindent();
     cbeEmitLine("}", zqFalse);
+    cbe.sections[size_t(cbe.current)].text.insert(cbe.procHeaderAt, cbeAsmCodeAttribute());
     cbeSectionPop();
     cbeFreeVregExprs();
     irFreeAllVregs();
     cbe.volatileFrame = false;
     cbe.volatileLocals.clear();
-    cbe.asmPushedSections.clear();
+    cbeAsmSectionsReset();
 }
 
 void cbeScopeBegin(SymbolRecord *) {

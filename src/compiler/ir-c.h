@@ -49,6 +49,20 @@ enum CbeExprMarks : uint32_t {
     cemTemp = 0x8,
 };
 
+// A section of the assembler as asm text sees it: the directive that enters
+// it, or "" for the procedure's code section.
+struct CbeAsmSection {
+    std::string current;  // the section lines go to
+    std::string previous; // the one .previous goes back to
+};
+
+// The section state of a procedure's asm lines.
+struct CbeAsmSections {
+    CbeAsmSection now;
+    std::vector<CbeAsmSection> saved; // what each .pushsection kept, innermost last
+    bool switched;                    // a line switched sections
+};
+
 // One node of an expression tree; a node owns its children and its text.
 struct CbeExprItem {
     int32_t kind;          // CbeExprKind
@@ -123,12 +137,15 @@ struct CbeContext {
     // subroutine stores survives the longjmp of its RETURN.
     bool volatileFrame;
     std::unordered_set<const SymbolRecord *> volatileLocals;
-    // Sections an asm line of the procedure pushed (.pushsection) and a
-    // later one has not popped yet, innermost last: each asm statement
-    // enters them at its start and leaves them at its end, so the code and
-    // line records gcc writes between two asm statements stay in its own
-    // section.
-    std::vector<std::string> asmPushedSections;
+    // The sections the asm lines of the procedure have switched to, followed
+    // as the assembler would follow them were the lines one text in the
+    // procedure's code section: each asm statement enters that state at its
+    // start and goes back to gcc's section at its end, so the code and line
+    // records gcc writes between two asm statements stay in its own section.
+    CbeAsmSections asmSections;
+    // Where the procedure's header line starts in its section, for the
+    // attribute that keeps it in the code section (cbeAsmCodeAttribute).
+    size_t procHeaderAt;
 };
 
 extern CbeContext cbe;
@@ -264,6 +281,13 @@ void cbeDebugLine(int32_t op, SymbolRecord *proc, intptr_t data, intptr_t extra)
 
 // Inline assembly (slot 21).
 void cbeEmitInlineAsm(AsmPiece *pieces);
+// The procedure's asm lines start in its code section.
+void cbeAsmSectionsReset();
+// The attributes in front of the header of a procedure whose asm lines
+// switched sections (or ""): they name its code section, which the lines
+// then enter by name, and keep it whole and out of line (an inlined or
+// cloned copy would run where gcc put its caller).
+std::string cbeAsmCodeAttribute();
 
 // ---- initialisers and compile-time info (ir-c-init.cpp) ----
 
