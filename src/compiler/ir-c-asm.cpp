@@ -236,7 +236,10 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     CbeAsmSections &sections = cbe.asmSections;
     bool inCode = sections.saved.empty() && sections.now.current.empty();
     CbeAsmSections before = sections;
-    if (inProc && !att && coreObjFormatElf() && (followSections(sections, written) || !inCode)) {
+    if (!inProc) {
+        // a NAKED body: its text is the function, written as it stands
+        if (followSections(sections, written)) sections.switched = true;
+    } else if (!att && coreObjFormatElf() && (followSections(sections, written) || !inCode)) {
         sections.switched = true;
         std::string enter;
         appendTemplateText(enter, enterSections(before).c_str(), true);

@@ -478,6 +478,9 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
 void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     if (proc->procFlags & pfNaked) {
         if (coreOptionGet(optTargetOs) == osLinux) {
+            // measured in the code section, where a body that ends in
+            // another one (data after its code) leaves it
+            if (cbe.asmSections.switched) cbeEmitLine("__asm__( \".text\" );", zqTrue);
             std::string name = cbeAsmName(proc);
             cbeEmitLine("__asm__( \".size " + name + ", .-" + name + "\" );", zqTrue);
         }
