@@ -118,7 +118,8 @@ SectionOp sectionOp(const std::string &stmt, std::string *enter) {
     size_t end = stmt.find_first_of(" \t");
     std::string word = stmt.substr(0, end);
     for (char &c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
-    std::string args = end == std::string::npos ? "" : stmt.substr(stmt.find_first_not_of(" \t", end));
+    std::string args =
+        end == std::string::npos ? "" : stmt.substr(stmt.find_first_not_of(" \t", end));
     if (word == ".popsection") return soPop;
     if (word == ".previous") return soPrevious;
     if (word == ".text" || word == ".data" || word == ".bss") {

@@ -274,7 +274,7 @@ static KnownBits knownBits(const CbeExprItem *e) {
         if (isIntegerValue(e->left->dtype)) k = knownBits(e->left);
         break;
     case cekBinary:
-        if (e->op >= 0 && e->op < astOperatorCount && (astOperatorTable[e->op].flags & ofRelational)) {
+        if (e->op >= opEq && e->op <= opLe) {
             k.zeros = ~uint64_t(1); // 0 or 1
         } else if (e->op == opAnd || e->op == opOr || e->op == opXor) {
             KnownBits l = convertBits(knownBits(e->left), e->dtype);

@@ -458,8 +458,8 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
         // The body goes into the code section; on ELF it then leaves gcc in
         // the section it was in.
         std::string name = cbeAsmName(proc);
-        cbeEmitLine(coreObjFormatElf() ? "__asm__( \".pushsection .text\" );" : "__asm__( \".text\" );",
-                    zqFalse);
+        bool elf = coreObjFormatElf();
+        cbeEmitLine(elf ? "__asm__( \".pushsection .text\" );" : "__asm__( \".text\" );", zqFalse);
         cbeEmitLine("__asm__( \".globl " + name + "\" );", zqFalse);
         cbeEmitLine("__asm__( \"" + name + ":\" );", zqFalse);
         return;
