@@ -4,7 +4,9 @@
 // memory operand, every label a goto label operand, and the registers the
 // text may touch are declared clobbered. In AT&T syntax the source already
 // writes the whole asm body, operands included, and is passed on as it is.
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "ir-c.h"
 #include "symb-mangle.h"
@@ -66,28 +68,111 @@ void appendTemplateText(std::string &body, const char *text, bool extended) {
     }
 }
 
-// Follows the .pushsection and .popsection directives of an asm line's
-// text (statements end at a new line or ';') in the list of sections left
-// pushed.
-void trackPushedSections(const std::string &text) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find_first_of(";\n", start);
-        if (end == std::string::npos) end = text.size();
-        std::string stmt = text.substr(start, end - start);
-        size_t first = stmt.find_first_not_of(" \t");
-        if (first != std::string::npos) {
-            stmt = stmt.substr(first, stmt.find_last_not_of(" \t\r") - first + 1);
-            if (stmt.rfind(".pushsection", 0) == 0 && stmt.size() > 12 &&
-                (stmt[12] == ' ' || stmt[12] == '\t')) {
-                std::string name = stmt.substr(12);
-                cbe.asmPushedSections.push_back(name.substr(name.find_first_not_of(" \t")));
-            } else if (stmt == ".popsection" && !cbe.asmPushedSections.empty()) {
-                cbe.asmPushedSections.pop_back();
+// The statements of an asm text (ended by a new line or ';' outside a
+// quoted string), trimmed, labels in front taken off.
+std::vector<std::string> asmStatements(const std::string &text) {
+    std::vector<std::string> list;
+    std::string stmt;
+    bool quoted = false;
+    auto finish = [&]() {
+        size_t at = 0;
+        for (;;) {
+            at = stmt.find_first_not_of(" \t\r", at);
+            if (at == std::string::npos) {
+                stmt.clear();
+                return;
             }
+            size_t name = at;
+            while (at < stmt.size() && (std::isalnum(static_cast<unsigned char>(stmt[at])) ||
+                                        stmt[at] == '_' || stmt[at] == '.' || stmt[at] == '$'))
+                at++;
+            if (at == name || at >= stmt.size() || stmt[at] != ':') {
+                at = name;
+                break;
+            }
+            at++;
         }
-        start = end + 1;
+        list.push_back(stmt.substr(at, stmt.find_last_not_of(" \t\r") - at + 1));
+        stmt.clear();
+    };
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (quoted && c == '\\' && i + 1 < text.size()) {
+            stmt += c;
+            stmt += text[++i];
+            continue;
+        }
+        if (c == '"') quoted = !quoted;
+        if (!quoted && (c == '\n' || c == ';')) finish();
+        else stmt += c;
     }
+    finish();
+    return list;
+}
+
+enum SectionOp { soNone, soSwitch, soPush, soPop, soPrevious };
+
+// What a statement does to the section state; *enter is the directive that
+// enters the section it switches or pushes to ("" for the code section).
+SectionOp sectionOp(const std::string &stmt, std::string *enter) {
+    size_t end = stmt.find_first_of(" \t");
+    std::string word = stmt.substr(0, end);
+    for (char &c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::string args =
+        end == std::string::npos ? "" : stmt.substr(stmt.find_first_not_of(" \t", end));
+    if (word == ".popsection") return soPop;
+    if (word == ".previous") return soPrevious;
+    if (word == ".text" || word == ".data" || word == ".bss") {
+        *enter = word == ".text" && args.empty() ? "" : stmt;
+        return soSwitch;
+    }
+    if ((word == ".section" || word == ".pushsection") && !args.empty()) {
+        *enter = args == ".text" ? "" : ".section " + args;
+        return word == ".section" ? soSwitch : soPush;
+    }
+    return soNone;
+}
+
+// Follows the section directives of an asm text; whether it has any.
+bool followSections(CbeAsmSections &state, const std::string &text) {
+    bool any = false;
+    for (const std::string &stmt : asmStatements(text)) {
+        std::string enter;
+        switch (sectionOp(stmt, &enter)) {
+        case soNone: continue;
+        case soPush: state.saved.push_back(state.now); [[fallthrough]];
+        case soSwitch:
+            state.now.previous = state.now.current;
+            state.now.current = enter;
+            break;
+        case soPop:
+            // nothing pushed: the assembler ignores it
+            if (!state.saved.empty()) {
+                state.now = state.saved.back();
+                state.saved.pop_back();
+            }
+            break;
+        case soPrevious: std::swap(state.now.current, state.now.previous); break;
+        }
+        any = true;
+    }
+    return any;
+}
+
+// The lines that enter a section state from gcc's section: for each saved
+// state and then the current one, a .pushsection that keeps what is below
+// and the two switches that leave the state's previous and current section.
+std::string enterSections(const CbeAsmSections &state) {
+    std::string text;
+    auto enter = [&](const CbeAsmSection &s) {
+        text += ".pushsection .text\n\t";
+        if (!s.previous.empty()) text += s.previous + "\n\t";
+        if (!s.previous.empty() || !s.current.empty())
+            text += (s.current.empty() ? std::string(".text") : s.current) + "\n\t";
+    };
+    for (const CbeAsmSection &s : state.saved) enter(s);
+    enter(state.now);
+    return text;
 }
 
 } // namespace
@@ -112,15 +197,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     if (hasLabels) line += " goto";
     line += "( ";
 
-    // An Intel-syntax line in a procedure goes back into the sections
-    // earlier lines left pushed, and leaves what it pushes at its end.
-    bool bracket = inProc && !att;
     std::string body, outputs, inputs, labels, written;
-    if (bracket)
-        for (const std::string &section : cbe.asmPushedSections) {
-            appendTemplateText(body, (".pushsection " + section).c_str(), true);
-            body += "\n\t";
-        }
     int32_t nextOperand = 0, nextLabel = variableCount;
     for (AsmPiece *p = pieces; p != nullptr; p = p->next) {
         if (p->kind == 0) {
@@ -153,9 +230,22 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
         }
     }
 
-    if (bracket) {
-        trackPushedSections(written);
-        for (size_t i = 0; i < cbe.asmPushedSections.size(); i++) body += "\n\t.popsection";
+    // An Intel-syntax line in a procedure that switches sections, or that
+    // comes after one that left another section, enters the section state
+    // the earlier lines left and leaves for gcc's section at its end.
+    // (ELF assemblers keep the section stack this needs.)
+    CbeAsmSections &sections = cbe.asmSections;
+    bool inCode = sections.saved.empty() && sections.now.current.empty();
+    CbeAsmSections before = sections;
+    if (!inProc) {
+        // a NAKED body: its text is the function, written as it stands
+        if (followSections(sections, written)) sections.switched = true;
+    } else if (!att && coreObjFormatElf() && (followSections(sections, written) || !inCode)) {
+        sections.switched = true;
+        std::string enter;
+        appendTemplateText(enter, enterSections(before).c_str(), true);
+        body = enter + body;
+        for (size_t i = 0; i <= sections.saved.size(); i++) body += "\n\t.popsection";
     }
 
     if (att) {
@@ -169,4 +259,14 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     }
     line += " );";
     cbeEmitLine(line, zqFalse);
+}
+
+void cbeAsmSectionsReset() {
+    cbe.asmSections = CbeAsmSections{};
+}
+
+
+std::string cbeAsmCodeAttribute() {
+    if (!cbe.asmSections.switched) return "";
+    return "__attribute__(( noinline, noclone, section( \".text\" ) )) ";
 }

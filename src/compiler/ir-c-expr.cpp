@@ -129,6 +129,13 @@ std::string cbeCastTypeText(const CbeExprItem *cast) {
 }
 
 CbeExprItem *cbePlainValue(CbeExprItem *item) {
+    if (item->marks & cemWide) {
+        // rounded to its type as C rounds it without the temporary, also
+        // where no conversion would (a variadic argument)
+        CbeExprItem *cast = cbeNewExprItem(cekCast, item->dtype, item->subtype);
+        cast->left = item;
+        return withDepth(cast);
+    }
     if ((item->marks & cemIntoVolatile) == 0) return item;
     if (item->dtype == typeNone || typePtrDepth(item->dtype) == 0 || item->kind == cekCast) {
         item->marks &= ~uint32_t(cemIntoVolatile);
@@ -218,12 +225,146 @@ CbeExprItem *cbeNewUnaryItem(int32_t op, CbeExprItem *child) {
     CbeExprItem *item = cbeNewExprItem(cekUnary, t, child->subtype);
     item->left = child;
     item->op = op;
+    if (op == opNeg) item->marks |= child->marks & cemWide;
     if (op == opAddrOf && child->kind == cekSymbol && cbeIsVolatileLocal(child->sym))
         item->marks |= cemIntoVolatile;
     return withDepth(item);
 }
 
+// ---- comparisons their operands decide ----
+
+// gcc warns of a comparison whose outcome the form of its operands gives
+// away: an operand compared with itself, or a bit that an OR sets or an AND
+// clears on one side while the other side has it the other way ((x | 1) == 0,
+// as a condition like "a OR 1" is tested). Such a comparison is written as
+// its outcome.
+
+static bool isIntegerValue(TypeWord t) {
+    return t != typeNone && typePtrDepth(t) == 0 && row(t).typeClass == typeClassInteger;
+}
+
+// The bits of an integer value known from its tree, over its 64-bit form
+// (extended from the type's width by the type's signedness).
+struct KnownBits {
+    uint64_t ones = 0, zeros = 0;
+};
+
+// The value converted to an integer type: cut to its width, then extended.
+static KnownBits convertBits(KnownBits k, TypeWord to) {
+    int32_t bits = 8 * row(to).size;
+    if (bits <= 0 || bits >= 64) return k;
+    uint64_t mask = (uint64_t(1) << bits) - 1, sign = uint64_t(1) << (bits - 1);
+    k.ones &= mask;
+    k.zeros &= mask;
+    if (!row(to).isSigned) k.zeros |= ~mask;
+    else if (k.ones & sign) k.ones |= ~mask;
+    else if (k.zeros & sign) k.zeros |= ~mask;
+    return k;
+}
+
+static KnownBits knownBits(const CbeExprItem *e) {
+    KnownBits k;
+    if (!isIntegerValue(e->dtype)) return k;
+    switch (e->kind) {
+    case cekConst:
+        k.ones = uint64_t(e->intValue);
+        k.zeros = ~k.ones;
+        break;
+    case cekCast:
+        if (isIntegerValue(e->left->dtype)) k = knownBits(e->left);
+        break;
+    case cekBinary:
+        if (e->op >= opEq && e->op <= opLe) {
+            k.zeros = ~uint64_t(1); // 0 or 1
+        } else if (e->op == opAnd || e->op == opOr || e->op == opXor) {
+            KnownBits l = convertBits(knownBits(e->left), e->dtype);
+            KnownBits r = convertBits(knownBits(e->right), e->dtype);
+            if (e->op == opAnd) {
+                k.ones = l.ones & r.ones;
+                k.zeros = l.zeros | r.zeros;
+            } else if (e->op == opOr) {
+                k.ones = l.ones | r.ones;
+                k.zeros = l.zeros & r.zeros;
+            } else {
+                k.ones = (l.ones & r.zeros) | (l.zeros & r.ones);
+                k.zeros = (l.ones & r.ones) | (l.zeros & r.zeros);
+            }
+        }
+        break;
+    default: break;
+    }
+    return convertBits(k, e->dtype);
+}
+
+// Whether two trees compute the same value the same way, operands of + * &
+// | ^ == <> in either order; a search that grows past its budget answers no.
+static bool sameTree(const CbeExprItem *a, const CbeExprItem *b, int32_t *budget) {
+    if (a == nullptr || b == nullptr) return a == b;
+    if (--*budget < 0) return false;
+    if (a->kind != b->kind || a->dtype != b->dtype || a->subtype != b->subtype) return false;
+    switch (a->kind) {
+    case cekText: return std::strcmp(a->text, b->text) == 0;
+    case cekConst: return a->intValue == b->intValue;
+    case cekSymbol: return a->sym == b->sym;
+    case cekCast: return sameTree(a->left, b->left, budget);
+    default: break;
+    }
+    if (a->op != b->op) return false;
+    if (sameTree(a->left, b->left, budget) && sameTree(a->right, b->right, budget)) return true;
+    bool commutes = a->kind == cekBinary && (a->op == opAdd || a->op == opMul || a->op == opAnd ||
+                                             a->op == opOr || a->op == opXor || a->op == opEq ||
+                                             a->op == opNe);
+    return commutes && sameTree(a->left, b->right, budget) && sameTree(a->right, b->left, budget);
+}
+
+// Whether computing the tree does nothing but compute its value (no call,
+// no divisor check, no variadic fetch).
+static bool onlyComputes(const CbeExprItem *e) {
+    if (e == nullptr) return true;
+    switch (e->kind) {
+    case cekText: return (e->marks & cemTemp) != 0;
+    case cekBuiltin: return false;
+    default: return onlyComputes(e->left) && onlyComputes(e->right);
+    }
+}
+
+// The outcome of a comparison its operands decide (0 or 1), or -1.
+static int32_t decidedOutcome(int32_t op, const CbeExprItem *l, const CbeExprItem *r) {
+    bool equal = op == opEq || op == opGe || op == opLe;
+    if (isIntegerValue(l->dtype) && isIntegerValue(r->dtype) && (op == opEq || op == opNe)) {
+        TypeWord common = cbeBopResultType(opAdd, l->dtype, r->dtype);
+        KnownBits a = convertBits(knownBits(l), common), b = convertBits(knownBits(r), common);
+        if ((a.ones & b.zeros) | (a.zeros & b.ones)) return op == opNe ? 1 : 0;
+    }
+    if (isFloat(l->dtype) || isFloat(r->dtype)) return -1; // NaN differs from itself
+    int32_t budget = 4096;
+    if (sameTree(l, r, &budget)) return equal ? 1 : 0;
+    return -1;
+}
+
+// The outcome as a constant; an operand that does more than compute its
+// value is still computed, first.
+static CbeExprItem *decidedComparison(int32_t outcome, CbeExprItem *left, CbeExprItem *right) {
+    CbeExprItem *item = cbeNewIntItem(outcome, btLong);
+    for (CbeExprItem *operand : {right, left}) {
+        if (onlyComputes(operand)) {
+            cbeFreeExprTree(operand);
+            continue;
+        }
+        CbeExprItem *sequence = cbeNewExprItem(cekBinary, btLong, nullptr);
+        sequence->op = cbeOpSequence;
+        sequence->left = cbeCastItem(btAny, nullptr, operand);
+        sequence->right = item;
+        item = withDepth(sequence);
+    }
+    return item;
+}
+
 CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right) {
+    if (op >= opEq && op <= opLe) {
+        int32_t outcome = decidedOutcome(op, left, right);
+        if (outcome >= 0) return decidedComparison(outcome, left, right);
+    }
     if (op >= opEq && op <= opLe && left->dtype != typeNone && right->dtype != typeNone &&
         typePtrDepth(left->dtype) > 0 && typePtrDepth(right->dtype) > 0 &&
         (typeMangleBase(left->dtype) == btVaList || typeMangleBase(right->dtype) == btVaList)) {
@@ -238,6 +379,8 @@ CbeExprItem *cbeNewBinaryItem(int32_t op, CbeExprItem *left, CbeExprItem *right)
     // Address arithmetic stays inside the volatile local it starts from.
     if ((op == opAdd || op == opSub) && ((left->marks | right->marks) & cemIntoVolatile))
         item->marks |= cemIntoVolatile;
+    // C computes in the wider type of its operands.
+    if (isFloat(item->dtype)) item->marks |= (left->marks | right->marks) & cemWide;
     return withDepth(item);
 }
 
@@ -319,7 +462,10 @@ CbeExprItem *cbeVregToExpr(VirtualReg *v, bool noCast) {
         break;
     case vrReg:
         e = cbeTakeVregExpr(v->reg);
-        if (e == nullptr) e = cbeNewTextItem(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+        if (e == nullptr) {
+            e = cbeNewTextItem(v->dtype, v->subtype, "vr$" + std::to_string(v->reg));
+            e->marks |= cemTemp;
+        }
         break;
     case vrOfs: e = cbeNewSymOffsetItem(v->sym, v->offset); break;
     default: e = memoryOperand(v); break;
@@ -559,6 +705,16 @@ static void renderInto(std::string &out, CbeExprItem *item, bool parens) {
         break;
     }
     case cekBinary:
+        if (item->op == cbeOpSequence) {
+            // always in parentheses: a comma at an argument's level would
+            // end the argument
+            out += "(";
+            renderInto(out, item->left, true);
+            out += ", ";
+            renderInto(out, item->right, true);
+            out += ")";
+            break;
+        }
         if (parens) out += "(";
         renderInto(out, item->left, true);
         out += binaryOpText(item->op);

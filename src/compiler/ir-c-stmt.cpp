@@ -33,6 +33,14 @@ static std::string vregTemp(const VirtualReg *v) {
 
 // ---- stores ----
 
+static bool isFloatType(TypeWord t) {
+    return t != typeNone && !hasPtr(t) && symtabTypeRow(t)->typeClass == typeClassFloat;
+}
+
+bool cbeFloatTempsKeepWidth() {
+    return coreCpuFamily() == afX86 && coreOptionGet(optFpu) != 1;
+}
+
 // Whether a temporary of the type can hold a computed value: numbers,
 // booleans and pointers (what long chains of operations compute).
 static bool scalarTemp(TypeWord t) {
@@ -55,11 +63,20 @@ void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise) {
                 return;
             }
         }
-        // A vreg computed into again (an operation in place) reuses its temporary.
+        // A vreg computed into again (an operation in place) reuses its
+        // temporary. One that splits a long floating-point expression (not
+        // a call result, whose value is rounded already) keeps the width
+        // the expression is computed in.
         std::string type;
-        if (cbe.declaredTemps.insert(dst->reg).second) type = cbeTypeName(dst->dtype, dst->subtype) + " ";
+        auto [temp, added] = cbe.declaredTemps.try_emplace(dst->reg, false);
+        if (added) {
+            temp->second = !materialise && isFloatType(dst->dtype) && cbeFloatTempsKeepWidth();
+            type = temp->second ? "long double " : cbeTypeName(dst->dtype, dst->subtype) + " ";
+        }
         cbeEmitLine(type + vregTemp(dst) + " = " + cbeRenderExpr(tree, false) + ";", zqFalse);
-        cbeMapVreg(dst->reg, cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst)));
+        CbeExprItem *name = cbeNewTextItem(dst->dtype, dst->subtype, vregTemp(dst));
+        name->marks |= temp->second ? cemTemp | cemWide : cemTemp;
+        cbeMapVreg(dst->reg, name);
         return;
     }
     CbeExprItem *lhs = cbeVregToExpr(dst, true);
@@ -211,10 +228,6 @@ static void floatToIntRoutine(int32_t index, const char **name, TypeWord *type, 
         *type = btLong;
         *flag = single ? cufF2I : cufD2I;
     }
-}
-
-static bool isFloatType(TypeWord t) {
-    return t != typeNone && !hasPtr(t) && symtabTypeRow(t)->typeClass == typeClassFloat;
 }
 
 void cbeEmitConvert(VirtualReg *dst, VirtualReg *src) {
@@ -446,9 +459,13 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeEmitLine("", zqTrue);
     if (coreOptionGet(optDebugInfo) && proc->proc.ext != nullptr)
         cbe.lineNumber = int32_t(proc->proc.ext->backend[cbeExtFirstLine]);
+    cbeAsmSectionsReset();
     if (proc->procFlags & pfNaked) {
+        // The body goes into the code section; on ELF it then leaves gcc in
+        // the section it was in.
         std::string name = cbeAsmName(proc);
-        cbeEmitLine("__asm__( \".text\" );", zqFalse);
+        bool elf = coreObjFormatElf();
+        cbeEmitLine(elf ? "__asm__( \".pushsection .text\" );" : "__asm__( \".text\" );", zqFalse);
         cbeEmitLine("__asm__( \".globl " + name + "\" );", zqFalse);
         cbeEmitLine("__asm__( \"" + name + ":\" );", zqFalse);
         return;
@@ -456,7 +473,10 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     cbeSectionPush();
     cbe.volatileFrame = proc->proc.ext != nullptr && proc->proc.ext->gosubVar != nullptr;
     if (cbeHasAsmLabel(proc)) cbeEmitLine(cbeProcHeader(proc, 1) + ";", zqFalse);
-    cbeEmitLine(cbeProcHeader(proc, 0), zqFalse);
+    std::string header = cbeProcHeader(proc, 0);
+    cbeEmitLine(header, zqFalse);
+    const CbeSection &body = cbe.sections[size_t(cbe.current)];
+    cbe.procHeaderAt = body.text.size() - header.size() - 2; // before its CR LF
     cbeEmitLine("{", zqFalse);
     cbeIndent();
 }
@@ -464,19 +484,24 @@ void cbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
 void cbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
     if (proc->procFlags & pfNaked) {
         if (coreOptionGet(optTargetOs) == osLinux) {
+            // measured in the code section, where a body that ends in
+            // another one (data after its code) leaves it
+            if (cbe.asmSections.switched) cbeEmitLine("__asm__( \".text\" );", zqTrue);
             std::string name = cbeAsmName(proc);
             cbeEmitLine("__asm__( \".size " + name + ", .-" + name + "\" );", zqTrue);
         }
+        if (coreObjFormatElf()) cbeEmitLine("__asm__( \".popsection\" );", zqTrue);
         return;
     }
     cbeUnindent();
     cbeEmitLine("}", zqFalse);
+    cbe.sections[size_t(cbe.current)].text.insert(cbe.procHeaderAt, cbeAsmCodeAttribute());
     cbeSectionPop();
     cbeFreeVregExprs();
     irFreeAllVregs();
     cbe.volatileFrame = false;
     cbe.volatileLocals.clear();
-    cbe.asmPushedSections.clear();
+    cbeAsmSectionsReset();
 }
 
 void cbeScopeBegin(SymbolRecord *) {

@@ -15,7 +15,8 @@
 #include "symb-type.h"
 #include "symb.h"
 
-CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, {}, {}, 0, {}, {}, {}, {}, false, {}, {}};
+CbeContext cbe = {{}, -1, 0, 0, {}, 0, {}, {}, 0, {}, {}, {}, {}, {},
+                  {}, 0, {}, {}, {}, {}, false, {}, {}, 0};
 
 static const char *const crlf = "\r\n";
 

@@ -28,6 +28,10 @@ enum CbeExprKind : int32_t {
     cekBuiltin = 6,
 };
 
+// The operator of a cekBinary node that computes its left operand, then
+// gives its right one (C's comma).
+constexpr int32_t cbeOpSequence = -2;
+
 // Bits of CbeExprItem::marks.
 enum CbeExprMarks : uint32_t {
     // The value is an address inside a volatile local (or an integer made
@@ -36,6 +40,27 @@ enum CbeExprMarks : uint32_t {
     cemIntoVolatile = 0x1,
     // The call of the runtime's setjmp, not yet written.
     cemSetjmpCall = 0x2,
+    // A SINGLE or DOUBLE value C holds as a long double: a temporary that
+    // keeps the x87 width of what it was computed in (cbeFloatTempsKeepWidth),
+    // or arithmetic on one. It leaves the expression at its own type.
+    cemWide = 0x4,
+    // The name of a temporary vr$N: reading it does nothing but read it
+    // (any other text item may be a call).
+    cemTemp = 0x8,
+};
+
+// A section of the assembler as asm text sees it: the directive that enters
+// it, or "" for the procedure's code section.
+struct CbeAsmSection {
+    std::string current;  // the section lines go to
+    std::string previous; // the one .previous goes back to
+};
+
+// The section state of a procedure's asm lines.
+struct CbeAsmSections {
+    CbeAsmSection now;
+    std::vector<CbeAsmSection> saved; // what each .pushsection kept, innermost last
+    bool switched;                    // a line switched sections
 };
 
 // One node of an expression tree; a node owns its children and its text.
@@ -91,8 +116,9 @@ struct CbeContext {
     PoolList vregExprs;               // CbeVregExpr entries
     // The oldest entry of vregExprs for each register number that has one.
     std::unordered_map<int32_t, CbeVregExpr *> vregIndex;
-    // The REG numbers whose temporary vr$N the procedure has declared.
-    std::unordered_set<int32_t> declaredTemps;
+    // The REG numbers whose temporary vr$N the procedure has declared, each
+    // with whether it is declared long double for a SINGLE or DOUBLE (cemWide).
+    std::unordered_map<int32_t, bool> declaredTemps;
     int32_t declPass;                 // 0, or 1 and 2 during the global-variable passes
     // Structure tags written: two records of one mangled name (the runtime's
     // array descriptors are made per declaration) are one C type.
@@ -111,12 +137,15 @@ struct CbeContext {
     // subroutine stores survives the longjmp of its RETURN.
     bool volatileFrame;
     std::unordered_set<const SymbolRecord *> volatileLocals;
-    // Sections an asm line of the procedure pushed (.pushsection) and a
-    // later one has not popped yet, innermost last: each asm statement
-    // enters them at its start and leaves them at its end, so the code and
-    // line records gcc writes between two asm statements stay in its own
-    // section.
-    std::vector<std::string> asmPushedSections;
+    // The sections the asm lines of the procedure have switched to, followed
+    // as the assembler would follow them were the lines one text in the
+    // procedure's code section: each asm statement enters that state at its
+    // start and goes back to gcc's section at its end, so the code and line
+    // records gcc writes between two asm statements stay in its own section.
+    CbeAsmSections asmSections;
+    // Where the procedure's header line starts in its section, for the
+    // attribute that keeps it in the code section (cbeAsmCodeAttribute).
+    size_t procHeaderAt;
 };
 
 extern CbeContext cbe;
@@ -217,6 +246,12 @@ int32_t cbeWcharSize();
 
 // ---- statements, calls and procedures (ir-c-stmt.cpp) ----
 
+// Whether gcc carries SINGLE and DOUBLE arithmetic at the x87 width and
+// rounds only on a store (32-bit x86 without -fpu sse): a temporary that
+// splits a long expression then keeps that width, so the split changes no
+// value.
+bool cbeFloatTempsKeepWidth();
+
 void cbeAssignToVreg(VirtualReg *dst, CbeExprItem *tree, bool materialise);
 void cbeEmitConvert(VirtualReg *dst, VirtualReg *src);
 void cbeEmitLabel(SymbolRecord *label);
@@ -246,6 +281,13 @@ void cbeDebugLine(int32_t op, SymbolRecord *proc, intptr_t data, intptr_t extra)
 
 // Inline assembly (slot 21).
 void cbeEmitInlineAsm(AsmPiece *pieces);
+// The procedure's asm lines start in its code section.
+void cbeAsmSectionsReset();
+// The attributes in front of the header of a procedure whose asm lines
+// switched sections (or ""): they name its code section, which the lines
+// then enter by name, and keep it whole and out of line (an inlined or
+// cloned copy would run where gcc put its caller).
+std::string cbeAsmCodeAttribute();
 
 // ---- initialisers and compile-time info (ir-c-init.cpp) ----
 

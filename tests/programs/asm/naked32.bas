@@ -11,3 +11,15 @@ function add3 naked cdecl (byval a as long, byval b as long) as long
     end asm
 end function
 print add3(2, 3)
+' its body may put data into another section and go back to its code
+function fromdata naked cdecl () as long
+    asm
+        .section .rodata
+    nakeddata:
+        .long 42
+        .previous
+        mov eax, dword ptr [nakeddata]
+        ret
+    end asm
+end function
+print fromdata()
