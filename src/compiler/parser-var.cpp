@@ -339,7 +339,8 @@ SymbolRecord *exprMemberId(SymbolRecord *udt) {
 }
 
 // The FIELD of field in the structure at address + offset.
-static SyntaxNode *fieldAt(SyntaxNode *address, SyntaxNode *offset, SymbolRecord *field, uint32_t outerConst) {
+static SyntaxNode *fieldAt(SyntaxNode *address, SyntaxNode *offset, SymbolRecord *field,
+                           uint32_t outerConst) {
     SyntaxNode *at = astMakeConversion(typeAddPtr(btByte), nullptr, address, convNoCheck, nullptr);
     at = astMakeBinOp(opAdd, at, offset, nullptr, bopResultReg);
     uint32_t dtype = field->type | outerConst;
