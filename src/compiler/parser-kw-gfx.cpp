@@ -183,14 +183,24 @@ static SyntaxNode *firstElementAddress(SyntaxNode *whole)
 // An image operand as a pointer: a whole array stands for its first
 // element, a structure for its cast to ANY PTR, an element or array field
 // for its address. arrayOut, when given, receives the array an element or
-// whole array belongs to.
-static SyntaxNode *gfxImageArg(SyntaxNode *expr, bool isSource, SyntaxNode **arrayOut)
+// whole array belongs to; field is the whole array field the element lies
+// in, when it is an element of one.
+static SyntaxNode *gfxImageArg(SyntaxNode *expr, bool isSource, SyntaxNode **arrayOut,
+                               SyntaxNode *field = nullptr)
 {
     if (arrayOut)
         *arrayOut = nullptr;
     expr = astDropPlainRetype(expr);
-    if (!expr)
+    if (!expr) {
+        astDiscardTree(field);
         return nullptr;
+    }
+    // Only an element that is no structure is checked against its field.
+    if (field && (!arrayOut || expr->kind == nkNidxArray || typePtrDepth(expr->dtype) != 0 ||
+                  typeLow(expr->dtype) == btStruct)) {
+        astDiscardTree(field);
+        field = nullptr;
+    }
     if (expr->kind == nkNidxArray) {
         if (arrayOut) {
             SymbolRecord *array = arrayOf(expr);
@@ -216,15 +226,19 @@ static SyntaxNode *gfxImageArg(SyntaxNode *expr, bool isSource, SyntaxNode **arr
             expr = astMakeAddrOf(expr);
         } else {
             SymbolRecord *array = arrayOf(expr);
-            bool element = expr->kind == nkIdx || expr->kind == nkDeref ||
+            bool element = field || expr->kind == nkIdx || expr->kind == nkDeref ||
                            (expr->kind == nkField && array == expr->sym);
-            if (element && arrayOut && array) {
-                if (expr->kind == nkField && astTreeHasCall(expr)) {
+            if (element && arrayOut && (field || array)) {
+                // The field is found again from a copy of the structure's
+                // address, which must not call anything a second time.
+                if ((field || expr->kind == nkField) && astTreeHasCall(expr)) {
                     diagError(28, true, nullptr);
+                    astDiscardTree(field);
                     astDiscardTree(expr);
                     return astMakeIntConst(0, typeAddPtr(btAny), nullptr);
                 }
-                *arrayOut = arrayArgument(array, expr);
+                *arrayOut = field ? field : arrayArgument(array, expr);
+                field = nullptr;
             }
             if (!element)
                 diagError(28, true, nullptr);
@@ -239,10 +253,15 @@ static SyntaxNode *gfxImageArg(SyntaxNode *expr, bool isSource, SyntaxNode **arr
 // One image operand; null when there is none.
 static SyntaxNode *gfxParseImage(bool isSource, SyntaxNode **arrayOut = nullptr)
 {
-    if (arrayOut)
+    if (arrayOut) {
         *arrayOut = nullptr;
+        exprFieldArrayWatch();
+    }
     SyntaxNode *expr = exprParseCallArg(-1);
-    return expr ? gfxImageArg(expr, isSource, arrayOut) : nullptr;
+    SyntaxNode *field = arrayOut ? exprFieldArrayTake(astSkipPlainRetype(expr)) : nullptr;
+    if (!expr)
+        return nullptr;
+    return gfxImageArg(expr, isSource, arrayOut, field);
 }
 
 // The image a drawing goes into, followed by ','; null (the screen) when a
@@ -545,6 +564,20 @@ static SyntaxNode *paletteTarget()
     return target;
 }
 
+// Whether a PALETTE USING table (a pointer to its first entry) holds
+// colours: integers of any size, or memory of no type.
+static bool isColourTable(TypeWord table)
+{
+    TypeWord entry = typeLow(typeRemovePtr(table));
+    switch (entry) {
+    case btAny: case btByte: case btUbyte: case btShort: case btUshort: case btInteger:
+    case btUinteger: case btEnum: case btLong: case btUlong: case btLongint: case btUlongint:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // PALETTE [GET] [USING image | index [, colour] | index, red, green, blue]
 static zqbool gfxPalette()
 {
@@ -559,6 +592,10 @@ static zqbool gfxPalette()
         if (!image) {
             diagError(14, false, nullptr);
             return refuse({});
+        }
+        if (!isColourTable(image->dtype)) {
+            diagError(24, true, nullptr);
+            return refuse({image, array});
         }
         // A table of any other element type is read as one of INTEGERs.
         int64_t size = symtabPointeeSize(image->dtype, image->subtype);

@@ -343,6 +343,55 @@ SymbolRecord *exprMemberId(SymbolRecord *udt) {
     return nullptr;
 }
 
+// The FIELD of field in the structure at address + offset.
+static SyntaxNode *fieldAt(SyntaxNode *address, SyntaxNode *offset, SymbolRecord *field,
+                           uint32_t outerConst) {
+    SyntaxNode *at = astMakeConversion(typeAddPtr(btByte), nullptr, address, convNoCheck, nullptr);
+    at = astMakeBinOp(opAdd, at, offset, nullptr, bopResultReg);
+    uint32_t dtype = field->type | outerConst;
+    at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
+    return astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field);
+}
+
+// The element of an array field read last while a caller watches, with the
+// whole field it lies in (a copy of the structure's address and the field).
+static struct {
+    int32_t watchers;
+    const SyntaxNode *element;
+    SyntaxNode *whole;
+} fieldArrayWatch;
+
+static void fieldArrayForget() {
+    astDiscardTree(fieldArrayWatch.whole);
+    fieldArrayWatch.whole = nullptr;
+    fieldArrayWatch.element = nullptr;
+}
+
+void exprFieldArrayWatch() {
+    fieldArrayWatch.watchers++;
+    fieldArrayForget();
+}
+
+SyntaxNode *exprFieldArrayTake(const SyntaxNode *element) {
+    if (fieldArrayWatch.watchers > 0) fieldArrayWatch.watchers--;
+    SyntaxNode *whole = nullptr;
+    if (element != nullptr && element == fieldArrayWatch.element) {
+        whole = fieldArrayWatch.whole;
+        fieldArrayWatch.whole = nullptr;
+    }
+    fieldArrayForget();
+    return whole;
+}
+
+// An element just read: the watcher learns its whole field (when there is one).
+static SyntaxNode *fieldArrayElement(SyntaxNode *element, SyntaxNode *whole) {
+    if (whole == nullptr) return element;
+    fieldArrayForget();
+    fieldArrayWatch.element = element;
+    fieldArrayWatch.whole = whole;
+    return element;
+}
+
 // The FIELD of field in the structure at address + its offset; an array
 // field takes its index.
 static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_t outerConst,
@@ -350,6 +399,10 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
     SyntaxNode *offset = intConst(field->offset);
     bool isArray = field->var.dimCount != 0;
     bool wholeArray = false;
+    // What an element of this field leaves for the watcher; any other field
+    // read after an element hides that element.
+    SyntaxNode *whole = nullptr;
+    if (fieldArrayWatch.watchers > 0) fieldArrayForget();
     if (isArray) {
         if (lexerTokenId(lfNone) != tokLParen || exprFlagSet(efNoArrayIndex)) {
             if (indexRequired != zqFalse) diagError(73, true, nullptr);
@@ -359,6 +412,8 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
         } else if ((field->attrs & saDynamic) != 0 && field->var.descriptor != nullptr) {
             // A dynamic array field: bounds and data come from the descriptor
             // embedded in the structure.
+            if (fieldArrayWatch.watchers > 0)
+                whole = fieldAt(astCopyTree(address), intConst(field->offset), field, outerConst);
             lexerAdvance(lfNone);
             SyntaxNode *desc = astMakeConversion(typeAddPtr(btByte), nullptr, address, convNoCheck, nullptr);
             desc = astMakeBinOp(opAdd, desc, intConst(field->var.descriptor->offset), nullptr, bopResultReg);
@@ -372,8 +427,10 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
             at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
             // A FIELD as for a fixed array field: the element's declared
             // length is the field's.
-            return astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field);
+            return fieldArrayElement(astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field), whole);
         } else {
+            if (fieldArrayWatch.watchers > 0)
+                whole = fieldAt(astCopyTree(address), intConst(field->offset), field, outerConst);
             lexerAdvance(lfNone);
             SyntaxNode *index = linearIndex(field, nullptr, elementLength(field));
             // The index counts from the all-zero element, which lies diff
@@ -382,13 +439,9 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
             closeParen();
         }
     }
-    SyntaxNode *at = astMakeConversion(typeAddPtr(btByte), nullptr, address, convNoCheck, nullptr);
-    at = astMakeBinOp(opAdd, at, offset, nullptr, bopResultReg);
-    uint32_t dtype = field->type | outerConst;
-    at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
-    SyntaxNode *node = astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field);
+    SyntaxNode *node = fieldAt(address, offset, field, outerConst);
     if (wholeArray) return astMakeWholeArray(node);
-    return node;
+    return fieldArrayElement(node, whole);
 }
 
 SyntaxNode *exprUdtMember(uint32_t dtype, SymbolRecord *udt, SyntaxNode *address, zqbool indexRequired,

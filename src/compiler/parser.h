@@ -404,6 +404,12 @@ SyntaxNode *exprForCounterTarget(LookupResult *chain, zqbool indexRequired);
 // Member access after a '.' (skipped) on the structure at address.
 SyntaxNode *exprUdtMember(uint32_t dtype, SymbolRecord *udt, SyntaxNode *address,
                           zqbool indexRequired, int32_t callFlags);
+// While watched, an element of an array field remembers the whole field it
+// lies in. exprFieldArrayWatch starts a watch (watches nest);
+// exprFieldArrayTake ends one and hands over that whole field when element
+// is the element read last, else null.
+void exprFieldArrayWatch();
+SyntaxNode *exprFieldArrayTake(const SyntaxNode *element);
 // The member of udt named by the current token, or null after its error.
 SymbolRecord *exprMemberId(SymbolRecord *udt);
 // '[ ]', '->' and a call through a procedure pointer after node.

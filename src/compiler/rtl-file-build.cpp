@@ -86,9 +86,14 @@ SyntaxNode *rtlBuildFileOpenShort(SyntaxNode *fileName, SyntaxNode *modeText,
 
 SyntaxNode *rtlBuildFileClose(SyntaxNode *fileNum, zqbool isFunction)
 {
+    int32_t form = isFunction ? cfResultUsed : 0;
+    if (coreOptionGet(optDialect) == dlQb)
+        form |= cfNotOpenIgnored;
     if (!fileNum)
-        return finish(rtlCallWith(rpiFileCloseAll, "zq_FileCloseAll", {}), isFunction);
-    return finish(rtlCallWith(rpiFileClose, "zq_FileClose", {{fileNum}}), isFunction);
+        return finish(rtlCallWith(rpiFileCloseAll, "zq_FileCloseAll", {{rtlIntConst(form)}}),
+                      isFunction);
+    return finish(rtlCallWith(rpiFileClose, "zq_FileClose", {{fileNum}, {rtlIntConst(form)}}),
+                  isFunction);
 }
 
 zqbool rtlBuildFileSeek(SyntaxNode *fileNum, SyntaxNode *position)

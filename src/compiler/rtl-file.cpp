@@ -40,8 +40,10 @@ extern constexpr DeclTableRow rtlFileDeclTable[] = {
             {byRef(cst(btString)), byVal(cst(btUlong)), byVal(cst(btUlong)), byVal(cst(btUlong)),
              byVal(cst(btLong)), byVal(cst(btLong))}),
     // file number
-    declRow("zq_FileClose", nullptr, btLong, ccDefault, nullptr, 0, {byVal(cst(btLong))}),
-    declRow("zq_FileCloseAll", nullptr, btLong, ccDefault, nullptr, 0),
+    // the file number; how the CLOSE was written (CloseForm)
+    declRow("zq_FileClose", nullptr, btLong, ccDefault, nullptr, 0,
+            {byVal(cst(btLong)), byValOpt(cst(btLong), 0)}),
+    declRow("zq_FileCloseAll", nullptr, btLong, ccDefault, nullptr, 0, {byValOpt(cst(btLong), 0)}),
     // file number, position, data, length
     declRow("zq_FilePut", nullptr, btLong, ccDefault, nullptr, 0,
             {byVal(cst(btLong)), byVal(cst(btLong)), byRef(cst(btAny)), byVal(cst(btUinteger))}),

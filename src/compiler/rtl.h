@@ -174,6 +174,11 @@ SyntaxNode *rtlBuildFileOpen(SyntaxNode *fileName, SyntaxNode *mode, SyntaxNode 
 SyntaxNode *rtlBuildFileOpenShort(SyntaxNode *fileName, SyntaxNode *modeText,
                                   SyntaxNode *accessText, SyntaxNode *lockText,
                                   SyntaxNode *fileNum, SyntaxNode *recordLength, zqbool isFunction);
+// How a CLOSE was written, passed to the library beside the file number:
+// the program gets the result (the function form, so data lost there is
+// not reported again at the end), and a number that is not open is no
+// error (the qb dialect).
+enum CloseForm : int32_t { cfResultUsed = 0x1, cfNotOpenIgnored = 0x2 };
 SyntaxNode *rtlBuildFileClose(SyntaxNode *fileNum, zqbool isFunction);
 zqbool rtlBuildFileSeek(SyntaxNode *fileNum, SyntaxNode *position);
 SyntaxNode *rtlBuildFileTell(SyntaxNode *fileNum);

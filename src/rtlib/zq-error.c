@@ -23,6 +23,7 @@
 #endif
 #include <signal.h>
 #include <stdio.h>
+#include <sys/mman.h>
 #include <ucontext.h>
 #include <stdlib.h>
 #include <string.h>
@@ -44,6 +45,8 @@ typedef struct ErrorState {
     const char *modName;  /* set by the module's code (ERMN) */
     const char *funcName; /* set by the procedure's code (ERFN) */
     uintptr_t funcLow;    /* the stack pointer of the procedure that set it */
+    uintptr_t funcFrame;  /* its frame pointer (0: not known) */
+    uintptr_t funcEntry;  /* where its code begins (0: not known) */
     void *resume, *resumeNext;
     HandlerEntry base;
     HandlerEntry *top;    /* null: only the base */
@@ -328,24 +331,67 @@ char *zq_ErrorSetModName(const char *name)
     return (char *)prev;
 }
 
+/* The target of the direct call (call rel32) that ends just before ret on
+   x86 and x86-64; 0 when the bytes there are no such call. */
+static uintptr_t callTarget(uintptr_t ret)
+{
+#if defined(__i386__) || defined(__x86_64__)
+    const unsigned char *p = (const unsigned char *)ret - 5;
+    if (p[0] != 0xE8)
+        return 0;
+    int32_t rel;
+    memcpy(&rel, p + 1, sizeof rel);
+    return ret + (uintptr_t)(intptr_t)rel;
+#else
+    (void)ret;
+    return 0;
+#endif
+}
+
+/* How far past its beginning an address of a procedure's own code may lie
+   for the call target found to count as that beginning. */
+#define PROC_REACH ((uintptr_t)1 << 20)
+
+/* Where the procedure with the frame pointer frame begins, when its caller
+   reached it by a direct call: the call before its return address names
+   it, and inside, an address of its code, lies a little past it. 0 when
+   that cannot be told. */
+static uintptr_t procEntry(uintptr_t frame, uintptr_t inside)
+{
+    if (!frame)
+        return 0;
+    uintptr_t entry = callTarget(((const uintptr_t *)frame)[1]);
+    return entry && entry <= inside && inside - entry < PROC_REACH ? entry : 0;
+}
+
+/* A frame pointer at most this far above a stack pointer is taken to be of
+   the same stack. */
+#define FRAME_REACH ((uintptr_t)1 << 30)
+
 /* A procedure names itself at its start and hands the name of its caller
-   back at its end. Where its stack pointer was is kept beside the name, so
-   that a stack overflow far below it is not blamed on it: that is the frame
-   of a procedure that ran out of stack before it could name itself. At the
-   end the caller runs again, whose frame begins where this procedure's
-   frame pointer says; without a frame pointer this frame's stack pointer
-   stands in for it. */
+   back at its end. Where it runs is kept beside the name (its stack
+   pointer, its frame pointer and where its code begins), so that a stack
+   overflow is blamed on it only when it is surely its own (onSignal). At
+   the end the caller runs again, whose frame pointer this procedure's
+   frame holds; its stack pointer is taken to be just above that frame. */
 char *zq_ErrorSetFuncName(const char *name)
 {
     const char *prev = err.funcName;
     uintptr_t low = (uintptr_t)__builtin_dwarf_cfa();
-    if (low == err.funcLow) {
-        uintptr_t callerLow = (uintptr_t)__builtin_frame_address(1) + 2 * sizeof(void *);
-        if (callerLow > low && callerLow - low < ((uintptr_t)1 << 30))
-            low = callerLow;
+    uintptr_t frame = (uintptr_t)__builtin_frame_address(1);
+    uintptr_t inside = (uintptr_t)__builtin_return_address(0);
+    if (frame <= low || frame - low >= FRAME_REACH)
+        frame = 0;
+    if (frame && low == err.funcLow) {
+        const uintptr_t *f = (const uintptr_t *)frame;
+        low = frame + 2 * sizeof(void *);
+        inside = f[1];
+        frame = f[0] > frame && f[0] - frame < FRAME_REACH ? f[0] : 0;
     }
     err.funcName = name;
     err.funcLow = low;
+    err.funcFrame = frame;
+    err.funcEntry = procEntry(frame, inside);
     return (char *)prev;
 }
 
@@ -447,6 +493,69 @@ static uintptr_t interruptedSp(const void *context)
 #endif
 }
 
+/* The frame pointer of the interrupted code, 0 when not known. */
+static uintptr_t interruptedFp(const void *context)
+{
+    const ucontext_t *uc = context;
+#if defined(__x86_64__)
+    return (uintptr_t)uc->uc_mcontext.gregs[REG_RBP];
+#elif defined(__i386__)
+    return (uintptr_t)uc->uc_mcontext.gregs[REG_EBP];
+#else
+    (void)uc;
+    return 0;
+#endif
+}
+
+static uintptr_t pageSize;
+
+/* Whether len bytes at addr may be read: every page of them is mapped. */
+static int readable(uintptr_t addr, size_t len)
+{
+    if (!pageSize || addr + len < addr)
+        return 0;
+    uintptr_t first = addr & ~(pageSize - 1), last = (addr + len - 1) & ~(pageSize - 1);
+    unsigned char vec[2];
+    if (last - first > pageSize)
+        return 0;
+    return mincore((void *)first, (size_t)(last - first + pageSize), vec) == 0;
+}
+
+/* How many frames below a procedure's own the walk of onSignal looks. */
+#define FRAME_WALK 8
+
+/* Whether a stack overflow happened in the procedure that named itself
+   last: in its own code (the interrupted frame pointer is its own, as in
+   a C library routine it called that keeps it), or in a frame it made
+   calling itself directly, the one just below its own, which has not
+   named itself yet; routines called before a procedure names itself (the
+   runtime's, at its start) may lie below that one. A frame of any other
+   procedure below its own is not surely its own: a procedure runs out of
+   stack before it can name itself, and the runtime and C library routines
+   may keep no frame pointer. */
+static int overflowIsNamedProc(uintptr_t sp, uintptr_t fp)
+{
+    uintptr_t own = err.funcFrame;
+    if (!own || !fp)
+        return 0;
+    for (int depth = 0; depth < FRAME_WALK; depth++) {
+        if (fp == own)
+            return depth == 0;
+        if (fp < sp || fp > own || own - fp >= FRAME_REACH || fp % sizeof(uintptr_t) != 0 ||
+            !readable(fp, 2 * sizeof(uintptr_t)))
+            return 0;
+        const uintptr_t *f = (const uintptr_t *)fp;
+        if (f[0] == own)
+            return err.funcEntry && f[1] > 5 && readable(f[1] - 5, 5) &&
+                   callTarget(f[1]) == err.funcEntry;
+        if (f[0] <= fp)
+            return 0;
+        sp = fp;
+        fp = f[0];
+    }
+    return 0;
+}
+
 /* A fault close to the stack pointer of the interrupted code is the stack
    running into its guard page (a frame of up to 1 MB may be touched at any
    depth, a push just below the pointer). */
@@ -455,13 +564,6 @@ static int isStackOverflow(const siginfo_t *si, uintptr_t sp)
     uintptr_t addr = (uintptr_t)si->si_addr;
     return sp && addr + 65536 >= sp && addr < sp + ((uintptr_t)1 << 20);
 }
-
-/* How far below the stack pointer of the procedure that named itself last
-   the stack may run out and still be that procedure's: what the runtime and
-   the C library use when it calls them, or one more frame of the same
-   procedure calling itself before it names itself again. Further down lies
-   the frame of a procedure that had not yet named itself. */
-#define OWN_STACK_REACH (16 * 1024)
 
 static void onSignal(int sig, siginfo_t *si, void *context)
 {
@@ -486,7 +588,7 @@ static void onSignal(int sig, siginfo_t *si, void *context)
     alarm(5);
     int32_t line = err.line;
     const char *module = err.modName, *func = err.funcName;
-    if (overflow && sp + OWN_STACK_REACH < err.funcLow)
+    if (overflow && !overflowIsNamedProc(sp, interruptedFp(context)))
         func = NULL;
     zq_outFlushAll();
     zq_filesShutdown();
@@ -499,6 +601,7 @@ void zq_InitSignals(void)
 {
     static const int sigs[] = {SIGSEGV, SIGFPE, SIGILL, SIGINT, SIGTERM, SIGABRT, SIGQUIT};
     signalsOn = 1;
+    pageSize = (uintptr_t)sysconf(_SC_PAGESIZE);
     altStackStart();
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);

@@ -399,30 +399,41 @@ void zq_filesLossTold(unsigned mark)
             lostAt[i] = 0;
 }
 
-int32_t zq_FileClose(int32_t fnum)
+/* Data lost at a CLOSE: the program that gets the result learns of it
+   there; else it is remembered under a new mark. */
+static int32_t closeLost(int32_t form, unsigned *mark, int fnum)
+{
+    if (form & ZQ_CLOSE_RESULT_USED)
+        return zq_errSet(ZQ_ERR_FILE_IO);
+    if (!*mark)
+        *mark = nextClosing();
+    lostAt[fnum] = *mark;
+    return zq_errSetLoss(*mark);
+}
+
+int32_t zq_FileClose(int32_t fnum, int32_t form)
 {
     FILE_GUARD;
     ZqFile *f = fileOf(fnum);
-    if (!f)
-        return zq_errSet(ZQ_ERR_BAD_FILE_NUMBER);
+    if (!f) {
+        int ignored = (form & ZQ_CLOSE_NOT_OPEN_IGNORED) && fnum >= 1 && fnum < MAX_FILES;
+        return zq_errSet(ignored ? 0 : ZQ_ERR_BAD_FILE_NUMBER);
+    }
     if (!closeFile(f))
         return zq_errSet(0);
-    unsigned mark = nextClosing();
-    lostAt[fnum] = mark;
-    return zq_errSetLoss(mark);
+    unsigned mark = 0;
+    return closeLost(form, &mark, fnum);
 }
 
-int32_t zq_FileCloseAll(void)
+int32_t zq_FileCloseAll(int32_t form)
 {
     FILE_GUARD;
     unsigned mark = 0;
+    int32_t result = 0;
     for (int i = 1; i < MAX_FILES; i++)
-        if (files[i].used && closeFile(&files[i])) {
-            if (!mark)
-                mark = nextClosing();
-            lostAt[i] = mark;
-        }
-    return mark ? zq_errSetLoss(mark) : zq_errSet(0);
+        if (files[i].used && closeFile(&files[i]))
+            result = closeLost(form, &mark, i);
+    return result ? result : zq_errSet(0);
 }
 
 /* The end of the program closes what is still open; each file whose data
@@ -447,7 +458,7 @@ int zq_filesShutdown(void)
 void zq_FileReset(void)
 {
     FILE_GUARD;
-    zq_FileCloseAll();
+    zq_FileCloseAll(0);
 }
 
 /* RESET n: 0 makes standard input readable again, 1 standard output. */

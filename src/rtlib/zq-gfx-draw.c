@@ -200,10 +200,15 @@ static void run(GfxSurface *s, void *target, const char *p, size_t n, int depth)
         }
         if (!move)
             continue;
-        /* The move turned by the angle and scaled. */
-        double k = pen.scale / 4, rad = pen.angle * 3.141592653589793 / 180;
-        double mx = (dx * cos(rad) + dy * sin(rad)) * k, my = (dy * cos(rad) - dx * sin(rad)) * k;
-        float toX = (float)(zq_gfx.lastX + mx), toY = (float)(zq_gfx.lastY + my);
+        /* The move turned by the angle and scaled, one rounding after each
+           operation, the same on every FPU. */
+        double k = pen.scale / 4, deg = pen.angle * 3.141592653589793;
+        double rad = deg / 180, cs = cos(rad), sn = sin(rad);
+        double xc = dx * cs, ys = dy * sn, yc = dy * cs, xs = dx * sn;
+        double ux = xc + ys, uy = yc - xs;
+        double mx = ux * k, my = uy * k;
+        double ax = zq_gfx.lastX + mx, ay = zq_gfx.lastY + my;
+        float toX = (float)ax, toY = (float)ay;
         if (!noDraw)
             gfxDrawSegment(s, zq_gfx.lastX, zq_gfx.lastY, toX, toY, gfxColour(s, pen.colour),
                            0xFFFF);

@@ -113,14 +113,14 @@ void gfxMapPoint(const GfxSurface *s, float x, float y, int *px, int *py)
     }
 }
 
-float gfxMapLenX(const GfxSurface *s, float d)
+double gfxMapLenX(const GfxSurface *s, float d)
 {
     if (!s->isScreen || !zq_gfx.winOn)
         return d;
     double ww = (double)zq_gfx.winX2 - zq_gfx.winX1;
     double scaled = (double)d * (zq_gfx.viewX2 - zq_gfx.viewX1);
     double len = scaled / ww;
-    return (float)fabs(len);
+    return fabs(len);
 }
 
 /* The point of a statement: STEP makes it relative to the last point,
@@ -344,19 +344,21 @@ static int inArc(double a, double start, double end)
     return a >= start - 1e-9 || a <= end + 1e-9;
 }
 
-/* An ellipse of radius r around (cx, cy) in pixels: aspect below 1
-   flattens it, above 1 makes it tall; start and end (radians) cut an arc,
-   a negative one also draws the radius to that end; fill paints it. */
-void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float aspect, float start,
+/* The radius of an arc from the centre to its end at angle a. */
+static void drawSpoke(GfxSurface *s, int cx, int cy, double rx, double ry, double a, uint32_t c)
+{
+    /* One rounding after each operation, the same on every FPU. */
+    double dx = rx * cos(a), dy = ry * sin(a);
+    double hx = dx + 0.5, hy = dy + 0.5;
+    gfxDrawLine(s, cx, cy, cx + (int)floor(hx), cy - (int)floor(hy), c, 0xFFFF);
+}
+
+/* An ellipse of radii rx and ry (at most a million) around (cx, cy) in
+   pixels; start and end (radians) cut an arc, a negative one also draws
+   the radius to that end; fill paints it. */
+void gfxDrawEllipse(GfxSurface *s, int cx, int cy, double rx, double ry, uint32_t c, float start,
                     float end, int fill)
 {
-    if (!(r >= 0) || r > 1e6f)
-        return;
-    double rx = r, ry = r;
-    if (aspect > 1)
-        rx = r / aspect;
-    else
-        ry = r * aspect;
     int irx = (int)floor(rx + 0.5), iry = (int)floor(ry + 0.5);
     int spokeStart = start < 0, spokeEnd = end < 0;
     double a0 = fabs(start), a1 = fabs(end);
@@ -448,11 +450,9 @@ void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float as
     }
 #undef PLOT4
     if (spokeStart)
-        gfxDrawLine(s, cx, cy, cx + (int)floor(rx * cos(a0) + 0.5),
-                    cy - (int)floor(ry * sin(a0) + 0.5), c, 0xFFFF);
+        drawSpoke(s, cx, cy, rx, ry, a0, c);
     if (spokeEnd)
-        gfxDrawLine(s, cx, cy, cx + (int)floor(rx * cos(a1) + 0.5),
-                    cy - (int)floor(ry * sin(a1) + 0.5), c, 0xFFFF);
+        drawSpoke(s, cx, cy, rx, ry, a1, c);
 }
 
 /* ---- the statements ---- */
@@ -568,15 +568,33 @@ void zq_GfxEllipse(void *target, float x, float y, float r, uint32_t col, float 
     takePoint(&x, &y, flags & 1);
     int px, py;
     gfxMapPoint(&s, x, y, &px, &py);
-    /* The default aspect makes circles round on the 4:3 screen. */
+    double len = gfxMapLenX(&s, r);
+    if (!(len >= 0) || len > 1e6)
+        return;
+    /* The aspect as num / den: below 1 it flattens the ellipse, above 1
+       makes it tall. The default one makes circles round on the 4:3 screen
+       (4 h / 3 w). The radii are worked in double, one rounding after each
+       operation, the same on every FPU: a SINGLE product kept wide by x87
+       and rounded by SSE would fall on different rows. */
+    double num = aspect, den = 1;
     if (aspect == 0) {
-        aspect = 1;
-        if (s.isScreen && zq_gfx.mode > 0 && zq_gfx.mode <= 13)
-            aspect = (float)(4.0 / 3.0 * zq_gfx.h / zq_gfx.w);
+        num = 1;
+        if (s.isScreen && zq_gfx.mode > 0 && zq_gfx.mode <= 13) {
+            num = 4.0 * zq_gfx.h;
+            den = 3.0 * zq_gfx.w;
+        }
     }
-    if (!(aspect > 0))
-        aspect = 1;
-    gfxDrawEllipse(&s, px, py, gfxMapLenX(&s, r), gfxColour(&s, col), aspect, start, end, fill);
+    if (!(num > 0))
+        num = den = 1;
+    double rx = len, ry = len;
+    if (num > den) {
+        double scaled = len * den;
+        rx = scaled / num;
+    } else {
+        double scaled = len * num;
+        ry = scaled / den;
+    }
+    gfxDrawEllipse(&s, px, py, rx, ry, gfxColour(&s, col), start, end, fill);
 }
 
 /* VIEW [SCREEN] (x1, y1)-(x2, y2)[, fill[, border]]; without corners the

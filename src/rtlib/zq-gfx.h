@@ -107,7 +107,7 @@ static inline void gfxOrder(int *lo, int *hi)
     }
 }
 /* A length along x (or y) in the program's coordinates to pixels. */
-float gfxMapLenX(const GfxSurface *s, float d);
+double gfxMapLenX(const GfxSurface *s, float d);
 void gfxPutPixel(GfxSurface *s, int x, int y, uint32_t c);
 uint32_t gfxGetPixel(const GfxSurface *s, int x, int y);
 void gfxHLine(GfxSurface *s, int x1, int x2, int y, uint32_t c);
@@ -117,7 +117,7 @@ void gfxDrawLine(GfxSurface *s, int x1, int y1, int x2, int y2, uint32_t c, uint
    off (they are cut along the line, which keeps its direction). */
 void gfxDrawSegment(GfxSurface *s, float x1, float y1, float x2, float y2, uint32_t c,
                     uint32_t style);
-void gfxDrawEllipse(GfxSurface *s, int cx, int cy, float r, uint32_t c, float aspect, float start,
+void gfxDrawEllipse(GfxSurface *s, int cx, int cy, double rx, double ry, uint32_t c, float start,
                     float end, int fill);
 /* Resets VIEW and WINDOW (a new screen mode). */
 void gfxResetView(void);

@@ -14,13 +14,13 @@ static int dropTrailingPoint(char *buf, int len)
 
 int zq_numTextDouble(char *buf, double value)
 {
-    int len = snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%.16g", value);
+    int len = snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%.*g", ZQ_NUMTEXT_DOUBLE_DIGITS, value);
     return dropTrailingPoint(buf, len);
 }
 
 int zq_numTextSingle(char *buf, float value)
 {
-    int len = snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%.7g", (double)value);
+    int len = snprintf(buf, ZQ_NUMTEXT_MAX - 1, "%.*g", ZQ_NUMTEXT_SINGLE_DIGITS, (double)value);
     return dropTrailingPoint(buf, len);
 }
 

@@ -16,9 +16,13 @@ extern "C" {
 /* Room for the longest text below, its NUL and a leading blank. */
 #define ZQ_NUMTEXT_MAX 48
 
+/* The significant digits of the text of a double and of a single. */
+#define ZQ_NUMTEXT_DOUBLE_DIGITS 16
+#define ZQ_NUMTEXT_SINGLE_DIGITS 7
+
 /* Each writes the text of a value into buf (ZQ_NUMTEXT_MAX bytes) and
-   returns its length: doubles with 16 significant digits, singles with 7,
-   integers in decimal, booleans "true" and "false". */
+   returns its length: doubles and singles with the significant digits
+   above, integers in decimal, booleans "true" and "false". */
 int zq_numTextDouble(char *buf, double value);
 int zq_numTextSingle(char *buf, float value);
 int zq_numTextInt(char *buf, int64_t value);

@@ -414,103 +414,121 @@ static void writeRepeated(int32_t fnum, char c, size_t count)
     }
 }
 
-/* a (not negative) with frac decimals. A value exactly halfway between
-   two results goes away from zero; any other rounds to the nearer, as the
-   double's own decimal digits say (2.675 is held as 2.67499..., so it
-   gives 2.67, while 0.25 is exact and gives 0.3). */
-static void fixedDigits(char *out, size_t size, int frac, double a)
-{
-    snprintf(out, size, "%.*f", frac + 1, a);
-    size_t len = strlen(out);
-    if (isfinite(a) && len > 0 && out[len - 1] == '5') {
-        /* The digits after the first dropped one decide: all zero is a tie. */
-        char exact[1200];
-        snprintf(exact, sizeof exact, "%.*f", frac + 1 + 1080, a);
-        const char *rest = exact + len;
-        if (strspn(rest, "0") == strlen(rest))
-            a = nextafter(a, INFINITY);
-    }
-    snprintf(out, size, "%.*f", frac, a);
-}
-
-/* A number for a numeric field: a double, or a 64-bit integer kept whole
-   (its sign apart from its magnitude), so that every digit prints. */
+/* A number for a numeric field, as the decimal digits PRINT shows for
+   it: a double's 16 significant digits, a single's 7, every digit of a
+   64-bit integer. value = 0.d[0]d[1]... * 10^pos; no digits is 0, and a
+   value that is no number keeps its C text in d. Its sign is apart. */
 typedef struct UsingValue {
-    int isInt, neg;
-    uint64_t mag;
-    double a; /* the magnitude of a double */
+    int neg, finite;
+    char d[24];
+    int len, pos;
 } UsingValue;
 
-/* The magnitude with frac decimals. */
-static void valueFixed(char *out, size_t size, int frac, const UsingValue *v)
+static void valueOfInteger(UsingValue *v, int neg, uint64_t mag)
 {
-    if (!v->isInt) {
-        fixedDigits(out, size, frac, v->a);
+    v->neg = neg;
+    v->finite = 1;
+    v->len = mag ? snprintf(v->d, sizeof v->d, "%llu", (unsigned long long)mag) : 0;
+    v->pos = v->len;
+}
+
+static void valueOfFloat(UsingValue *v, double d, int significant)
+{
+    v->neg = d < 0;
+    v->finite = isfinite(d) != 0;
+    v->len = v->pos = 0;
+    double a = fabs(d);
+    if (!v->finite) {
+        snprintf(v->d, sizeof v->d, "%f", a);
         return;
     }
-    int k = snprintf(out, size, "%llu", (unsigned long long)v->mag);
-    if (frac > 0 && (size_t)(k + 1 + frac) < size) {
-        out[k] = '.';
-        memset(out + k + 1, '0', (size_t)frac);
-        out[k + 1 + frac] = '\0';
+    if (a == 0)
+        return;
+    char text[48];
+    snprintf(text, sizeof text, "%.*e", significant - 1, a);
+    const char *p = text;
+    for (; *p && *p != 'e'; p++)
+        if (*p != '.')
+            v->d[v->len++] = *p;
+    v->pos = atoi(p + 1) + 1;
+    while (v->len > 0 && v->d[v->len - 1] == '0')
+        v->len--;
+}
+
+/* Keeps the first keep digits, half away from zero: a carry out of the
+   first digit makes one digit more in front. */
+static void roundDigits(UsingValue *v, int keep)
+{
+    if (!v->finite || keep >= v->len)
+        return;
+    if (keep < 0) {
+        v->len = 0;
+        return;
     }
+    int up = v->d[keep] >= '5';
+    v->len = keep;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && v->d[i] == '9')
+            i--;
+        if (i < 0) {
+            v->d[0] = '1';
+            v->len = 1;
+            v->pos++;
+        } else {
+            v->d[i]++;
+            v->len = i + 1;
+        }
+    }
+    while (v->len > 0 && v->d[v->len - 1] == '0')
+        v->len--;
+}
+
+static char digitAt(const UsingValue *v, int i)
+{
+    return i >= 0 && i < v->len ? v->d[i] : '0';
+}
+
+/* The magnitude with frac decimals (no point without them). */
+static void valueFixed(char *out, size_t size, int frac, const UsingValue *src)
+{
+    if (!src->finite) {
+        snprintf(out, size, "%s", src->d);
+        return;
+    }
+    UsingValue v = *src;
+    roundDigits(&v, v.pos + frac);
+    size_t k = 0;
+    int intLen = v.len && v.pos > 0 ? v.pos : 1;
+    for (int i = 0; i < intLen && k + 1 < size; i++)
+        out[k++] = v.len && v.pos > 0 ? digitAt(&v, i) : '0';
+    for (int i = 0; i < frac && k + 2 < size; i++) {
+        if (i == 0)
+            out[k++] = '.';
+        out[k++] = v.len ? digitAt(&v, v.pos + i) : '0';
+    }
+    out[k] = '\0';
 }
 
 /* The mantissa of the exponent form, intDigits before its point (none:
-   "0.xx") and frac after it, and the exponent that goes with it. An
-   integer is rounded in its own decimal digits, half away from zero. */
-static int valueScaled(char *out, size_t size, int intDigits, int frac, const UsingValue *v)
+   "0.xx") and frac after it, and the exponent that goes with it. */
+static int valueScaled(char *out, size_t size, int intDigits, int frac, const UsingValue *src)
 {
-    int e = 0;
-    if (!v->isInt) {
-        double a = v->a;
-        if (a != 0 && isfinite(a)) {
-            e = (int)floor(log10(a)) + 1 - intDigits;
-            /* Rounding can carry into one more digit. */
-            char probe[512];
-            fixedDigits(probe, sizeof probe, frac, a / pow(10.0, e));
-            char *dot = strchr(probe, '.');
-            int have = dot ? (int)(dot - probe) : (int)strlen(probe);
-            /* Without integer digits the mantissa is below 1: "0.xx". */
-            if (intDigits == 0 ? probe[0] != '0' : have > intDigits)
-                e++;
-        }
-        fixedDigits(out, size, frac, a != 0 ? a / pow(10.0, e) : 0);
-        return e;
-    }
-    if (v->mag == 0) {
-        valueFixed(out, size, frac, v);
+    if (!src->finite) {
+        snprintf(out, size, "%s", src->d);
         return 0;
     }
-    char d[24];
-    int len = snprintf(d, sizeof d, "%llu", (unsigned long long)v->mag);
+    UsingValue v = *src;
     int keep = intDigits + frac; /* significant digits shown */
-    char m[128];
-    for (int i = 0; i < keep; i++)
-        m[i] = i < len ? d[i] : '0';
-    e = len - intDigits;
-    if (keep < len && d[keep] >= '5') {
-        int i = keep - 1;
-        while (i >= 0 && m[i] == '9')
-            m[i--] = '0';
-        if (i >= 0) {
-            m[i]++;
-        } else {
-            /* All nines: one digit more, so the exponent grows instead. */
-            memmove(m + 1, m, (size_t)keep);
-            m[0] = '1';
-            e++;
-        }
-    }
-    /* intDigits of m before the point (a zero when there are none), frac
-       after it. */
+    roundDigits(&v, keep);
+    int e = v.len ? v.pos - intDigits : 0;
     size_t k = 0;
     if (intDigits == 0)
         out[k++] = '0';
-    for (int i = 0; i < keep; i++) {
+    for (int i = 0; i < keep && k + 2 < size; i++) {
         if (i == intDigits)
             out[k++] = '.';
-        out[k++] = m[i];
+        out[k++] = digitAt(&v, i);
     }
     out[k] = '\0';
     return e;
@@ -643,29 +661,32 @@ int32_t zq_PrintUsingWstr(int32_t fnum, const zq_wchar *s, int32_t mask)
     return r;
 }
 
-static int32_t usingFloat(int32_t fnum, double d, const char *text, int len, int32_t mask)
+static int32_t usingFloat(int32_t fnum, double d, int significant, const char *text, int len,
+                          int32_t mask)
 {
-    UsingValue v = {0, d < 0, 0, fabs(d)};
+    UsingValue v;
+    valueOfFloat(&v, d, significant);
     return usingItem(fnum, &v, text, (size_t)len, mask);
 }
 
 static int32_t usingInteger(int32_t fnum, int neg, uint64_t mag, const char *text, int len,
                             int32_t mask)
 {
-    UsingValue v = {1, neg, mag, 0};
+    UsingValue v;
+    valueOfInteger(&v, neg, mag);
     return usingItem(fnum, &v, text, (size_t)len, mask);
 }
 
 int32_t zq_PrintUsingSingle(int32_t fnum, float v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingFloat(fnum, v, buf, zq_numTextSingle(buf, v), mask);
+    return usingFloat(fnum, v, ZQ_NUMTEXT_SINGLE_DIGITS, buf, zq_numTextSingle(buf, v), mask);
 }
 
 int32_t zq_PrintUsingDouble(int32_t fnum, double v, int32_t mask)
 {
     char buf[ZQ_NUMTEXT_MAX];
-    return usingFloat(fnum, v, buf, zq_numTextDouble(buf, v), mask);
+    return usingFloat(fnum, v, ZQ_NUMTEXT_DOUBLE_DIGITS, buf, zq_numTextDouble(buf, v), mask);
 }
 
 int32_t zq_PrintUsingLongint(int32_t fnum, int64_t v, int32_t mask)

@@ -388,8 +388,12 @@ ZQ_OPEN_DEVICE_PROTO(zq_FileOpenLpt)
 ZQ_OPEN_DEVICE_PROTO(zq_FileOpenCom)
 int32_t zq_FileOpenQB(const ZQSTRING *name, uint32_t mode, uint32_t access, uint32_t lock,
                       int32_t fileNum, int32_t recLen);
-int32_t zq_FileClose(int32_t fileNum);
-int32_t zq_FileCloseAll(void);
+/* How the CLOSE was written: the program gets the result (data lost there
+   is not reported again at the end), a number that is not open is no
+   error (the qb dialect). */
+enum { ZQ_CLOSE_RESULT_USED = 0x1, ZQ_CLOSE_NOT_OPEN_IGNORED = 0x2 };
+int32_t zq_FileClose(int32_t fileNum, int32_t form);
+int32_t zq_FileCloseAll(int32_t form);
 int32_t zq_FilePut(int32_t fileNum, int32_t pos, const void *data, uintptr_t len);
 int32_t zq_FilePutLarge(int32_t fileNum, int64_t pos, const void *data, uintptr_t len);
 int32_t zq_FilePutStr(int32_t fileNum, int32_t pos, const void *str, intptr_t len);

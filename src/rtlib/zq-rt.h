@@ -209,8 +209,9 @@ void zq_printDone(int *lineEnds);
 #endif
 
 /* ---- files ---- */
-/* A file name or command as a new NUL-terminated text; null when the text
-   holds a NUL, which no name of the system can. */
+/* A name the system is given (a file, a command, an environment variable,
+   a library or a symbol) as a new NUL-terminated text; null when the text
+   holds a NUL, which no such name can. */
 char *zq_pathText(const ZQSTRING *s);
 int zq_filesShutdown(void);
 void zq_filesLossTold(unsigned mark);

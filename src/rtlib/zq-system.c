@@ -17,16 +17,6 @@
 
 #include "zq-rt.h"
 
-static char *cText(const ZQSTRING *s)
-{
-    ZqText t = zq_textOfDesc(s);
-    char *p = zq_alloc(t.n + 1);
-    memcpy(p, t.p, t.n);
-    p[t.n] = '\0';
-    zq_textDone(&t);
-    return p;
-}
-
 static ZQSTRING *zText(const char *z)
 {
     return zq_tempNew(z ? z : "", z ? strlen(z) : 0);
@@ -123,17 +113,18 @@ int32_t zq_Shell(const ZQSTRING *command)
 
 ZQSTRING *zq_GetEnviron(const ZQSTRING *name)
 {
-    char *n = cText(name);
-    ZQSTRING *r = zText(getenv(n));
+    char *n = zq_pathText(name);
+    ZQSTRING *r = zText(n ? getenv(n) : NULL);
     free(n);
     return r;
 }
 
-/* SETENVIRON "name=value" (an empty value removes the variable). */
+/* SETENVIRON "name=value" (an empty value removes the variable). A text
+   holding CHR(0) names no variable: nothing is set. */
 int32_t zq_SetEnviron(const ZQSTRING *text)
 {
-    char *t = cText(text);
-    char *eq = strchr(t, '=');
+    char *t = zq_pathText(text);
+    char *eq = t ? strchr(t, '=') : NULL;
     int r;
     if (!eq || eq == t) {
         r = -1;
@@ -407,11 +398,12 @@ int32_t zq_SetDate(const ZQSTRING *text)
 
 /* ---- dynamic libraries ---- */
 
+/* A name holding CHR(0) names no library and no symbol. */
 void *zq_DylibLoad(const ZQSTRING *name)
 {
-    char *n = cText(name);
+    char *n = zq_pathText(name);
     void *h = NULL;
-    if (n[0]) {
+    if (n && n[0]) {
         h = dlopen(n, RTLD_LAZY);
         /* A bare name is also tried as lib<name>.so. */
         if (!h && !strchr(n, '/') && !strchr(n, '.')) {
@@ -428,8 +420,8 @@ void *zq_DylibLoad(const ZQSTRING *name)
 
 void *zq_DylibSymbol(void *lib, const ZQSTRING *name)
 {
-    char *n = cText(name);
-    void *p = lib && n[0] ? dlsym(lib, n) : NULL;
+    char *n = zq_pathText(name);
+    void *p = lib && n && n[0] ? dlsym(lib, n) : NULL;
     free(n);
     return p;
 }

@@ -36,11 +36,11 @@ static void testTextFiles(void)
     zq_WriteString(1, lit("x, y"), 2);
     zq_WriteDouble(1, 1.5, 1);
     zq_PrintString(1, lit("last line"), 1);
-    CHECK_INT(zq_FileClose(1), 0);
+    CHECK_INT(zq_FileClose(1, 0), 0);
     CHECK_STR(slurp("t.txt", NULL), " 42           abc\n\"x, y\",1.5\nlast line\n");
     CHECK_INT(zq_FileOpen(lit("t.txt"), APPEND, 0, 0, 2, 0), 0);
     zq_PrintString(2, lit("appended"), 1);
-    zq_FileClose(2);
+    zq_FileClose(2, 0);
 
     /* INPUT # items, LINE INPUT #, EOF, and reading past the end. */
     CHECK_INT(zq_FileOpen(lit("t.txt"), INPUT, 0, 0, 3, 0), 0);
@@ -66,7 +66,7 @@ static void testTextFiles(void)
     CHECK_INT(zq_FileLineInput(3, &s, -1, 0), ZQ_ERR_END_OF_FILE);
     CHECK_INT(zq_InputInt(&n), ZQ_ERR_END_OF_FILE);
     CHECK_INT(zq_ErrorGetNum(), ZQ_ERR_END_OF_FILE);
-    CHECK_INT(zq_FileClose(3), 0);
+    CHECK_INT(zq_FileClose(3, 0), 0);
     zq_StrDelete(&s);
 }
 
@@ -81,7 +81,7 @@ static void testEncodings(void)
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         CHECK_INT(zq_FileOpenEncod(lit("e.txt"), OUTPUT, 0, 0, 1, 0, cases[i].enc), 0);
         zq_PrintString(1, lit("a\xc3\xa9"), 1);
-        zq_FileClose(1);
+        zq_FileClose(1, 0);
         size_t n;
         const char *got = slurp("e.txt", &n);
         CHECK_INT(n, cases[i].n);
@@ -92,12 +92,12 @@ static void testEncodings(void)
         zq_FileLineInput(1, &s, -1, 0);
         CHECK_STR(s.data, "a\xc3\xa9");
         CHECK_INT(zq_FileEof(1), -1);
-        zq_FileClose(1);
+        zq_FileClose(1, 0);
         zq_wchar w[4];
         zq_FileOpenEncod(lit("e.txt"), INPUT, 0, 0, 1, 0, cases[i].enc);
         zq_FileLineInputWstr(1, w, 4);
         CHECK_INT(w[1], 0xE9);
-        zq_FileClose(1);
+        zq_FileClose(1, 0);
         zq_StrDelete(&s);
     }
     CHECK_INT(zq_FileOpenEncod(lit("e.txt"), OUTPUT, 0, 0, 1, 0, "ebcdic"), ZQ_ERR_ILLEGAL_CALL);
@@ -138,7 +138,7 @@ static void testBinaryAndRandom(void)
     CHECK_INT(zq_FileGetLarge(1, far, &back, 4), 0);
     CHECK_INT(back, v);
     CHECK_INT(zq_FileTell(1), far + 4);
-    zq_FileClose(1);
+    zq_FileClose(1, 0);
     zq_FileKill(lit("b.bin"));
 
     /* RANDOM records of 8 bytes; a longer record is refused. */
@@ -162,7 +162,7 @@ static void testBinaryAndRandom(void)
     CHECK_INT(zq_FileLockLarge(1, INT64_MAX / 4, 0), ZQ_ERR_ILLEGAL_CALL);
     CHECK_INT(zq_FileLockLarge(1, 1, INT64_MAX), ZQ_ERR_ILLEGAL_CALL);
     CHECK_INT(r1, 111);
-    zq_FileClose(1);
+    zq_FileClose(1, 0);
 
     /* Whole arrays. */
     ZQARRAY *a = calloc(1, sizeof(ZQARRAY) + sizeof(ZQARRAYDIM));
@@ -177,7 +177,7 @@ static void testBinaryAndRandom(void)
     CHECK_INT(zq_FileGetArrayIOB(1, 1, b, &got), 0);
     CHECK_INT(got, 8);
     CHECK_INT(((int16_t *)b->data)[3], 400);
-    zq_FileClose(1);
+    zq_FileClose(1, 0);
     zq_ArrayErase(a);
     zq_ArrayErase(b);
     free(a);
@@ -192,7 +192,10 @@ static void testErrorsAndNames(void)
         {zq_FileOpen(lit("x.txt"), OUTPUT, 0, 0, 0, 0), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileOpen(lit("x.txt"), OUTPUT, 0, 0, 256, 0), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileOpen(lit(""), OUTPUT, 0, 0, 1, 0), ZQ_ERR_BAD_FILE_NUMBER},
-        {zq_FileClose(7), ZQ_ERR_BAD_FILE_NUMBER},
+        {zq_FileClose(7, 0), ZQ_ERR_BAD_FILE_NUMBER},
+        {zq_FileClose(7, ZQ_CLOSE_NOT_OPEN_IGNORED), 0},
+        {zq_FileClose(0, ZQ_CLOSE_NOT_OPEN_IGNORED), ZQ_ERR_BAD_FILE_NUMBER},
+        {zq_FileClose(256, ZQ_CLOSE_NOT_OPEN_IGNORED), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FilePut(7, 0, "x", 1), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileSeek(7, 1), ZQ_ERR_BAD_FILE_NUMBER},
         {zq_FileKill(lit("missing.txt")), ZQ_ERR_FILE_NOT_FOUND},
@@ -214,9 +217,9 @@ static void testErrorsAndNames(void)
     /* WIDTH # as a query answers the width, no error. */
     CHECK_INT(zq_WidthFile(1, 40), 0);
     CHECK_INT(zq_WidthFile(1, -1), 40);
-    zq_FileClose(1);
+    zq_FileClose(1, 0);
     zq_FileOpen(lit("m.txt"), OUTPUT, 0, 0, 1, 0);
-    zq_FileClose(1);
+    zq_FileClose(1, 0);
     CHECK_INT(zq_FileRename(lit("n.txt"), lit("m.txt")), ZQ_ERR_FILE_IO); /* the new name is taken */
     CHECK_INT(zq_FileKill(lit("m.txt")), 0);
     CHECK_INT(zq_FileRename(zq_StrAllocTempDescZEx("n.txt\0x", 7), lit("m.txt")),
@@ -239,15 +242,15 @@ static void testDevices(void)
     zq_FileLineInput(4, &s, -1, 0);
     CHECK_STR(s.data, "two");
     CHECK_INT(zq_FileEof(4), -1);
-    zq_FileClose(4);
+    zq_FileClose(4, 0);
     capBegin();
     zq_FileOpenScrn(lit(""), OUTPUT, 0, 0, 5, 0, NULL);
     zq_PrintString(5, lit("screen"), 1);
-    zq_FileClose(5);
+    zq_FileClose(5, 0);
     zq_FileOpenQB(lit("CONS:"), OUTPUT, 0, 0, 5, 0);
     CHECK_INT(zq_FileOpenQB(lit("missing.txt"), INPUT, 0, 0, 6, 0), ZQ_ERR_FILE_NOT_FOUND);
     zq_PrintInt(5, 7, 1);
-    zq_FileClose(5);
+    zq_FileClose(5, 0);
     CHECK_STR(capEnd(), "screen\n 7\n");
     zq_StrDelete(&s);
 }

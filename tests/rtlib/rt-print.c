@@ -74,6 +74,13 @@ static void testUsing(void)
         {".##", 0.25, 0, 0, ".25\n"},
         {"#.#", -0.04, 0, 0, "0.0\n"},
         {"**$##.##", 3.5, 0, 0, "***$3.50\n"},
+        /* The digits PRINT shows decide, half away from zero. */
+        {"#.##", 2.675, 0, 0, "2.68\n"},
+        {"#.#", 1.45, 0, 0, "1.5\n"},
+        {"#.##", -1.005, 0, 0, "%-1.01\n"},
+        {".##^^^^", 995, 0, 0, " .10E+04\n"},
+        {"##.#^^^^", 995, 0, 0, " 1.0E+03\n"},
+        {"###.##", 1e-300, 0, 0, "  0.00\n"},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) {
         capBegin();
@@ -85,6 +92,13 @@ static void testUsing(void)
         zq_PrintUsingEnd(0);
         CHECK_STR(capEnd(), cases[i].want);
     }
+    /* A single's 7 digits: 2.675f is held as 2.67499995... */
+    capBegin();
+    zq_PrintUsingInit(lit("#.## "));
+    zq_PrintUsingSingle(0, 2.675f, 0);
+    zq_PrintUsingSingle(0, 0.125f, (int32_t)0x80000001);
+    zq_PrintUsingEnd(0);
+    CHECK_STR(capEnd(), "2.68 0.13 \n");
     /* Several items reuse the format from its start; literal text between. */
     capBegin();
     zq_PrintUsingInit(lit("x=## "));

@@ -551,7 +551,9 @@ TEST_F(RtlBuild, FileCalls)
         {"short open", rtlBuildFileOpenShort(name(), lit("I"), lit(""), lit(""), l(1), l(0), zqTrue),
          "zq_FileOpenShort(zq_StrAllocTempDescZEx(\"I\", 1), 1, zq_StrAllocTempDescZEx(\"x.txt\", 5), 0, "
          "zq_StrAllocTempDescZEx(\"\", 0), zq_StrAllocTempDescZEx(\"\", 0))"},
-        {"close all", rtlBuildFileClose(nullptr, zqTrue), "zq_FileCloseAll()"},
+        // the function form tells the library that the program gets the result
+        {"close all", rtlBuildFileClose(nullptr, zqTrue), "zq_FileCloseAll(1)"},
+        {"close", rtlBuildFileClose(l(2), zqTrue), "zq_FileClose(2, 1)"},
         {"put a fixed-length string", rtlBuildFilePut(l(1), nullptr, v(f), nullptr, zqTrue),
          "zq_FilePutStr(1, 0, F, 10)"},
         {"put at a 64-bit position", rtlBuildFilePut(l(1), v(big), v(f), nullptr, zqTrue),

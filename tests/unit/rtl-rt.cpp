@@ -11,6 +11,7 @@
 #include "../../src/rtlib/zq-rt-procs.h"
 #include "rtl-decl.h"
 #include "rtl-tables.h"
+#include "rtl.h"
 
 namespace {
 
@@ -185,6 +186,14 @@ TEST(RuntimePrototypes, RowTextsOfTheTypeKinds)
         row.params[0] = {c.type, c.mode, 0, 0};
         EXPECT_EQ(rowText(row), std::string("void(") + c.text + ")");
     }
+}
+
+// The flag words the compiler passes mean to the library what they mean to
+// the compiler.
+TEST(RuntimePrototypes, FlagWordsAgree)
+{
+    EXPECT_EQ(int32_t(cfResultUsed), int32_t(ZQ_CLOSE_RESULT_USED));
+    EXPECT_EQ(int32_t(cfNotOpenIgnored), int32_t(ZQ_CLOSE_NOT_OPEN_IGNORED));
 }
 
 } // namespace
