@@ -427,7 +427,8 @@ static SyntaxNode *fieldAccess(SyntaxNode *address, SymbolRecord *field, uint32_
             at = astMakeConversion(typeAddPtr(dtype), field->subtype, at, convNoCheck, nullptr);
             // A FIELD as for a fixed array field: the element's declared
             // length is the field's.
-            return fieldArrayElement(astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field), whole);
+            SyntaxNode *element = astMakeField(astMakeDeref(at, dtype, field->subtype, 0), field);
+            return fieldArrayElement(element, whole);
         } else {
             if (fieldArrayWatch.watchers > 0)
                 whole = fieldAt(astCopyTree(address), intConst(field->offset), field, outerConst);
