@@ -32,7 +32,8 @@
 //   expression never shows.
 // - Loops end: their counters are no variable the body assigns, and a FOR
 //   counter never wraps past its limit, whether its STEP is a constant or a
-//   variable set just before (feature step-var).
+//   variable set just before (feature step-var for integer counters,
+//   float-step-var for SINGLE and DOUBLE ones).
 // - A pointer (feature chains) points to one shared integer variable from the
 //   start of the main code on; right-nested chains of 14 to 40 operations
 //   (also chains) keep more values waiting than there are registers.
@@ -76,14 +77,14 @@ enum Feature {
     fRecursion, fArrays, fDynArrays, fTypes, fTypeInit, fStaticInit, fQb,
     // chosen from a stream of their own, so that a program without them is
     // the one its seed gave before they were added
-    fChains, fIif, fUnsignedAbs, fSingleStore, fStepVar,
+    fChains, fIif, fUnsignedAbs, fSingleStore, fStepVar, fFloatStepVar,
     featureCount
 };
 const char *featureNames[featureCount] = {
     "intdiv", "shift", "bitwise", "sgnabs", "unsigned-sgnabs", "float", "float-to-int",
     "big-unsigned-float", "strings", "select", "select-const", "loops", "procs", "byref",
     "recursion", "arrays", "dyn-arrays", "types", "type-init", "static-init", "qb",
-    "chains", "iif", "unsigned-abs", "single-store", "step-var"};
+    "chains", "iif", "unsigned-abs", "single-store", "step-var", "float-step-var"};
 bool features[featureCount];
 bool on(Feature f) { return features[f]; }
 
@@ -1204,7 +1205,17 @@ void genFor(Scope &sc, int depth) {
         line("dim " + v.name + " as " + floatName(v.isDouble));
         double a = between(-8, 8) / 2.0, step = between(1, 6) / 4.0 * (chance(30) ? -1 : 1);
         double b = a + step * between(0, 12);
-        line("for " + v.name + " = " + floatLiteral(a) + " to " + floatLiteral(b) + " step " + floatLiteral(step));
+        std::string st = floatLiteral(step);
+        if (on(fFloatStepVar) && chance(60)) {
+            // the step in a SINGLE or DOUBLE variable, or half of one: the
+            // loop's direction is decided when it runs
+            std::string sv = newName("stp");
+            bool half = chance(40);
+            line("dim " + sv + " as " + floatName(chance(50)));
+            line(sv + " = " + floatLiteral(half ? step * 2 : step));
+            st = half ? sv + " / 2" : sv;
+        }
+        line("for " + v.name + " = " + floatLiteral(a) + " to " + floatLiteral(b) + " step " + st);
         sc.vars.push_back(v);
     } else {
         std::vector<IntKind> ks = usableKinds();
