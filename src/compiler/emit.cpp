@@ -7,6 +7,7 @@
 #include <string>
 
 #include "arena.h"
+#include "diag.h"
 #include "emit-x86.h"
 #include "ir-tac.h"
 #include "symb-type.h"
@@ -309,6 +310,12 @@ AsmqNode *asmqAddCompare(int32_t op, VirtualReg *result, SymbolRecord *label, Vi
     case opGe: base = xopCmpGeI; break;
     case opLe: base = xopCmpLeI; break;
     default: return nullptr;
+    }
+    // A truth value is made in an integer register; any other result would
+    // reach the assembler as an integer instruction on a float register.
+    if (result != nullptr && (result->kind != vrReg || tacClassOf(result->dtype) != 0)) {
+        diagErrorAt(21, "compare result", 0, dfTextAfterComma, nullptr);
+        return nullptr;
     }
     AsmqNode *node = newNode(aqnCompare, ifl(base, a->dtype), zqTrue);
     node->first = cloneOperand(result);

@@ -398,9 +398,12 @@ CbeExprItem *cbeNewSymOffsetItem(SymbolRecord *sym, int64_t offset) {
     if ((sym->attrs & saImport) == 0 && !cbeSymbolIsArray(sym) && sym->symClass != scProc &&
         sym->symClass != scLabel)
         item = cbeNewUnaryItem(opAddrOf, item);
+    // an address sum, as for a pointer operand: the offset may lead
+    // outside the symbol's object
     if (offset != 0)
-        item = cbeNewBinaryItem(opAdd, cbeCastItem(bytePtr, nullptr, item),
-                                cbeNewIntItem(offset, btInteger));
+        item = cbeCastItem(bytePtr, nullptr,
+                           cbeNewBinaryItem(opAdd, cbeCastItem(TypeWord(btInteger), nullptr, item),
+                                            cbeNewIntItem(offset, btInteger)));
     return item;
 }
 
@@ -423,8 +426,11 @@ static CbeExprItem *memoryOperand(VirtualReg *v) {
         CbeExprItem *e = nullptr;
         if (v->index != nullptr) {
             e = cbeVregToExpr(v->index, false);
+            // an address sum, not C pointer arithmetic, which gcc assumes
+            // stays inside one object: a pointer moved outside its object
+            // and indexed back into it reaches the object
             if (v->offset != 0)
-                e = cbeNewBinaryItem(opAdd, cbeCastItem(bytePtr, nullptr, e),
+                e = cbeNewBinaryItem(opAdd, cbeCastItem(TypeWord(btInteger), nullptr, e),
                                      cbeNewIntItem(v->offset, btInteger));
         } else {
             e = cbeNewIntItem(v->offset, btInteger);

@@ -9,6 +9,7 @@
 // at a greater width (a conversion, an address, an argument) widens it
 // first, by the value's own type.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -148,11 +149,52 @@ bool gas64NeedsGot(SymbolRecord *sym) {
     return (sym->attrs & (saCommon | saExtern | saPublic)) != 0;
 }
 
-// The base of a variable's address; VAR and IDX offsets already hold the
-// frame offset of a local.
-static std::string symBase(SymbolRecord *sym, int64_t offset) {
-    if (gas64InFrame(sym)) return "rbp" + disp(offset);
-    return "rip+" + gas64SymName(sym) + disp(offset);
+// The base of a variable's address, without its offset.
+static std::string symBase(SymbolRecord *sym) {
+    if (gas64InFrame(sym)) return "rbp";
+    return "rip+" + gas64SymName(sym);
+}
+
+// The memory operand [base+d], base one register, two parts joined by "+"
+// ("rbp+r10", "rip+name") or nothing. An address holds a signed 32-bit
+// displacement: a greater one goes into a scratch register that joins the
+// address, taken while the registers of base are kept from the allocator.
+// Two parts are first summed into a register of their own, or a register
+// part added to the scratch, so that the operand never names three.
+static std::string memAt(const std::string &base, int64_t d) {
+    if (d >= INT32_MIN && d <= INT32_MAX) return "[" + (base.empty() ? num(d) : base + disp(d)) + "]";
+    size_t plus = base.find('+');
+    std::string first = base.substr(0, plus),
+                second = plus == std::string::npos ? "" : base.substr(plus + 1);
+    int32_t parts[2] = {gas64RegIndex(first.c_str()), gas64RegIndex(second.c_str())};
+    int32_t saved[2] = {0, 0};
+    for (int32_t i = 0; i < 2; i++) {
+        if (parts[i] <= 0 || parts[i] >= kregRip) parts[i] = -1;
+        if (parts[i] < 0) continue;
+        saved[i] = gas64RegState[parts[i]];
+        gas64RegState[parts[i]] = kregReserved;
+    }
+    int32_t t = gas64AllocReg(gas64NewTempNumber(), -1), sum = -1;
+    if (!second.empty() && parts[1] < 0) {
+        // a symbol part: its address is summed alone
+        int32_t held = gas64RegState[t];
+        gas64RegState[t] = kregReserved;
+        sum = gas64AllocReg(gas64NewTempNumber(), -1);
+        gas64RegState[t] = held;
+    }
+    for (int32_t i = 1; i >= 0; i--)
+        if (parts[i] >= 0) gas64RegState[parts[i]] = saved[i];
+    std::string tn = rn(t, 8);
+    if (sum >= 0) {
+        std::string sn = rn(sum, 8);
+        emit("lea " + sn + ", [" + base + "]");
+        emit("mov " + tn + ", " + num(d));
+        return "[" + sn + "+" + tn + "]";
+    }
+    emit("mov " + tn + ", " + num(d));
+    if (second.empty()) return "[" + (base.empty() ? tn : base + "+" + tn) + "]";
+    emit("add " + tn + ", " + second);
+    return "[" + first + "+" + tn + "]";
 }
 
 // A register holding the address of a symbol reached through the GOT.
@@ -178,13 +220,13 @@ static int32_t addressReg(VirtualReg *v) {
 std::string gas64MemText(VirtualReg *v, int64_t extra) {
     switch (v->kind) {
     case vrVar:
-        if (gas64NeedsGot(v->sym)) return "[" + std::string(rn(gotAddress(v->sym), 8)) + disp(v->offset + extra) + "]";
-        return "[" + symBase(v->sym, v->offset + extra) + "]";
+        if (gas64NeedsGot(v->sym)) return memAt(rn(gotAddress(v->sym), 8), v->offset + extra);
+        return memAt(symBase(v->sym), v->offset + extra);
     case vrIdx: {
         int32_t ri = addressReg(v->index);
         std::string r = rn(ri, 8);
-        if (v->sym == nullptr) return "[" + r + disp(v->offset + extra) + "]";
-        if (gas64InFrame(v->sym)) return "[rbp+" + r + disp(v->offset + extra) + "]";
+        if (v->sym == nullptr) return memAt(r, v->offset + extra);
+        if (gas64InFrame(v->sym)) return memAt("rbp+" + r, v->offset + extra);
         // the index register stays put while the base register is taken
         int32_t held = gas64RegState[ri];
         gas64RegState[ri] = kregReserved;
@@ -196,11 +238,11 @@ std::string gas64MemText(VirtualReg *v, int64_t extra) {
             emit(std::string("lea ") + rn(b, 8) + ", [rip+" + gas64SymName(v->sym) + "]");
         }
         gas64RegState[ri] = held;
-        return "[" + std::string(rn(b, 8)) + "+" + r + disp(v->offset + extra) + "]";
+        return memAt(std::string(rn(b, 8)) + "+" + r, v->offset + extra);
     }
     case vrPtr:
-        if (v->index == nullptr) return "[" + num(v->offset + extra) + "]";
-        return "[" + std::string(rn(addressReg(v->index), 8)) + disp(v->offset + extra) + "]";
+        if (v->index == nullptr) return memAt("", v->offset + extra);
+        return memAt(rn(addressReg(v->index), 8), v->offset + extra);
     case vrReg:
         if (gas64InReg(v)) {
             // a held value asked for as memory goes to its slot
@@ -218,10 +260,10 @@ std::string gas64MemText(VirtualReg *v, int64_t extra) {
 static void loadSymbolAddress(SymbolRecord *sym, int64_t offset, const std::string &r) {
     if (gas64NeedsGot(sym)) {
         emit("mov " + r + ", qword ptr [rip+" + gas64SymName(sym) + "@GOTPCREL]");
-        if (offset != 0) emit("add " + r + ", " + num(offset));
+        if (offset != 0) emit("lea " + r + ", " + memAt(r, offset));
         return;
     }
-    emit("lea " + r + ", [" + symBase(sym, offset + (gas64InFrame(sym) ? sym->offset : 0)) + "]");
+    emit("lea " + r + ", " + memAt(symBase(sym), offset + (gas64InFrame(sym) ? sym->offset : 0)));
 }
 
 void gas64LoadAddress(VirtualReg *v, const char *reg) {

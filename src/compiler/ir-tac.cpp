@@ -556,10 +556,35 @@ static void tacFlushUnary(int32_t op, VirtualReg *left, VirtualReg *result) {
     release(left, result);
 }
 
+// The truth value of a comparison is an integer. Made in place into a
+// float or 64-bit left, it takes an integer register of its own, which left
+// then stands for: the compare used up left's float or pair registers.
+static void becomeTruthValue(VirtualReg *left, VirtualReg *truth) {
+    tacReleaseIfDead(left, zqTrue);
+    left->dtype = truth->dtype;
+    left->subtype = nullptr;
+    left->kind = vrReg;
+    left->reg = truth->reg;
+    left->high = nullptr;
+    left->index = nullptr;
+    left->sym = nullptr;
+    left->vectorWidth = 0;
+    tac.classes[0]->rcSetOwner(tac.classes[0], left->reg, left, nullptr);
+    tacReleaseIfDead(left, zqFalse);
+}
+
 static void tacFlushCompare(int32_t op, VirtualReg *left, VirtualReg *right, VirtualReg *result,
                             SymbolRecord *label) {
     // Neither a result nor a label: the truth value replaces left in place.
-    if (result == nullptr && label == nullptr) result = left;
+    VirtualReg *inPlace = nullptr;
+    if (result == nullptr && label == nullptr) {
+        if (tacClassOf(left->dtype) == 0 && !tacIs64(left->dtype)) {
+            result = left;
+        } else {
+            inPlace = left;
+            result = newVreg(btInteger, nullptr, vrReg);
+        }
+    }
     ensureAddressReg(left);
     ensureAddressReg(right);
     ensureAddressReg(result);
@@ -574,6 +599,11 @@ static void tacFlushCompare(int32_t op, VirtualReg *left, VirtualReg *right, Vir
         load(left);
     if (result != nullptr && result != left) takeRegs(result);
     asmqAddCompare(op, result, label, left, right);
+    if (inPlace != nullptr) {
+        tacReleaseIfDead(right, zqFalse);
+        becomeTruthValue(inPlace, result);
+        return;
+    }
     release(left, right, result);
 }
 

@@ -53,8 +53,12 @@ static std::string gccArguments(bool js) {
         // check costs time quadratic in the length of a procedure. A C
         // library function is declared with BASIC's types (strlen returning
         // a ulong, taking a zstring ptr), which differ from gcc's built-in
-        // declaration by design.
+        // declaration by design. Addresses are sums of integers, which may
+        // leave an object and come back to it; gcc's object-bounds check then
+        // judges paths its optimiser made up, such as one through a null
+        // pointer that the program never takes.
         args += "-Wno-unused -Wno-misleading-indentation -Wno-builtin-declaration-mismatch ";
+        args += "-Wno-array-bounds ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";

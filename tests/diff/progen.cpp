@@ -32,14 +32,13 @@
 //   expression never shows.
 // - Loops end: their counters are no variable the body assigns, and a FOR
 //   counter never wraps past its limit, whether its STEP is a constant or a
-//   variable set just before (feature step-var).
+//   variable set just before (feature step-var for integer counters,
+//   float-step for SINGLE and DOUBLE ones, whose step may be of either sign).
 // - A pointer (feature chains) points to one shared integer variable from the
 //   start of the main code on; right-nested chains of 14 to 40 operations
 //   (also chains) keep more values waiting than there are registers.
 // - ABS of an unsigned value is the value and SGN 0 or 1, whatever its top
 //   bit (feature unsigned-abs).
-// - A float FOR counter may take its STEP from a float variable of either
-//   sign (feature float-step); its values stay dyadic.
 // - A file of a known length is written and reopened in binary mode, and
 //   LOF, SEEK and LOC, LONGINT values, are divided with \ and MOD (feature
 //   file-div), in the qb dialect too.
@@ -1229,12 +1228,13 @@ void genFor(Scope &sc, int depth) {
         double b = a + step * between(0, 12);
         std::string st = floatLiteral(step);
         if (on(fFloatStep) && chance(60)) {
-            // the step in a float variable: the direction is decided when the
-            // loop runs
-            std::string sv = newName("fst");
+            // the step in a SINGLE or DOUBLE variable, or half of one: the
+            // loop's direction is decided when it runs
+            std::string sv = newName("stp");
+            bool half = chance(40);
             line("dim " + sv + " as " + floatName(chance(50)));
-            line(sv + " = " + st);
-            st = sv;
+            line(sv + " = " + floatLiteral(half ? step * 2 : step));
+            st = half ? sv + " / 2" : sv;
         }
         line("for " + v.name + " = " + floatLiteral(a) + " to " + floatLiteral(b) + " step " + st);
         sc.vars.push_back(v);
