@@ -69,6 +69,10 @@ compare_configs() {
             refused+=" $c"
             continue
         fi
+        if [ ! -f "$work/$c.out" ]; then
+            echo "$c left no output"
+            continue
+        fi
         built+=" $c"
         sum=$(md5sum < "$work/$c.out")
         votes[$sum]=$(( ${votes[$sum]:-0} + 1 ))
