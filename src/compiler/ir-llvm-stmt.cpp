@@ -743,8 +743,9 @@ void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
         linkage = "dllexport ";
     else if (proc->attrs & saPrivate)
         linkage = "internal ";
-    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false) +
-                 (llbe.asmSections.switched ? " section \".text\"" : "") + llbeDebugProcAttachment());
+    std::string section = llbe.asmSections.switched ? " section \".text\"" : "";
+    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false) + section +
+                 llbeDebugProcAttachment());
     llbeEmitLine("{");
     llbe.sections[lsProcs] += llbe.sections[lsAllocas];
     llbe.sections[lsProcs] += body;

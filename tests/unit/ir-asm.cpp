@@ -18,7 +18,8 @@ TEST(IrAsmSections, EachStatementEntersTheStateTheOnesBeforeItLeft) {
         {{"mov eax, 1"}, "", ""},
         {{".data\n.long 1\n.text"}, ".pushsection .text|", ".popsection|"},
         // after a switch the next lines start in that section; .text ends it
-        {{".section .rodata", ".ascii \"a;b\""}, ".pushsection .text|.section .rodata|", ".popsection|"},
+        {{".section .rodata", ".ascii \"a;b\""}, ".pushsection .text|.section .rodata|",
+         ".popsection|"},
         {{".section .rodata", ".text", "nop"}, "", ""},
         // .previous needs the section before the current one
         {{".data", ".bss", ".previous"}, ".pushsection .text|.data|.bss|", ".popsection|"},
@@ -27,8 +28,8 @@ TEST(IrAsmSections, EachStatementEntersTheStateTheOnesBeforeItLeft) {
         {{".pushsection .data", ".section .bss", "2: .skip 4"},
          ".pushsection .text|.pushsection .text|.section .data|.section .bss|",
          ".popsection|.popsection|"},
-        {{".pushsection .data", ".popsection"}, ".pushsection .text|.pushsection .text|.section .data|",
-         ".popsection|"},
+        {{".pushsection .data", ".popsection"},
+         ".pushsection .text|.pushsection .text|.section .data|", ".popsection|"},
         // a .popsection with nothing pushed changes nothing
         {{".popsection", "nop"}, "", ""},
         // a label in front of a directive; flags and subsections are kept
