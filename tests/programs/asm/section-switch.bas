@@ -2,9 +2,9 @@
 ' for it; the code around the block and the records of its lines stay in
 ' the code section, and what the block writes after going back to the code
 ' section runs where it stands: in the main code, a loop, a SUB, a method.
-' (Sizes are measured through .set, whose label differences every
-' assembler reads; labels 0 and 1 are left out, as "1b" may read as a
-' binary number.)
+' (Sizes are measured through .set, whose label differences llc's Intel
+' syntax reads as well; it reads "1b" as a binary number, so labels start
+' at 2.)
 dim as long n, m
 asm
     .section .rodata
