@@ -33,6 +33,8 @@ struct X86EmitState {
     // Names the assembler would misread, by name: whether this module
     // defines them and whether they are public.
     std::map<std::string, std::pair<bool, bool>> aliased;
+    // The sections the asm lines of the procedure being written switched to.
+    IrAsmSections asmSections;
 };
 
 static X86EmitState x86;
@@ -68,6 +70,19 @@ SymbolRecord *x86BodyProc() { return x86.body != nullptr ? x86.body : parser.cur
 
 void x86PutRaw(const std::string &text) {
     if (core.outFileNumber > 0) hostFilePrint(core.outFileNumber, text);
+}
+
+// A line of inline assembly. On ELF one that switches sections, or that
+// comes after one that left another section, starts in the state the asm
+// lines before it left and ends in the code section again, so the code and
+// the line records written between two asm lines stay in the code section
+// and a procedure is measured there.
+void x86PutAsmText(const std::string &text) {
+    IrAsmSectionLines around;
+    bool wrap = coreObjFormatElf() && irAsmSectionLines(x86.asmSections, text, around);
+    if (wrap) x86PutRaw(irAsmJoinLines(around.enter, "\r\n"));
+    x86PutRaw(text + "\r\n");
+    if (wrap) x86PutRaw(irAsmJoinLines(around.leave, "\r\n"));
 }
 
 void asmqWriteLine(const std::string &text, zqbool withTab) {
@@ -817,6 +832,7 @@ void x86ZeroFillLocals(int32_t n, int32_t) {
 void x86ApiProcEmit(SymbolRecord *proc, int32_t bytesToPop, SymbolRecord *initLabel,
                     SymbolRecord *exitLabel) {
     x86.emitting = proc;
+    x86.asmSections = IrAsmSections{};
     x86ApiSetSection(3, 0);
     stabsProcOpen(proc);
     x86PutBalign(16);

@@ -14,6 +14,7 @@ enum X86Reg : int32_t {
 
 // ---- lines ----
 void x86PutRaw(const std::string &text);
+void x86PutAsmText(const std::string &text);
 void asmqWriteLine(const std::string &text, zqbool withTab);
 void x86PutInsn(const std::string &text);
 void x86PutInsnOp(const char *mnemonic, const std::string &operand);
@@ -103,8 +104,6 @@ void stabsProcClose(SymbolRecord *proc, SymbolRecord *initLabel, SymbolRecord *e
 void stabsEmitLineAt(SymbolRecord *proc, int32_t line, SymbolRecord *label);
 void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char *fileKey);
 void stabsLineEnd(SymbolRecord *proc, intptr_t count);
-// Inline assembly was written: the line labels after it go to the code section.
-void stabsAsmTextWritten();
 void stabsScopeOpenLabels(SymbolRecord *scope);
 void stabsScopeCloseLabels(SymbolRecord *scope);
 void stabsScopeOpenMark(SymbolRecord *scope);

@@ -209,8 +209,9 @@ void asmqReplay() {
             break;
         case aqnText: {
             char *text = static_cast<char *>(node->first);
-            x86PutRaw(std::string(text != nullptr ? text : "") + "\r\n");
-            if (node->slot == -1) stabsAsmTextWritten();
+            std::string line = text != nullptr ? text : "";
+            if (node->slot == -1) x86PutAsmText(line);
+            else x86PutRaw(line + "\r\n");
             std::free(text);
             node->first = nullptr;
             break;

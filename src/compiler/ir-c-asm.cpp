@@ -4,9 +4,7 @@
 // memory operand, every label a goto label operand, and the registers the
 // text may touch are declared clobbered. In AT&T syntax the source already
 // writes the whole asm body, operands included, and is passed on as it is.
-#include <cctype>
 #include <string>
-#include <vector>
 
 #include "ir-c.h"
 #include "symb-mangle.h"
@@ -68,113 +66,6 @@ void appendTemplateText(std::string &body, const char *text, bool extended) {
     }
 }
 
-// The statements of an asm text (ended by a new line or ';' outside a
-// quoted string), trimmed, labels in front taken off.
-std::vector<std::string> asmStatements(const std::string &text) {
-    std::vector<std::string> list;
-    std::string stmt;
-    bool quoted = false;
-    auto finish = [&]() {
-        size_t at = 0;
-        for (;;) {
-            at = stmt.find_first_not_of(" \t\r", at);
-            if (at == std::string::npos) {
-                stmt.clear();
-                return;
-            }
-            size_t name = at;
-            while (at < stmt.size() && (std::isalnum(static_cast<unsigned char>(stmt[at])) ||
-                                        stmt[at] == '_' || stmt[at] == '.' || stmt[at] == '$'))
-                at++;
-            if (at == name || at >= stmt.size() || stmt[at] != ':') {
-                at = name;
-                break;
-            }
-            at++;
-        }
-        list.push_back(stmt.substr(at, stmt.find_last_not_of(" \t\r") - at + 1));
-        stmt.clear();
-    };
-    for (size_t i = 0; i < text.size(); i++) {
-        char c = text[i];
-        if (quoted && c == '\\' && i + 1 < text.size()) {
-            stmt += c;
-            stmt += text[++i];
-            continue;
-        }
-        if (c == '"') quoted = !quoted;
-        if (!quoted && (c == '\n' || c == ';')) finish();
-        else stmt += c;
-    }
-    finish();
-    return list;
-}
-
-enum SectionOp { soNone, soSwitch, soPush, soPop, soPrevious };
-
-// What a statement does to the section state; *enter is the directive that
-// enters the section it switches or pushes to ("" for the code section).
-SectionOp sectionOp(const std::string &stmt, std::string *enter) {
-    size_t end = stmt.find_first_of(" \t");
-    std::string word = stmt.substr(0, end);
-    for (char &c : word) c = char(std::tolower(static_cast<unsigned char>(c)));
-    std::string args =
-        end == std::string::npos ? "" : stmt.substr(stmt.find_first_not_of(" \t", end));
-    if (word == ".popsection") return soPop;
-    if (word == ".previous") return soPrevious;
-    if (word == ".text" || word == ".data" || word == ".bss") {
-        *enter = word == ".text" && args.empty() ? "" : stmt;
-        return soSwitch;
-    }
-    if ((word == ".section" || word == ".pushsection") && !args.empty()) {
-        *enter = args == ".text" ? "" : ".section " + args;
-        return word == ".section" ? soSwitch : soPush;
-    }
-    return soNone;
-}
-
-// Follows the section directives of an asm text; whether it has any.
-bool followSections(CbeAsmSections &state, const std::string &text) {
-    bool any = false;
-    for (const std::string &stmt : asmStatements(text)) {
-        std::string enter;
-        switch (sectionOp(stmt, &enter)) {
-        case soNone: continue;
-        case soPush: state.saved.push_back(state.now); [[fallthrough]];
-        case soSwitch:
-            state.now.previous = state.now.current;
-            state.now.current = enter;
-            break;
-        case soPop:
-            // nothing pushed: the assembler ignores it
-            if (!state.saved.empty()) {
-                state.now = state.saved.back();
-                state.saved.pop_back();
-            }
-            break;
-        case soPrevious: std::swap(state.now.current, state.now.previous); break;
-        }
-        any = true;
-    }
-    return any;
-}
-
-// The lines that enter a section state from gcc's section: for each saved
-// state and then the current one, a .pushsection that keeps what is below
-// and the two switches that leave the state's previous and current section.
-std::string enterSections(const CbeAsmSections &state) {
-    std::string text;
-    auto enter = [&](const CbeAsmSection &s) {
-        text += ".pushsection .text\n\t";
-        if (!s.previous.empty()) text += s.previous + "\n\t";
-        if (!s.previous.empty() || !s.current.empty())
-            text += (s.current.empty() ? std::string(".text") : s.current) + "\n\t";
-    };
-    for (const CbeAsmSection &s : state.saved) enter(s);
-    enter(state.now);
-    return text;
-}
-
 } // namespace
 
 // Two passes over the pieces: the first finds whether the text jumps to
@@ -233,19 +124,16 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
     // An Intel-syntax line in a procedure that switches sections, or that
     // comes after one that left another section, enters the section state
     // the earlier lines left and leaves for gcc's section at its end.
-    // (ELF assemblers keep the section stack this needs.)
-    CbeAsmSections &sections = cbe.asmSections;
-    bool inCode = sections.saved.empty() && sections.now.current.empty();
-    CbeAsmSections before = sections;
+    IrAsmSections &sections = cbe.asmSections;
+    IrAsmSectionLines around;
     if (!inProc) {
         // a NAKED body: its text is the function, written as it stands
-        if (followSections(sections, written)) sections.switched = true;
-    } else if (!att && coreObjFormatElf() && (followSections(sections, written) || !inCode)) {
-        sections.switched = true;
+        irAsmFollowSections(sections, written);
+    } else if (!att && coreObjFormatElf() && irAsmSectionLines(sections, written, around)) {
         std::string enter;
-        appendTemplateText(enter, enterSections(before).c_str(), true);
+        appendTemplateText(enter, irAsmJoinLines(around.enter, "\n\t").c_str(), true);
         body = enter + body;
-        for (size_t i = 0; i <= sections.saved.size(); i++) body += "\n\t.popsection";
+        for (const std::string &l : around.leave) body += "\n\t" + l;
     }
 
     if (att) {
@@ -262,7 +150,7 @@ void cbeEmitInlineAsm(AsmPiece *pieces) {
 }
 
 void cbeAsmSectionsReset() {
-    cbe.asmSections = CbeAsmSections{};
+    cbe.asmSections = IrAsmSections{};
 }
 
 

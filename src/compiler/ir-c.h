@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ir.h"
 #include "zq.h"
 
 // One entry of the section stack.
@@ -47,20 +48,6 @@ enum CbeExprMarks : uint32_t {
     // The name of a temporary vr$N: reading it does nothing but read it
     // (any other text item may be a call).
     cemTemp = 0x8,
-};
-
-// A section of the assembler as asm text sees it: the directive that enters
-// it, or "" for the procedure's code section.
-struct CbeAsmSection {
-    std::string current;  // the section lines go to
-    std::string previous; // the one .previous goes back to
-};
-
-// The section state of a procedure's asm lines.
-struct CbeAsmSections {
-    CbeAsmSection now;
-    std::vector<CbeAsmSection> saved; // what each .pushsection kept, innermost last
-    bool switched;                    // a line switched sections
 };
 
 // One node of an expression tree; a node owns its children and its text.
@@ -142,7 +129,7 @@ struct CbeContext {
     // procedure's code section: each asm statement enters that state at its
     // start and goes back to gcc's section at its end, so the code and line
     // records gcc writes between two asm statements stay in its own section.
-    CbeAsmSections asmSections;
+    IrAsmSections asmSections;
     // Where the procedure's header line starts in its section, for the
     // attribute that keeps it in the code section (cbeAsmCodeAttribute).
     size_t procHeaderAt;

@@ -416,5 +416,15 @@ void gas64EmitAsm(AsmPiece *pieces) {
             else text += gas64SymName(p->sym);
         }
     }
+    // on ELF a line that switches sections, or that comes after one that
+    // left another section, starts in the state the asm lines before it
+    // left and ends in the code section again, where the procedure's code
+    // and the labels of its line records go on
+    IrAsmSectionLines around;
+    bool wrap = coreObjFormatElf() && irAsmSectionLines(gas64.asmSections, text, around);
+    if (wrap)
+        for (const std::string &l : around.enter) emit(l);
     emit(text);
+    if (wrap)
+        for (const std::string &l : around.leave) emit(l);
 }

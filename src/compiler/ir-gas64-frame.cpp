@@ -61,6 +61,7 @@ void gas64ProcBegin(SymbolRecord *proc, SymbolRecord *) {
     gas64.vregSlots.clear();
     gas64.frameSyms.clear();
     gas64.params.clear();
+    gas64.asmSections = IrAsmSections{};
     gas64.procHeadText.clear();
     gas64.procBodyText.clear();
     gas64.procTailText.clear();

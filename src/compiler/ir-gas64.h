@@ -27,6 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ir.h"
 #include "zq.h"
 
 enum Gas64Section : int32_t {
@@ -81,6 +82,7 @@ struct Gas64Context {
     int32_t pendingResultReg;   // register marked as holding a fresh result, 0 none
     int32_t pendingResultAge;
     int32_t stackLimit;         // frame size from which the stack check warns
+    IrAsmSections asmSections;  // the sections the procedure's asm lines switched to
 };
 
 extern Gas64Context gas64;

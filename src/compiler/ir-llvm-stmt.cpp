@@ -561,6 +561,10 @@ static std::string asmRegisterClobbers() {
 // Globals and procedures are named by their assembler names. A label the
 // text names is a block address operand "${N:l}", and then the statement is
 // a callbr that goes on at each label it names or at a fresh block after it.
+// On ELF a statement that switches sections, or that comes after one that
+// left another section, starts in the state the statements before it left
+// and ends in llc's section, where llc goes on with its code and line
+// records.
 void llbeEmitInlineAsm(AsmPiece *pieces) {
     std::string plain, body;
     std::vector<std::string> slots, labels;
@@ -667,6 +671,15 @@ void llbeEmitInlineAsm(AsmPiece *pieces) {
         args += "i8* blockaddress(" + std::string(llbeMangled(llbe.proc)) + ", %" + l + ")";
     }
 
+    IrAsmSectionLines around;
+    if (coreObjFormatElf() && irAsmSectionLines(llbe.asmSections, plain, around)) {
+        std::string wrapped;
+        asmEscape(wrapped, irAsmJoinLines(around.enter, "\n"));
+        wrapped += text;
+        for (const std::string &l : around.leave) asmEscape(wrapped, "\n" + l);
+        text = wrapped;
+    }
+
     llbeCommentLine("asm " + plain);
     std::string call = "asm sideeffect inteldialect \"" + text + "\", \"" + constraints + "\"(" + args + ")";
     if (labels.empty()) {
@@ -691,6 +704,7 @@ void llbeProcBegin(SymbolRecord *proc, SymbolRecord *) {
     llbe.blockClosed = false;
     llbe.addressedLabels.clear();
     llbe.procVars.clear();
+    llbe.asmSections = IrAsmSections{};
     llbe.sections[lsAllocas].clear();
     llbe.sections[lsBody].clear();
     llbe.sectionSelector = lsBody;
@@ -729,7 +743,8 @@ void llbeProcEnd(SymbolRecord *proc, SymbolRecord *, SymbolRecord *) {
         linkage = "dllexport ";
     else if (proc->attrs & saPrivate)
         linkage = "internal ";
-    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false) +
+    std::string section = llbe.asmSections.switched ? " section \".text\"" : "";
+    llbeEmitLine("define " + linkage + llbeProcSignature(proc, false, false) + section +
                  llbeDebugProcAttachment());
     llbeEmitLine("{");
     llbe.sections[lsProcs] += llbe.sections[lsAllocas];

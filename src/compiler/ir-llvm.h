@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ir.h"
 #include "zq.h"
 
 // Sections: 0 the module head, 1 the procedures, 2 after them; while a
@@ -83,6 +84,11 @@ struct LlbeContext {
     int32_t freshLabels;       // counter of the backend's own block names
     std::vector<std::string> addressedLabels; // labels whose blockaddress was taken
     std::unordered_set<const SymbolRecord *> procVars; // its stack slots
+    // The sections its asm lines switched to: each asm statement starts in
+    // the state the ones before it left and ends in llc's section, and a
+    // procedure whose lines switch sections is kept in .text, the code
+    // section they enter by name.
+    IrAsmSections asmSections;
     std::unordered_set<const SymbolRecord *> emittedVars;
     std::unordered_set<std::string> declaredNames;
     bool divisionGuarded;      // a division calls zq_DivByZero, defined at module end

@@ -74,3 +74,39 @@ constexpr const char *irAsmAliasSuffix = "$sym";
 // symbol defined elsewhere lends it; a private definition needs none.
 void irAsmAliasLines(const SymbolRecord *sym, const std::string &real,
                      std::vector<std::string> &lines);
+
+// ---- the section state of inline assembly (ir-asm.cpp) ----
+
+// A section as the asm lines of a procedure see it: the directive that
+// enters it, or "" for the procedure's code section (".text").
+struct IrAsmSection {
+    std::string current;  // the section lines go to
+    std::string previous; // the one .previous goes back to
+};
+
+// The section state of a procedure's asm lines, followed as the assembler
+// would follow it were the lines one text in the procedure's code section.
+struct IrAsmSections {
+    IrAsmSection now;
+    std::vector<IrAsmSection> saved; // what each .pushsection kept, innermost last
+    bool switched;                    // a line switched sections
+};
+
+// The directives around one asm statement, one per line: enter puts the
+// assembler into the state the lines before it left, from the backend's
+// own section; leave goes back to that section.
+struct IrAsmSectionLines {
+    std::vector<std::string> enter;
+    std::vector<std::string> leave;
+};
+
+// Follows the section directives of an asm text; whether it has any (then
+// state.switched is set).
+bool irAsmFollowSections(IrAsmSections &state, const std::string &text);
+// Follows an asm statement written inside a procedure's code; true when it
+// switches sections or starts outside the code section, and then lines
+// holds what to write around it (ELF assemblers keep the section stack
+// this needs).
+bool irAsmSectionLines(IrAsmSections &state, const std::string &text, IrAsmSectionLines &lines);
+// The lines, each followed by separator.
+std::string irAsmJoinLines(const std::vector<std::string> &lines, const char *separator);

@@ -26,7 +26,6 @@ struct StabsState {
     bool needLabel;
     std::string lastFile;
     bool haveLastFile;
-    bool asmWritten; // the procedure has inline assembly, which may leave the code section
 };
 
 static StabsState stabs;
@@ -270,7 +269,6 @@ void stabsProcOpen(SymbolRecord *proc) {
     stabs.pendingLine = 0;
     stabs.pendingCount = 0;
     stabs.lineLabel = nullptr;
-    stabs.asmWritten = false;
 }
 
 static void localVar(SymbolRecord *var, bool isStatic) {
@@ -337,24 +335,6 @@ void stabsEmitLineAt(SymbolRecord *proc, int32_t line, SymbolRecord *label) {
     putStabn(68, 0, line, labelDiff(label, proc));
 }
 
-void stabsAsmTextWritten() {
-    stabs.asmWritten = true;
-}
-
-// A line label stands in the code section, also where the inline assembly
-// before it switched to another one (".pushsection .rodata" in an ASM
-// block): a line record points at code, and a label of another section
-// cannot be measured from the procedure's start.
-static void putLineLabel(const std::string &name) {
-    if (!stabs.asmWritten || !coreObjFormatElf()) {
-        x86PutLabel(name);
-        return;
-    }
-    x86PutRaw(".pushsection .text\r\n");
-    x86PutLabel(name);
-    x86PutRaw(".popsection\r\n");
-}
-
 void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char *fileKey) {
     if (!on()) return;
     if (stabs.pendingLine != 0 && count > stabs.pendingCount) {
@@ -366,7 +346,7 @@ void stabsLineBegin(SymbolRecord *proc, int32_t line, intptr_t count, const char
     stabs.pendingCount = count;
     if (stabs.needLabel) {
         stabs.lineLabel = symtabCreateLabel(nullptr, lcfDefine);
-        if (stabs.lineLabel != nullptr) putLineLabel(x86SymName(stabs.lineLabel));
+        if (stabs.lineLabel != nullptr) x86PutLabel(x86SymName(stabs.lineLabel));
         stabs.needLabel = false;
     }
 }

@@ -1,7 +1,3 @@
-' configs: gcc-linux gcc-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2
-' (the x86 backend measures the function's .size in the section its body
-' ends in, and the x86-64 and llvm backends under -g leave line records
-' there)
 ' A NAKED function's body may end in another section, with its data after
 ' its code; the function is measured in the code section, and the code
 ' after it stays there.

@@ -1,46 +1,50 @@
-' configs: gcc-linux gcc-linux-x86_64 gcc-linux-O2 gcc-linux-x86_64-O2 gas-linux gas-linux-sse gas-linux-vec gas64-linux-x86_64
-' (llc's Intel-syntax assembler reads the difference of two local labels as
-' a memory operand, not as a number)
 ' An asm block may switch sections with every directive the assembler has
 ' for it; the code around the block and the records of its lines stay in
 ' the code section, and what the block writes after going back to the code
 ' section runs where it stands: in the main code, a loop, a SUB, a method.
+' (Sizes are measured through .set, whose label differences llc's Intel
+' syntax reads as well; it reads "1b" as a binary number, so labels start
+' at 2.)
 dim as long n, m
 asm
     .section .rodata
-1:
-    .ascii "hello"
 2:
+    .ascii "hello"
+3:
     .previous
-    mov dword ptr [n], 2b - 1b
+    .set hellolen, 3b - 2b
+    mov dword ptr [n], offset hellolen
 end asm
 print n
 asm
     .data
-1:
-    .long 1, 2, 3
 2:
-    .bss
+    .long 1, 2, 3
 3:
-    .skip 8
+    .bss
 4:
+    .skip 8
+5:
     .text
-    mov dword ptr [n], 2b - 1b
-    mov dword ptr [m], 4b - 3b
+    .set datalen, 3b - 2b
+    .set bsslen, 5b - 4b
+    mov dword ptr [n], offset datalen
+    mov dword ptr [m], offset bsslen
 end asm
 print n; m
 ' a section named with its flags; .previous twice goes back to it
 asm
     .section .data.more, "aw", @progbits
-1:
+2:
     .byte 1
     .previous
     mov dword ptr [n], 7
     .previous
     .byte 2, 3
-2:
+3:
     .previous
-    mov dword ptr [m], 2b - 1b
+    .set morelen, 3b - 2b
+    mov dword ptr [m], offset morelen
 end asm
 print n; m
 ' .section inside .pushsection: .popsection goes back to the code; several
@@ -48,16 +52,17 @@ print n; m
 asm
     .pushsection .rodata
     .section .data
-1:  .long 5; .long 6; 2:
+2:  .long 5; .long 6; 3:
     .popsection
-    mov dword ptr [n], 2b - 1b
+    .set pushedlen, 3b - 2b
+    mov dword ptr [n], offset pushedlen
 end asm
 print n
 m = 0
 for i as long = 1 to 3
     asm
         .data
-    1:
+    2:
         .long 0
         .text
         inc dword ptr [m]
@@ -68,11 +73,12 @@ sub inside()
     dim as long k
     asm
         .section .rodata
-    1:
-        .ascii "abc"
     2:
+        .ascii "abc"
+    3:
         .text
-        mov dword ptr [k], 2b - 1b
+        .set insidelen, 3b - 2b
+        mov dword ptr [k], offset insidelen
     end asm
     print k
 end sub
@@ -85,11 +91,12 @@ sub holder.fill()
     dim as long k
     asm
         .pushsection .data
-    1:
-        .short 1, 2
     2:
+        .short 1, 2
+    3:
         .text
-        mov dword ptr [k], 2b - 1b
+        .set filllen, 3b - 2b
+        mov dword ptr [k], offset filllen
         .popsection
         add dword ptr [k], 10
     end asm
