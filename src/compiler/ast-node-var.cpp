@@ -421,6 +421,9 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
     }
     trueArm = finishArm(trueArm, tScope);
     falseArm = finishArm(falseArm, fScope);
+    // the default construction's arguments too: no part of an IIF holds an
+    // initialiser once it is built
+    prep = astInitListExpandInStatement(prep);
 
     SyntaxNode *node = astNewNode(nkIif, dtype, subtype);
     node->sym = temp;
