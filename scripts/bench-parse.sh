@@ -4,8 +4,16 @@
 # Writes a module of LINES lines (default 100000) of labels, assignments,
 # PRINT statements, ':' separated statements and comments, and times
 # `zqc -r` on it; the same for half the lines, so the two times show whether
-# the parse costs time linear in the size of the module. Usage:
+# the parse costs time linear in the size of the module. Then chains whose
+# links each build more than one operation, through every backend: sums,
+# differences, products, comparisons and "&" joins of a structure that
+# converts itself through a CAST operator (each link retries the operation
+# with the cast), and an ORELSE chain in a module that declared an object
+# whose type needs initialisation (in a SUB that has ended); `zqc -r` on
+# 4 000, 8 000 and 16 000 terms, with the ratio of the times at 16 000 and
+# 4 000 (4.00 is linear). Usage:
 #   scripts/bench-parse.sh [LINES]      ZQC=path/to/zqc  ZQC_OPTS="-target linux"
+# (ZQC_OPTS: the options of the module figures.)
 set -u
 export LC_ALL=C
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,3 +61,49 @@ echo "zqc -r, $half lines:  $t_half"
 echo "zqc -r, $lines lines: $t_full"
 awk -v a="${t_half%% *}" -v b="${t_full%% *}" \
     'BEGIN { if (a > 0) printf "ratio full/half: %.2f (2.00 is linear)\n", b / a }'
+
+# One chain of terms links of a shape.
+chain() { # SHAPE TERMS
+    awk -v shape="$1" -v n="$2" 'BEGIN {
+        print "type T\n  v as long\n  declare operator cast() as long\n  declare operator cast() as string\nend type"
+        print "operator T.cast() as long\n  return v\nend operator"
+        print "operator T.cast() as string\n  return str(v)\nend operator"
+        print "type U\n  s as string\nend type\nsub made()\n  dim u as U\nend sub"
+        print "dim t as T\ndim as long x = 0"
+        if (shape == "orelse") {
+            printf "print x"
+            for (i = 2; i <= n; i++) printf " orelse x"
+            print ""
+        } else if (shape == "&") {
+            printf "print len(\"a\""
+            for (i = 2; i <= n; i++) printf " & t"
+            print ")"
+        } else {
+            printf "print 1"
+            for (i = 2; i <= n; i++) printf " %s t", shape
+            print ""
+        }
+    }'
+}
+echo "zqc -r, chains of N terms (ratio of the times at 16000 and 4000, 4.00 is linear):"
+for shape in "+|1 + t + t ... (t casts)" "-|1 - t - t ..." "*|1 * t * t ..." "=|1 = t = t ..." \
+             "&|\"a\" & t & t ..." "orelse|x ORELSE x ..., after an object"; do
+    for b in "gas|-gen gas -target linux" "gas64|-gen gas64 -target linux-x86_64" \
+             "gcc|-gen gcc -target linux-x86_64" "llvm|-gen llvm -target linux-x86_64"; do
+        printf "  %-36s %-6s" "${shape#*|}" "${b%%|*}"
+        for terms in 4000 8000 16000; do
+            chain "${shape%%|*}" "$terms" > "chain$terms.bas"
+            start=$(now)
+            if "$zqc" ${b#*|} -r "chain$terms.bas" > /dev/null 2>&1; then
+                end=$(now)
+                t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
+            else
+                t=n/a
+            fi
+            [ "$terms" = 4000 ] && first=$t
+            printf " %s: %s s" "$terms" "$t"
+        done
+        awk -v a="$first" -v b="$t" 'BEGIN { if (a + 0 > 0 && b != "n/a") printf " (%.2f)", b / a }'
+        echo
+    done
+done

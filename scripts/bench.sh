@@ -6,7 +6,9 @@
 #      gcc -O0 and -O2 on an equivalent C program (compile only); and zqc's
 #      time with -r for one long sum "dim y as long = x+x+...+x" of 10 000,
 #      20 000 and 40 000 terms, and for one concatenation "s + s + ... + s"
-#      of as many strings.
+#      of as many strings; and IF x ANDALSO x ... THEN, PRINT z ORELSE z ...
+#      and PRINT IIF(..) ^ IIF(..) ^ ... of 2 500, 5 000 and 10 000 terms
+#      through each backend, zqc alone (-r) and the whole build.
 #   2. A loop-, a call- and a string-heavy program, each in BASIC and in C:
 #      the run time of the builds of the C backend (-gen gcc -O 2), the
 #      64-bit backend (-gen gas64) and the 32-bit one (-gen gas), each beside
@@ -114,6 +116,45 @@ for terms in 10000 20000 40000; do
     printf " %s: %s s" "$terms" "$(timed "$zqc" $opts -r "concat$terms.bas")"
 done
 echo
+
+# Long chains through every backend: zqc's own time (-r) and the whole build
+# to an executable, for N, 2N and 4N terms, with the ratios of the times at
+# 4N and N (4.0 is linear).
+chain_backends=("gas|-gen gas -target linux" "gas64|-gen gas64 -target linux-x86_64"
+                "gcc|-gen gcc -target linux-x86_64" "llvm|-gen llvm -target linux-x86_64")
+# chain SHAPE TERMS: the program of one chain of that shape
+chain() {
+    awk -v shape="$1" -v n="$2" 'BEGIN {
+        print "dim as long x = 1, z = 0"
+        if (shape == "andalso") {
+            printf "if x"
+            for (i = 2; i <= n; i++) printf " andalso x"
+            print " then print \"yes\""
+        } else if (shape == "orelse") {
+            printf "print z"
+            for (i = 2; i <= n; i++) printf " orelse z"
+            print ""
+        } else {
+            printf "print iif(x, 1, 3)"
+            for (i = 2; i <= n; i++) printf " ^ iif(x, 1, 3)"
+            print ""
+        }
+    }'
+}
+echo "long chains, seconds for N terms: zqc -r / the whole build (ratios 4N/N, 4.00 is linear):"
+for shape in "andalso|IF x ANDALSO x ... THEN" "orelse|PRINT z ORELSE z ..." "pow|PRINT IIF(..) ^ IIF(..) ^ ..."; do
+    for b in "${chain_backends[@]}"; do
+        printf "  %-32s %-6s" "${shape#*|}" "${b%%|*}"
+        for terms in 2500 5000 10000; do
+            chain "${shape%%|*}" "$terms" > "chain$terms.bas"
+            t_r=$(timed "$zqc" ${b#*|} -r "chain$terms.bas")
+            t_whole=$(timed "$zqc" ${b#*|} "chain$terms.bas" -x "chain$terms")
+            [ "$terms" = 2500 ] && { first_r=$t_r; first_whole=$t_whole; }
+            printf " %s: %s/%s" "$terms" "$t_r" "$t_whole"
+        done
+        printf " (4N/N: %s/%s)\n" "$(ratio "$t_r" "$first_r")" "$(ratio "$t_whole" "$first_whole")"
+    done
+done
 
 # ---- 2. run time ----
 

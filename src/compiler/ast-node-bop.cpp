@@ -312,39 +312,42 @@ static bool allowedOnPointer(int32_t op, const SyntaxNode *other) {
     return op == opAndAlso || op == opOrElse || isRelationalOp(op);
 }
 
-// Structure operands: conversions tried in order, each on copies; the first
-// operation that builds wins.
+// Structure operands: conversions tried in order, the first operation that
+// builds wins. Each try converts a copy of one operand (the other one's type
+// or none); the other operand is lent to the try as it is, not copied, so a
+// chain whose links each meet a structure (1 + t + t + ... with a cast on
+// t) costs no copy of the chain built so far. A conversion of an operand
+// that is no structure to a structure type is refused before anything is
+// copied, as the conversion would refuse it.
 static SyntaxNode *udtRetries(int32_t op, SyntaxNode *l, SyntaxNode *r, SymbolRecord *label,
                               int32_t options) {
     bool leftUdt = exprTypeRowIndex(l->dtype) == btStruct;
-    int32_t retry = options | bopNoUdtRetry;
     for (int32_t attempt = 0; attempt < 3; attempt++) {
-        SyntaxNode *a = astCopyTree(l);
-        SyntaxNode *b = astCopyTree(r);
-        int32_t tryOptions = retry;
-        if (leftUdt) {
-            if (attempt == 0) b = exprConvertTo(l->dtype, l->subtype, b);
-            else if (attempt == 1) a = exprConvertTo(r->dtype, r->subtype, a);
-            else {
-                a = exprConvertTo(btAny, nullptr, a);
-                tryOptions = options;
-            }
-        } else {
-            if (attempt == 0) a = exprConvertTo(r->dtype, r->subtype, a);
-            else if (attempt == 1) b = exprConvertTo(l->dtype, l->subtype, b);
-            else b = exprConvertTo(btAny, nullptr, b);
-        }
-        if (a == nullptr || b == nullptr) {
-            astDiscardTree(a);
-            astDiscardTree(b);
-            continue;
-        }
-        SyntaxNode *result = astMakeBinOp(op, a, b, label, tryOptions);
+        // the left-structure order converts r to l's type, then l to r's,
+        // then l with no target type (the caller's options: a structure
+        // right operand gets its own tries); the right-structure order the
+        // mirror image, every try without further tries
+        bool convertLeft = leftUdt ? attempt != 0 : attempt == 0;
+        SyntaxNode *&from = convertLeft ? l : r;
+        SyntaxNode *&kept = convertLeft ? r : l;
+        uint32_t to = attempt == 2 ? uint32_t(btAny) : kept->dtype;
+        SymbolRecord *toSub = attempt == 2 ? nullptr : kept->subtype;
+        int32_t tryOptions = leftUdt && attempt == 2 ? options : options | bopNoUdtRetry;
+        if (exprTypeRowIndex(to) == btStruct && typeLow(from->dtype) != btStruct) continue;
+        SyntaxNode *converted = exprConvertTo(to, toSub, astCopyTree(from));
+        if (converted == nullptr) continue;
+        SyntaxNode keptRecord = *kept;
+        int32_t loan = astLendTree(kept);
+        SyntaxNode *other = loan >= 0 ? kept : astCopyTree(kept);
+        SyntaxNode *result = astMakeBinOp(op, convertLeft ? converted : other,
+                                          convertLeft ? other : converted, label, tryOptions);
+        astEndLoan(loan, result != nullptr ? zqTrue : zqFalse);
         if (result != nullptr) {
-            astDiscardTree(l);
-            astDiscardTree(r);
+            astDiscardTree(from);
+            if (loan < 0) astDiscardTree(kept);
             return result;
         }
+        if (loan >= 0) *kept = keptRecord;
     }
     return exprDiscardBoth(l, r);
 }

@@ -421,11 +421,15 @@ SyntaxNode *astMakeIif(SyntaxNode *cond, SyntaxNode *t, int32_t tScope, SyntaxNo
     }
     trueArm = finishArm(trueArm, tScope);
     falseArm = finishArm(falseArm, fScope);
+    // the default construction's arguments too: no part of an IIF holds an
+    // initialiser once it is built
+    prep = astInitListExpandInStatement(prep);
 
     SyntaxNode *node = astNewNode(nkIif, dtype, subtype);
     node->sym = temp;
     node->l = result;
-    node->r = astMakeLink(prep, astMakeLink(branch, astMakeLink(trueArm, falseArm, 0), 0), 0);
+    // the default construction runs before the condition, as its first part
+    node->r = astMakeLink(astMakeLink(prep, branch, 0), astMakeLink(trueArm, falseArm, 0), 0);
     astSetPayloadPtr(node, 0, falseLabel);
     return node;
 }

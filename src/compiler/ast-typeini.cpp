@@ -485,7 +485,10 @@ static SyntaxNode *replaceInits(SyntaxNode *tree, SyntaxNode **inits) {
         *inits = astMakeLink(*inits, astMakeLink(inner, init, 0), 0);
         return astMakeVar(temp, 0, temp->type, temp->subtype);
     }
-    if (isElementKind(tree->kind)) return tree;
+    // an IIF's parts had theirs moved out when it was built: a chain of
+    // ANDALSO or ORELSE, an IIF in the condition of the next, is not walked
+    // again at each link
+    if (isElementKind(tree->kind) || tree->kind == nkIif) return tree;
     tree->l = replaceInits(tree->l, inits);
     tree->r = replaceInits(tree->r, inits);
     return tree;

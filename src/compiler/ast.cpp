@@ -37,6 +37,7 @@ void astStartup() {
     astState.pendingBitfields = 0;
     astState.astCurScope = nullptr;
     astState.astFoldDepth = 0;
+    astState.lentCount = 0;
     poolListInit(&astState.callTempPool, callTempChunk, sizeof(CallTemp), plfLinkFree | plfUsedList);
     astProcRegistryStart();
     astDataStart();
@@ -77,8 +78,37 @@ SyntaxNode *astNewNode(int32_t kind, uint32_t dtype, SymbolRecord *subtype) {
     return node;
 }
 
+// A lent root met by a release (how 1) or a discard (how 2): noted, not freed.
+static bool noteLent(const SyntaxNode *node, int32_t how) {
+    for (int32_t i = astState.lentCount - 1; i >= 0; i--) {
+        if (astState.lentTrees[i] != node) continue;
+        if (astState.lentDropped[i] < how) astState.lentDropped[i] = how;
+        return true;
+    }
+    return false;
+}
+
+int32_t astLendTree(SyntaxNode *tree) {
+    int32_t loan = astState.lentCount;
+    if (loan >= int32_t(sizeof astState.lentTrees / sizeof astState.lentTrees[0])) return -1;
+    astState.lentTrees[loan] = tree;
+    astState.lentDropped[loan] = 0;
+    astState.lentCount++;
+    return loan;
+}
+
+void astEndLoan(int32_t loan, zqbool taken) {
+    if (loan < 0 || loan != astState.lentCount - 1) return;
+    astState.lentCount--;
+    if (taken == zqFalse) return;
+    SyntaxNode *tree = astState.lentTrees[loan];
+    if (astState.lentDropped[loan] == 2) astDiscardTree(tree);
+    else if (astState.lentDropped[loan] == 1) astReleaseNode(tree);
+}
+
 void astReleaseNode(SyntaxNode *node) {
     if (node == nullptr) return;
+    if (astState.lentCount != 0 && noteLent(node, 1)) return;
     if (node->kind == nkVar && isTempVariable(node->sym)) astPendingDtorsUnref(node->sym);
     poolListDeleteNode(&astState.nodePool, node);
 }
@@ -108,6 +138,7 @@ void astDiscardTree(SyntaxNode *tree) {
     while (pendingNodes.size() > base) {
         SyntaxNode *node = pendingNodes.back();
         pendingNodes.pop_back();
+        if (astState.lentCount != 0 && noteLent(node, 2)) continue;
         if (node->kind == nkCall) astCallTempsRelease(node);
         if (node->r != nullptr) pendingNodes.push_back(node->r);
         if (node->l != nullptr) pendingNodes.push_back(node->l);

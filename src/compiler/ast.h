@@ -31,6 +31,17 @@ bool astTreeDeeperThan(const SyntaxNode *tree, int32_t limit);
 // Deep copy (null gives null).
 SyntaxNode *astCopyTree(SyntaxNode *tree);
 
+// A tree lent to a construction that may refuse its operands (a try of a
+// binary operation on a structure) instead of a copy of it: while it is
+// lent, a release or discard that reaches its root leaves it alone and is
+// noted. astLendTree returns the loan's number (loans nest); astEndLoan ends
+// the newest one: when the construction took the tree (taken true), a
+// release or discard noted is done now; otherwise nothing of the tree was
+// freed and it is the lender's again (its root record as the construction
+// left it, which the lender restores).
+int32_t astLendTree(SyntaxNode *tree);
+void astEndLoan(int32_t loan, zqbool taken);
+
 // The node carrying the value of a LINK chain, or null.
 SyntaxNode *astLinkValueNode(SyntaxNode *node);
 // The expression without its value, side effects kept; null when nothing is left.

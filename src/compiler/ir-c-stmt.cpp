@@ -379,9 +379,36 @@ void cbeEmitJumpTable(VirtualReg *index, SymbolRecord *, const int64_t *values,
 
 // ---- memory and variadic-list builtins ----
 
+// The variable a clear of size bytes at address covers whole, when C holds
+// it as one number or pointer; else null.
+static SymbolRecord *clearedScalar(const CbeExprItem *address, const VirtualReg *size) {
+    if (address->kind != cekUnary || address->op != opAddrOf || address->left == nullptr ||
+        address->left->kind != cekSymbol || size == nullptr || size->kind != vrImm)
+        return nullptr;
+    SymbolRecord *sym = address->left->sym;
+    if (sym == nullptr || sym->symClass != scVariable || cbeSymbolIsArray(sym) || !scalarTemp(sym->type))
+        return nullptr;
+    if (typePtrDepth(sym->type) == 0 && (typeBase(sym->type) == btZstring || typeBase(sym->type) == btWstring))
+        return nullptr;
+    return symtabTypeRow(sym->type)->size == size->imm ? sym : nullptr;
+}
+
 void cbeEmitMemOp(int32_t op, VirtualReg *dst, VirtualReg *srcOrSize, int64_t bytes) {
     if (op == opMemClear) {
-        std::string d = cbeRenderExpr(cbePlainValue(operand(dst)), false);
+        CbeExprItem *address = cbePlainValue(operand(dst));
+        // A variable C holds as a number or pointer is cleared by storing
+        // 0: were its address taken for memset, gcc could not keep it as a
+        // value, and its check of reads before writes (-Wall) would then
+        // walk back over every store of the procedure at each read of it,
+        // in time that grows with the square of the procedure's length.
+        if (clearedScalar(address, srcOrSize)) {
+            CbeExprItem *var = address->left;
+            address->left = nullptr;
+            cbeFreeExprTree(address);
+            cbeEmitLine(cbeRenderExpr(var, false) + " = 0;", zqFalse);
+            return;
+        }
+        std::string d = cbeRenderExpr(address, false);
         cbeEmitLine("__builtin_memset( " + d + ", 0, " + cbeRenderExpr(operand(srcOrSize), false) +
                         " );",
                     zqFalse);

@@ -48,11 +48,52 @@ static int32_t tempRegCounter = 9999999;
 // across procedures and modules.
 static int32_t victimPos = -1;
 
-// The places of the held values that a label expects on entry.
+// The places of the held values that a label expects on entry: the values
+// in registers, listed, and every other value that had a slot then. Those
+// are not listed, which would cost as much as the values held in slots at
+// each label: each slot remembers the stretches of the label clock during
+// which its vreg had it, and a label its tick on that clock.
 struct LabelState {
     std::vector<std::pair<int32_t, int32_t>> regs; // (register, vreg)
-    std::vector<int32_t> slotted;                   // vregs in their slots
+    std::vector<std::pair<int32_t, int32_t>> held; // (vreg, tick it took its slot) of regs with one
+    int32_t tick = 0;
     bool defined = false;
+};
+
+// The labels whose places were taken but that are not written yet, by tick,
+// counted over ranges of ticks (a Fenwick tree).
+struct PendingTicks {
+    std::vector<int32_t> tree; // tree[i] counts the ticks of its range, 1-based
+    std::vector<uint8_t> set;  // set[t]: tick t is pending
+    void add(int32_t t, int32_t d) {
+        if (size_t(t) >= set.size()) grow(size_t(t) + 1);
+        set[size_t(t)] = d > 0;
+        for (size_t i = size_t(t); i < tree.size(); i += i & (~i + 1)) tree[i] += d;
+    }
+    // pending ticks after t
+    int32_t countAfter(int32_t t) const {
+        return tree.empty() ? 0 : prefix(tree.size() - 1) - prefix(size_t(t));
+    }
+    // pending ticks up to i
+    int32_t prefix(size_t i) const {
+        if (i >= tree.size()) i = tree.size() - 1;
+        int32_t n = 0;
+        for (; i > 0; i -= i & (~i + 1)) n += tree[i];
+        return n;
+    }
+    void grow(size_t need) {
+        size_t size = set.size() < 64 ? 64 : set.size();
+        while (size < need) size *= 2;
+        set.resize(size, 0);
+        tree.assign(size, 0);
+        for (size_t t = 1; t < size; t++)
+            if (set[t])
+                for (size_t i = t; i < size; i += i & (~i + 1)) tree[i]++;
+    }
+    void clear() {
+        tree.clear();
+        set.clear();
+    }
 };
 
 // Per procedure: the slot of each spilled vreg, the released slots (reused
@@ -63,6 +104,14 @@ static struct {
                         std::greater<>>
         freeSlots;
     std::unordered_map<SymbolRecord *, LabelState> labels;
+    // the label clock: one tick per label whose places are taken
+    int32_t clock;
+    PendingTicks pending;
+    // each vreg's stretches (first tick after it took a slot, first tick
+    // after it gave the slot back, or 0 while it has it)
+    std::unordered_map<int32_t, std::vector<std::pair<int32_t, int32_t>>> slotStretches;
+    // reloaded while labels to come expect them in their slots
+    std::vector<Gas64SpillNode *> kept;
     bool deadEnd; // the last instruction of the body never falls through
 } track;
 
@@ -89,6 +138,10 @@ static void resetTracking() {
     track.slotOf.clear();
     track.freeSlots = {};
     track.labels.clear();
+    track.clock = 0;
+    track.pending.clear();
+    track.slotStretches.clear();
+    track.kept.clear();
     track.deadEnd = false;
 }
 
@@ -136,13 +189,30 @@ void gas64BlockArgRegs(uint8_t unblock) {
 
 // ---- spill slots ----
 
+// The labels still to come that expect the slot's value in the slot: those
+// whose places were taken since the vreg took the slot, but for the ones
+// that had it in a register then.
+static int32_t pinsOf(const Gas64SpillNode *node) {
+    return track.pending.countAfter(node->takenAt) - node->heldPins;
+}
+
+static void unkeep(Gas64SpillNode *node) {
+    node->loaded = 0;
+    for (size_t i = 0; i < track.kept.size(); i++)
+        if (track.kept[i] == node) {
+            track.kept[i] = track.kept.back();
+            track.kept.pop_back();
+            break;
+        }
+}
+
 // The slot a vreg keeps while it is spilled: its own one when it has one,
 // else a released slot, else a new one below the frame.
 Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
     int32_t vreg = gas64RegState[reg];
     auto found = track.slotOf.find(vreg);
     if (found != track.slotOf.end()) {
-        found->second->loaded = 0;
+        if (found->second->loaded) unkeep(found->second);
         return found->second;
     }
     Gas64SpillNode *node = nullptr;
@@ -159,19 +229,24 @@ Gas64SpillNode *gas64NewSpillSlot(int32_t reg) {
         node->offset = int32_t(-gas64.frameSize);
     }
     node->vreg = vreg;
-    node->pins = 0;
+    node->takenAt = track.clock;
+    node->heldPins = 0;
     node->loaded = 0;
     track.slotOf[vreg] = node;
+    track.slotStretches[vreg].push_back({track.clock + 1, 0});
     return node;
 }
 
 // A reloaded value gives its slot back, unless a label still to come
 // expects it there.
 static void releaseSlot(Gas64SpillNode *node) {
-    if (node->pins > 0) {
+    if (pinsOf(node) > 0) {
+        if (!node->loaded) track.kept.push_back(node);
         node->loaded = 1;
         return;
     }
+    if (node->loaded) unkeep(node);
+    track.slotStretches[node->vreg].back().second = track.clock + 1;
     track.slotOf.erase(node->vreg);
     node->vreg = -2;
     track.freeSlots.push({node->seq, node});
@@ -350,17 +425,44 @@ void gas64SetResultReg(VirtualReg *vreg, int32_t reg) {
 
 // ---- values meeting at labels ----
 
+static bool inAnyReg(int32_t vreg) {
+    for (int32_t r = 1; r < 16; r++)
+        if (gas64RegState[r] == vreg) return true;
+    return false;
+}
+
+static bool holdsInReg(const LabelState &state, int32_t vreg) {
+    for (auto &[r, v] : state.regs)
+        if (v == vreg) return true;
+    return false;
+}
+
+// Whether the label expects vreg in its slot: the vreg had its slot at the
+// label's tick and was in no register.
+static bool expectsSlotted(const LabelState &state, int32_t vreg) {
+    if (holdsInReg(state, vreg)) return false;
+    auto found = track.slotStretches.find(vreg);
+    if (found == track.slotStretches.end()) return false;
+    for (auto at = found->second.rbegin(); at != found->second.rend(); ++at)
+        if (at->first <= state.tick && (at->second == 0 || state.tick < at->second)) return true;
+    return false;
+}
+
+// The places now: the values in registers, and a tick that stands for the
+// values in their slots.
 static LabelState snapshot() {
     LabelState state;
-    for (int32_t r = 1; r < 16; r++)
-        if (gas64RegState[r] >= 0) state.regs.push_back({r, gas64RegState[r]});
-    for (auto &[vreg, node] : track.slotOf) {
-        bool inReg = false;
-        for (int32_t r = 1; r < 16 && !inReg; r++) inReg = gas64RegState[r] == vreg;
-        if (inReg) continue;
-        state.slotted.push_back(vreg);
-        node->pins++;
+    state.tick = ++track.clock;
+    for (int32_t r = 1; r < 16; r++) {
+        int32_t v = gas64RegState[r];
+        if (v < 0) continue;
+        state.regs.push_back({r, v});
+        auto found = track.slotOf.find(v);
+        if (found == track.slotOf.end()) continue;
+        found->second->heldPins++;
+        state.held.push_back({v, found->second->takenAt});
     }
+    track.pending.add(state.tick, 1);
     return state;
 }
 
@@ -368,14 +470,19 @@ static LabelState snapshot() {
 // which never carry a value of an expression, so its slots go back to the
 // pool once their values are used up.
 static void unpin(LabelState &state) {
-    for (int32_t vreg : state.slotted) {
-        auto found = track.slotOf.find(vreg);
-        if (found == track.slotOf.end()) continue;
-        Gas64SpillNode *node = found->second;
-        if (node->pins > 0) node->pins--;
-        bool inReg = false;
-        for (int32_t r = 1; r < 16 && !inReg; r++) inReg = gas64RegState[r] == vreg;
-        if (node->pins == 0 && node->loaded && !inReg) releaseSlot(node);
+    track.pending.add(state.tick, -1);
+    for (auto &[v, takenAt] : state.held) {
+        auto found = track.slotOf.find(v);
+        if (found != track.slotOf.end() && found->second->takenAt == takenAt) found->second->heldPins--;
+    }
+    for (size_t i = 0; i < track.kept.size();) {
+        Gas64SpillNode *node = track.kept[i];
+        if (node->takenAt < state.tick && !holdsInReg(state, node->vreg) && pinsOf(node) == 0 &&
+            !inAnyReg(node->vreg)) {
+            releaseSlot(node); // takes it out of the kept list
+            continue;
+        }
+        i++;
     }
 }
 
@@ -395,11 +502,6 @@ static void conformTo(const LabelState &want) {
             if (r == reg) return v;
         return -1;
     };
-    auto slotted = [&](int32_t vreg) {
-        for (int32_t v : want.slotted)
-            if (v == vreg) return true;
-        return false;
-    };
     for (int32_t r = 1; r < 16; r++) {
         int32_t v = gas64RegState[r];
         if (v < 0) continue;
@@ -407,7 +509,7 @@ static void conformTo(const LabelState &want) {
         if (target == r) continue;
         // a value the label expects in its slot is stored there: on this
         // path the slot may never have been written
-        if (target < 0 && wantedAt(r) < 0 && !slotted(v)) continue; // the label does not know it
+        if (target < 0 && wantedAt(r) < 0 && !expectsSlotted(want, v)) continue; // the label does not know it
         gas64SpillReg(r);
     }
     for (auto &[r, v] : want.regs) {

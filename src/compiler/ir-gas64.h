@@ -39,8 +39,10 @@ struct Gas64SpillNode {
     int32_t seq;     // 1-based creation number within the procedure
     int32_t vreg;    // the vreg it holds, -2 free for reuse
     int32_t offset;  // from rbp, negative
-    int32_t pins;    // labels still to come that expect the value here
-    int32_t loaded;  // reloaded while pinned: given back when the last pin goes
+    int32_t takenAt;  // the label clock when the vreg took it
+    int32_t heldPins; // labels to come that had the vreg in a register then
+    int32_t loaded;   // reloaded while labels to come expect it here: given
+                      // back when the last of them is written
 };
 
 // The one module-global state record of the backend.

@@ -1379,6 +1379,9 @@ struct SyntaxTreeState {
     zqbool pendingDtorFlush;         // destructors are attached after each statement
     PoolList asmPiecePool;
     int32_t astFoldDepth;            // folding depth of the operator constructors
+    SyntaxNode *lentTrees[8];        // roots lent to constructions (astLendTree)
+    int32_t lentDropped[8];          // 0 kept, 1 node released, 2 tree discarded
+    int32_t lentCount;
 };
 
 extern SyntaxTreeState astState;

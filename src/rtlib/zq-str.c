@@ -136,7 +136,8 @@ static void poolAddChunk(PoolChunk *chunk)
     if (pool.chunkCount == POOL_MAX_CHUNKS)
         zq_errFatal(ZQ_ERR_OUT_OF_MEMORY, 0, NULL);
     pool.chunks[pool.chunkCount++] = chunk;
-    if (pool.freeCount + POOL_CHUNK > pool.freeCap) {
+    /* the stack holds every descriptor, all of them free again in the end */
+    if (pool.total + POOL_CHUNK > pool.freeCap) {
         pool.freeCap = pool.freeCap * 2 + POOL_CHUNK;
         pool.freeList = zq_realloc(pool.freeList, (size_t)pool.freeCap * sizeof(ZQSTRING *));
     }

@@ -463,6 +463,30 @@ static void testSizes(void)
     CHECK_INT(zq_tempInUse(), base);
 }
 
+/* More temporaries alive at once than one chunk of the pool holds (a
+   concatenation of hundreds of function results): each keeps its text,
+   and all of them go back, twice over. */
+static void testManyTemporaries(void)
+{
+    intptr_t base = zq_tempInUse();
+    enum { COUNT = 1000 };
+    static ZQSTRING *held[COUNT];
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < COUNT; i++)
+            held[i] = zq_IntToStr(i);
+        CHECK_INT(zq_tempInUse(), base + COUNT);
+        int right = 0;
+        for (int i = 0; i < COUNT; i++) {
+            char want[16];
+            snprintf(want, sizeof want, "%d", i);
+            right += strcmp(rtText(held[i]), want) == 0;
+            zq_hStrDelTemp(held[i]);
+        }
+        CHECK_INT(right, COUNT);
+        CHECK_INT(zq_tempInUse(), base);
+    }
+}
+
 int main(void)
 {
     testAssignKinds();
@@ -472,6 +496,7 @@ int main(void)
     testNumberText();
     testWide();
     testSizes();
+    testManyTemporaries();
     CHECK_INT(zq_tempInUse(), 0);
     return rtReport("rt-strings");
 }
