@@ -56,9 +56,12 @@ static std::string gccArguments(bool js) {
         // declaration by design. Addresses are sums of integers, which may
         // leave an object and come back to it; gcc's object-bounds check then
         // judges paths its optimiser made up, such as one through a null
-        // pointer that the program never takes.
+        // pointer that the program never takes. In the older dialect an IF
+        // opens no scope of its own: closing one walks every label of the
+        // procedure, which made a long chain of conditions cost time
+        // quadratic in its length; nothing we write needs the newer one.
         args += "-Wno-unused -Wno-misleading-indentation -Wno-builtin-declaration-mismatch ";
-        args += "-Wno-array-bounds ";
+        args += "-Wno-array-bounds -std=gnu89 ";
     }
     args += "-Wno-main ";
     args += "-Werror-implicit-function-declaration ";

@@ -139,7 +139,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
     const Case cases[] = {
         {"gcc for dos", osDos, cpu686, beGcc, [] {},
          "tool: gcc\narg: -m32\narg: -march=i686\narg: -S\narg: -nostdlib\narg: -nostdinc\narg: -Wall\n"
-         "arg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -Wno-main\narg: -Werror-implicit-function-declaration\narg: -O0\n"
+         "arg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -std=gnu89\narg: -Wno-main\narg: -Werror-implicit-function-declaration\narg: -O0\n"
          "arg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\narg: -fwrapv\n"
          "arg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\narg: -fno-unwind-tables\n"
          "arg: -Wno-format\narg: -masm=intel\narg: m.c\narg: -o\narg: m.asm\n"},
@@ -152,7 +152,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
              driver.cpuIsNative = zqTrue;
          },
          "tool: gcc\narg: -m64\narg: -march=native\narg: -fPIC\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
-         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
+         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -std=gnu89\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
          "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: -g\narg: -mfpmath=sse\narg: -msse2\n"
@@ -172,7 +172,7 @@ TEST_F(ToolsTest, CompilerAndAssemblerCommandLines) {
          "arg: m.asm\n"},
         {"gcc powerpc64", osLinux, cpuPowerpc64, beGcc, [] {},
          "tool: gcc\narg: -m64\narg: -mcpu=powerpc64\narg: -S\narg: -nostdlib\narg: -nostdinc\n"
-         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
+         "arg: -Wall\narg: -Wno-unused\narg: -Wno-misleading-indentation\narg: -Wno-builtin-declaration-mismatch\narg: -Wno-array-bounds\narg: -std=gnu89\narg: -Wno-main\narg: -Werror-implicit-function-declaration\n"
          "arg: -O0\narg: -fno-strict-aliasing\narg: -frounding-math\narg: -fexcess-precision=standard\narg: -fno-omit-frame-pointer\narg: -fno-math-errno\n"
          "arg: -fwrapv\narg: -fno-exceptions\narg: -fno-asynchronous-unwind-tables\n"
          "arg: -funwind-tables\narg: -Wno-format\narg: m.c\narg: -o\narg: m.asm\n"},
