@@ -23,11 +23,6 @@ static void emit(const std::string &text) { gas64EmitLine(text); }
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
-static std::string disp(int64_t n) {
-    if (n == 0) return "";
-    return n > 0 ? "+" + num(n) : num(n);
-}
-
 static std::string xmmName(int32_t n) { return "xmm" + num(n); }
 
 // The k-th general argument register (0-based) of the module's convention.
@@ -83,7 +78,7 @@ static void moveWord(const char *reg, const std::string &mem, bool toMemory) {
 // a general register, reading no byte past them; r11 helps with odd sizes.
 static void loadWordExact(const std::string &reg, const std::string &base, int64_t at, int64_t bytes) {
     std::string r32 = gas64Reg(reg.c_str(), 4);
-    auto mem = [&](int64_t o) { return "[" + base + disp(at + o) + "]"; };
+    auto mem = [&](int64_t o) { return "[" + base + gas64Disp(at + o) + "]"; };
     switch (bytes) {
     case 1: emit("movzx " + r32 + ", byte ptr " + mem(0)); return;
     case 2: emit("movzx " + r32 + ", word ptr " + mem(0)); return;
@@ -104,7 +99,7 @@ static void loadWordExact(const std::string &reg, const std::string &base, int64
 
 static void loadXmmExact(const std::string &xmm, const std::string &base, int64_t at, int64_t bytes) {
     emit(std::string(bytes <= 4 ? "movd " : "movq ") + xmm + ", " + (bytes <= 4 ? "dword ptr " : "qword ptr ") +
-         "[" + base + disp(at) + "]");
+         "[" + base + gas64Disp(at) + "]");
 }
 
 // Copies bytes from [src] to [dst] (register-based texts such as "r11" or
@@ -114,8 +109,8 @@ static void copyBytes(const std::string &src, const std::string &dst, int64_t by
         int64_t piece = bytes - o >= 8 ? 8 : bytes - o >= 4 ? 4 : bytes - o >= 2 ? 2 : 1;
         const char *r = gas64Reg("rax", int32_t(piece));
         const char *kw = gas64SizeKeyword(int32_t(piece));
-        emit(std::string("mov ") + r + ", " + kw + "[" + src + disp(o) + "]");
-        emit(std::string("mov ") + kw + "[" + dst + disp(o) + "], " + r);
+        emit(std::string("mov ") + r + ", " + kw + "[" + src + gas64Disp(o) + "]");
+        emit(std::string("mov ") + kw + "[" + dst + gas64Disp(o) + "], " + r);
         o += piece;
     }
 }
@@ -214,11 +209,11 @@ static int64_t paramSize(const InParam &p) {
 // parameter's own size.
 static void storeGpr(const char *reg, int64_t home, int64_t size) {
     int32_t width = size == 1 || size == 2 || size == 4 ? int32_t(size) : 8;
-    emit(std::string("mov ") + gas64SizeKeyword(width) + "[rbp" + disp(home) + "], " + gas64Reg(reg, width));
+    emit(std::string("mov ") + gas64SizeKeyword(width) + "[rbp" + gas64Disp(home) + "], " + gas64Reg(reg, width));
 }
 
 static void storeXmm(const std::string &xmm, int64_t home, int64_t size) {
-    emit(std::string(size == 4 ? "movd dword ptr " : "movq qword ptr ") + "[rbp" + disp(home) + "], " + xmm);
+    emit(std::string(size == 4 ? "movd dword ptr " : "movq qword ptr ") + "[rbp" + gas64Disp(home) + "], " + xmm);
 }
 
 static void homeParam(const InParam &p) {
@@ -230,7 +225,7 @@ static void homeParam(const InParam &p) {
         // the address of the caller's record arrives: keep a copy of it
         if (p.cls == pcGpr) emit(std::string("mov r11, ") + argReg(p.gpr - 1));
         else emit("mov r11, qword ptr [rbp+" + num(p.stackOfs) + "]");
-        copyBytes("r11", "rbp" + disp(home), p.subtype != nullptr ? p.subtype->length : 24);
+        copyBytes("r11", "rbp" + gas64Disp(home), p.subtype != nullptr ? p.subtype->length : 24);
         return;
     }
     bool udt = typeLow(p.dtype) == btStruct && typePtrDepth(p.dtype) == 0;
@@ -260,16 +255,16 @@ static void homeParam(const InParam &p) {
         return;
     case pcRefInReg:
         emit(std::string("mov r11, ") + argReg(p.pos - 1));
-        copyBytes("r11", "rbp" + disp(home), size);
+        copyBytes("r11", "rbp" + gas64Disp(home), size);
         return;
     case pcRefOnStack:
         emit("mov r11, qword ptr [rbp+" + num(p.stackOfs) + "]");
-        copyBytes("r11", "rbp" + disp(home), size);
+        copyBytes("r11", "rbp" + gas64Disp(home), size);
         return;
     default: break;
     }
     // on the stack: a scalar's slot or the structure itself
-    copyBytes("rbp+" + num(p.stackOfs), "rbp" + disp(home), udt ? size : (size < 8 ? size : 8));
+    copyBytes("rbp+" + num(p.stackOfs), "rbp" + gas64Disp(home), udt ? size : (size < 8 ? size : 8));
 }
 
 void gas64HomeParams(SymbolRecord *proc) {
@@ -284,7 +279,7 @@ void gas64HomeParams(SymbolRecord *proc) {
     for (const InParam &p : incomingParams(proc)) {
         if (p.var == nullptr) continue;
         if (gas64.isVariadicProc && !gas64IsSysV() && p.cls != pcRefInReg && p.cls != pcRefOnStack) {
-            copyBytes("rbp+" + num(p.stackOfs), "rbp" + disp(p.var->offset), paramSize(p) < 8 ? paramSize(p) : 8);
+            copyBytes("rbp+" + num(p.stackOfs), "rbp" + gas64Disp(p.var->offset), paramSize(p) < 8 ? paramSize(p) : 8);
             continue;
         }
         homeParam(p);
@@ -398,7 +393,7 @@ static int64_t placeArgs(std::vector<OutArg> &args) {
     return (stack + 15) & ~int64_t(15);
 }
 
-static std::string rspText(int64_t o) { return "[rsp" + disp(o) + "]"; }
+static std::string rspText(int64_t o) { return "[rsp" + gas64Disp(o) + "]"; }
 
 // A stack argument: its 8-byte slot or the structure's words, whatever
 // registers its operand is addressed through.
@@ -408,8 +403,8 @@ static void storeStackArg(const OutArg &a) {
     if (a.cls == pcRefOnStack) {
         int64_t copy = gas64FrameAlloc(udtSize(a), 16);
         structAddress(a.vreg, "r11");
-        copyBytes("r11", "rbp" + disp(copy), udtSize(a));
-        emit("lea rax, [rbp" + disp(copy) + "]");
+        copyBytes("r11", "rbp" + gas64Disp(copy), udtSize(a));
+        emit("lea rax, [rbp" + gas64Disp(copy) + "]");
         emit("mov qword ptr " + at + ", rax");
         return;
     }
@@ -419,7 +414,7 @@ static void storeStackArg(const OutArg &a) {
             loadWordExact("rax", "r11", 0, udtSize(a) < 8 ? udtSize(a) : 8);
             emit("mov qword ptr " + at + ", rax");
         } else {
-            copyBytes("r11", "rsp" + disp(a.stackOfs), udtSize(a));
+            copyBytes("r11", "rsp" + gas64Disp(a.stackOfs), udtSize(a));
         }
         return;
     }
@@ -476,8 +471,8 @@ static void storeRegArgValue(const OutArg &a, bool variadicCallee) {
     if (a.cls == pcRefInReg) {
         int64_t copy = gas64FrameAlloc(size, 16);
         structAddress(a.vreg, "r11");
-        copyBytes("r11", "rbp" + disp(copy), size);
-        emit(std::string("lea ") + argReg(a.pos - 1) + ", [rbp" + disp(copy) + "]");
+        copyBytes("r11", "rbp" + gas64Disp(copy), size);
+        emit(std::string("lea ") + argReg(a.pos - 1) + ", [rbp" + gas64Disp(copy) + "]");
         return;
     }
     structAddress(a.vreg, "rax");

@@ -14,11 +14,6 @@ static void emit(const std::string &text) { gas64EmitLine(text); }
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
-static std::string disp(int64_t n) {
-    if (n == 0) return "";
-    return n > 0 ? "+" + num(n) : num(n);
-}
-
 // ---- labels and jumps ----
 
 void gas64EmitLabel(SymbolRecord *label) {
@@ -412,7 +407,7 @@ void gas64EmitAsm(AsmPiece *pieces) {
         if (p->kind == 0) {
             text += p->text != nullptr ? p->text : "";
         } else if (p->sym != nullptr) {
-            if (gas64InFrame(p->sym)) text += "[rbp" + disp(p->sym->offset) + "]";
+            if (gas64InFrame(p->sym)) text += "[rbp" + gas64Disp(p->sym->offset) + "]";
             else text += gas64SymName(p->sym);
         }
     }

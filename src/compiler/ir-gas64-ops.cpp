@@ -36,11 +36,6 @@ static int32_t sizeOf(const VirtualReg *v) { return gas64TypeSize(v->dtype, v->s
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
-static std::string disp(int64_t n) {
-    if (n == 0) return "";
-    return n > 0 ? "+" + num(n) : num(n);
-}
-
 static const char *rn(int32_t reg, int32_t width) { return gas64RegName(reg, width); }
 
 int32_t gas64Width(uint32_t dtype, SymbolRecord *subtype) {
@@ -162,7 +157,7 @@ static std::string symBase(SymbolRecord *sym) {
 // Two parts are first summed into a register of their own, or a register
 // part added to the scratch, so that the operand never names three.
 static std::string memAt(const std::string &base, int64_t d) {
-    if (d >= INT32_MIN && d <= INT32_MAX) return "[" + (base.empty() ? num(d) : base + disp(d)) + "]";
+    if (d >= INT32_MIN && d <= INT32_MAX) return "[" + (base.empty() ? num(d) : base + gas64Disp(d)) + "]";
     size_t plus = base.find('+');
     std::string first = base.substr(0, plus),
                 second = plus == std::string::npos ? "" : base.substr(plus + 1);
@@ -217,6 +212,11 @@ static int32_t addressReg(VirtualReg *v) {
     return r;
 }
 
+std::string gas64Disp(int64_t n) {
+    if (n == 0) return "";
+    return n > 0 ? "+" + num(n) : num(n);
+}
+
 std::string gas64MemText(VirtualReg *v, int64_t extra) {
     switch (v->kind) {
     case vrVar:
@@ -248,10 +248,10 @@ std::string gas64MemText(VirtualReg *v, int64_t extra) {
             // a held value asked for as memory goes to its slot
             int32_t r = gas64RealRegOf(v->reg);
             int64_t slot = gas64VregSlot(v);
-            emit("mov qword ptr [rbp" + disp(slot) + "], " + rn(r, 8));
-            return "[rbp" + disp(slot + extra) + "]";
+            emit("mov qword ptr [rbp" + gas64Disp(slot) + "], " + rn(r, 8));
+            return "[rbp" + gas64Disp(slot + extra) + "]";
         }
-        return "[rbp" + disp(gas64VregSlot(v) + extra) + "]";
+        return "[rbp" + gas64Disp(gas64VregSlot(v) + extra) + "]";
     default: gas64Fault("memory operand of kind " + num(v->kind)); return "[0]";
     }
 }
@@ -1475,7 +1475,7 @@ void gas64EmitLoadResult(VirtualReg *value, VirtualReg *result) {
         gas64LoadAddress(value, "rsi");
         int32_t words = sizeOf(value) > 8 ? 2 : 1;
         for (int32_t k = 0; k < words; k++) {
-            std::string at = "[rsi" + disp(8 * k) + "]";
+            std::string at = "[rsi" + gas64Disp(8 * k) + "]";
             bool sse = regs[k][0] == 'x';
             emit(std::string(sse ? "movq " : "mov ") + regs[k] + ", qword ptr " + at);
         }

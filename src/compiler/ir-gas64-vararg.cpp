@@ -14,11 +14,6 @@ static void emit(const std::string &text) { gas64EmitLine(text); }
 
 static std::string num(int64_t n) { return std::to_string(n); }
 
-static std::string disp(int64_t n) {
-    if (n == 0) return "";
-    return n > 0 ? "+" + num(n) : num(n);
-}
-
 static void vaStart(VirtualReg *list) {
     gas64CountNamedParams(gas64.proc);
     if (!gas64IsSysV()) {
@@ -37,7 +32,7 @@ static void vaStart(VirtualReg *list) {
     emit("mov dword ptr [r11+4], " + num(fp));
     emit("lea rax, [rbp+" + num(gas64.paramStackOffset) + "]");
     emit("mov qword ptr [r11+8], rax");
-    emit("lea rax, [rbp" + disp(gas64.vaSaveArea) + "]");
+    emit("lea rax, [rbp" + gas64Disp(gas64.vaSaveArea) + "]");
     emit("mov qword ptr [r11+16], rax");
 }
 
@@ -87,8 +82,8 @@ static void vaCopy(VirtualReg *dst, VirtualReg *src) {
     gas64LoadAddress(src, "rsi");
     gas64LoadAddress(dst, "rdi");
     for (int32_t o = 0; o < 24; o += 8) {
-        emit("mov rax, qword ptr [rsi" + disp(o) + "]");
-        emit("mov qword ptr [rdi" + disp(o) + "], rax");
+        emit("mov rax, qword ptr [rsi" + gas64Disp(o) + "]");
+        emit("mov qword ptr [rdi" + gas64Disp(o) + "], rax");
     }
 }
 

@@ -233,6 +233,8 @@ bool gas64NeedsGot(SymbolRecord *sym);
 // The memory text of a VAR, IDX or PTR operand ("[rbp-8]", "[rip+x+4]",
 // "[r10+r11*4+8]"), after the lines that load r10 and r11 as needed.
 std::string gas64MemText(VirtualReg *v, int64_t extra);
+// The displacement n as an address part: "", "+n" or "-n".
+std::string gas64Disp(int64_t n);
 // Loads an integer or pointer operand into a 64-bit register, extended
 // by its own type.
 void gas64LoadInt(VirtualReg *v, const char *reg);
