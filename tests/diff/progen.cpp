@@ -628,13 +628,11 @@ IntExpr division(Scope &sc, int depth) {
 }
 
 // A comparison of two exact values that both promoted types hold: -1 or 0.
-IntExpr compareValue(Scope &sc, int depth) {
-    IntExpr e = literalExpr(0);
-    e.text = "(" + genCondition(sc, depth + 1) + ")";
-    e.lo = -1;
-    e.hi = 0;
-    return e;
-}
+// A comparison is an INTEGER, 32 or 64 bits wide with the CPU, in the qb
+// dialect too.
+IntExpr comparisonExpr(const std::string &text) { return exactExpr(text, {32, true}, {64, true}, -1, 0); }
+
+IntExpr compareValue(Scope &sc, int depth) { return comparisonExpr("(" + genCondition(sc, depth + 1) + ")"); }
 
 // ABS and SGN of an unsigned value of any size: ABS is the value itself and
 // SGN 0 or 1, whatever the top bit.
@@ -704,13 +702,12 @@ IntExpr sgnAbs(Scope &sc, int depth) {
 
 IntExpr stringInt(Scope &sc, int depth) {
     std::string s = genString(sc, depth + 1);
-    // LEN and INSTR give an INTEGER, ASC a ULONG.
+    // LEN and INSTR give an INTEGER, ASC a ULONG (in the qb dialect too).
     Width narrow = intKinds[kInteger].narrow, wide = intKinds[kInteger].wide;
     if (on(fQb)) narrow = wide = intKinds[kLong].narrow;
     switch (pick(4)) {
     case 0: return exactExpr("len(" + s + ")", narrow, wide, 0, 1000000);
     case 1:
-        if (on(fQb)) return exactExpr("asc(" + s + " + \"!\")", narrow, wide, 0, 255);
         return exactExpr("asc(" + s + " + \"!\")", {32, false}, {32, false}, 0, 255);
     case 2: return exactExpr("instr(" + s + ", " + genString(sc, 3) + ")", narrow, wide, 0, 1000000);
     default:
@@ -751,9 +748,7 @@ std::string truthValue(Scope &sc, int depth) {
     case 0: break;
     case 1: r.text = "(" + c.text + " and " + std::to_string(between(1, 15)) + ")"; break; // the low bits agree
     case 2: {
-        IntExpr cmp = literalExpr(0);
-        cmp.text = "(" + intComparison(sc, depth + 1) + ")";
-        cmp.lo = -1;
+        IntExpr cmp = comparisonExpr("(" + intComparison(sc, depth + 1) + ")");
         r = bitwiseOf(c, cmp, 2);
         break;
     }
