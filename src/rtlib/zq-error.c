@@ -479,30 +479,18 @@ void zq_sigThreadEnd(void)
     altStack = NULL;
 }
 
-/* The stack pointer of the interrupted code, 0 when not known. */
-static uintptr_t interruptedSp(const void *context)
+/* The stack pointer (or, with frame, the frame pointer) of the interrupted
+   code, 0 when not known. */
+static uintptr_t interruptedReg(const void *context, int frame)
 {
     const ucontext_t *uc = context;
 #if defined(__x86_64__)
-    return (uintptr_t)uc->uc_mcontext.gregs[REG_RSP];
+    return (uintptr_t)uc->uc_mcontext.gregs[frame ? REG_RBP : REG_RSP];
 #elif defined(__i386__)
-    return (uintptr_t)uc->uc_mcontext.gregs[REG_ESP];
+    return (uintptr_t)uc->uc_mcontext.gregs[frame ? REG_EBP : REG_ESP];
 #else
     (void)uc;
-    return 0;
-#endif
-}
-
-/* The frame pointer of the interrupted code, 0 when not known. */
-static uintptr_t interruptedFp(const void *context)
-{
-    const ucontext_t *uc = context;
-#if defined(__x86_64__)
-    return (uintptr_t)uc->uc_mcontext.gregs[REG_RBP];
-#elif defined(__i386__)
-    return (uintptr_t)uc->uc_mcontext.gregs[REG_EBP];
-#else
-    (void)uc;
+    (void)frame;
     return 0;
 #endif
 }
@@ -580,7 +568,7 @@ static void onSignal(int sig, siginfo_t *si, void *context)
     if (busy)
         _exit(exitStatus(num));
     busy = 1;
-    uintptr_t sp = interruptedSp(context);
+    uintptr_t sp = interruptedReg(context, 0);
     int overflow = sig == SIGSEGV && isStackOverflow(si, sp);
     const char *text = overflow ? "stack overflow" : zq_errText(num);
     /* What the program wrote still reaches its files and its output; a
@@ -588,7 +576,7 @@ static void onSignal(int sig, siginfo_t *si, void *context)
     alarm(5);
     int32_t line = err.line;
     const char *module = err.modName, *func = err.funcName;
-    if (overflow && !overflowIsNamedProc(sp, interruptedFp(context)))
+    if (overflow && !overflowIsNamedProc(sp, interruptedReg(context, 1)))
         func = NULL;
     zq_outFlushAll();
     zq_filesShutdown();
